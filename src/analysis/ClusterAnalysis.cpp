@@ -1,0 +1,185 @@
+// The reference-type cluster procedure: every close pair (D < 1.0) in turn
+// gathers the later concepts close to both of its members; each group that does
+// not repeat an earlier one is printed and numbered, and the concepts are then
+// ranked by how often they occur in the printed groups.
+
+#include <algorithm>
+#include <array>
+
+#include "NumberFormat.h"
+#include "Sections.h"
+
+namespace polvec {
+namespace {
+
+using Histogram = std::array<int, kConceptCount + 1>;  // entries per concept number 1..32
+
+struct KeptGroup {
+  int size = 0;
+  Histogram counts{};
+};
+
+class ClusterBuilder {
+ public:
+  ClusterBuilder(const AnalysisResults& results, std::string_view sep, ReportLines& report)
+      : d_(results.Distances), sep_(sep), report_(report) {
+    for (auto& row : marks_) row.fill(-1);
+  }
+
+  void run() {
+    for (int i = 1; i < kConceptCount; ++i) {
+      for (int j = i + 1; j <= kConceptCount; ++j) {
+        if (D(i, j) < 1.0) visitReferencePair(i, j);
+      }
+    }
+  }
+
+  const std::array<int, kConceptCount + 1>& frequency() const { return frequency_; }
+
+ private:
+  double D(int a, int b) const { return d_[a - 1][b - 1]; }
+  int& mark(int a, int b) { return marks_[a][b]; }
+
+  std::string distanceLine(int a, int b) const {
+    std::string s;
+    AppendFixed(s, D(a, b), 5, 1, sep_);
+    s += "  ";
+    AppendInt(s, a, 2);
+    s += "-";
+    AppendInt(s, b, 2);
+    return s;
+  }
+
+  void addMember(int n) { members_.push_back(n); }
+
+  void visitReferencePair(int i, int j) {
+    pairLines_.clear();
+    members_.clear();
+    thirds_.clear();
+    for (int k = j + 1; k <= kConceptCount; ++k) {
+      if (D(i, k) < 1.0 && D(j, k) < 1.0 && !(mark(i, k) == 1 && mark(j, k) == 1)) {
+        pairLines_.push_back(distanceLine(i, k));
+        pairLines_.push_back(distanceLine(j, k));
+        addMember(i);
+        addMember(j);
+        addMember(k);
+        mark(i, k) = 1;
+        mark(j, k) = 0;
+        thirds_.push_back(k);
+      }
+    }
+    // The sides between third members are printed whatever their distance.
+    for (size_t a = 0; a + 1 < thirds_.size(); ++a) {
+      for (size_t b = a + 1; b < thirds_.size(); ++b) pairLines_.push_back(distanceLine(thirds_[a], thirds_[b]));
+    }
+    if (thirds_.empty() && mark(i, j) != -1) return;  // no candidate
+    pairLines_.push_back(distanceLine(i, j));
+    if (thirds_.empty()) {
+      addMember(i);
+      addMember(j);
+    }
+    Histogram candidate{};
+    for (int n : members_) ++candidate[n];
+    if (repeatsKeptGroup(candidate, static_cast<int>(members_.size()))) return;
+    keep(candidate);
+  }
+
+  // A candidate repeats a kept group that is at least as large when the pairs of
+  // equal entries (one from each) number as many as the candidate's entries.
+  bool repeatsKeptGroup(const Histogram& candidate, int size) const {
+    for (const KeptGroup& g : kept_) {
+      if (g.size < size) continue;
+      int pairs = 0;
+      for (int n = 1; n <= kConceptCount; ++n) pairs += g.counts[n] * candidate[n];
+      if (pairs == size) return true;
+    }
+    return false;
+  }
+
+  void keep(const Histogram& candidate) {
+    kept_.push_back(KeptGroup{static_cast<int>(members_.size()), candidate});
+    for (int n : members_) ++frequency_[n];
+    const int p = static_cast<int>(kept_.size());
+    if (pairLines_.size() == 1) {
+      report_.AppendReportLine(pairLines_[0] + "  " + memberLine(members_[0]));
+      report_.AppendReportLine("              " + memberLine(members_[1]));
+    } else {
+      for (size_t u = 0; u < pairLines_.size(); ++u) {
+        report_.AppendReportLine(u < members_.size() ? pairLines_[u] + "  " + memberLine(members_[u])
+                                                     : pairLines_[u]);
+      }
+    }
+    report_.AppendReportLine("#051--------------- Группа " + FormatInt(p, 2) + " ---------------$");
+  }
+
+  static std::string memberLine(int n) {
+    std::string s;
+    AppendInt(s, n, 2);
+    s += ". ";
+    s += ConceptNames[n - 1];
+    return s;
+  }
+
+  const DistanceMatrix& d_;
+  std::string_view sep_;
+  ReportLines& report_;
+  std::array<std::array<int, kConceptCount + 1>, kConceptCount + 1> marks_{};
+  std::vector<std::string> pairLines_;
+  std::vector<int> members_;
+  std::vector<int> thirds_;
+  std::vector<KeptGroup> kept_;  // grows as the data asks: a subject who rates alike makes hundreds
+  std::array<int, kConceptCount + 1> frequency_{};
+};
+
+}  // namespace
+
+void AppendClusterSection(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
+  report.AppendReportLine("");
+  report.SetReportAlignment(Alignment::Center);
+  report.AppendReportLine("#051Кластерный анализ. Процедура эталонного типа (D<1.0).$");
+  report.SetReportAlignment(Alignment::Left);
+  report.AppendReportLine("");
+
+  ClusterBuilder builder(results, sep, report);
+  builder.run();
+  const auto& frequency = builder.frequency();
+
+  report.AppendReportLine("");
+  report.AppendReportLine(
+      " #051Сортировка понятий по фактору \"Ценность\" (F1)         Частота понятий в группах (D<1.0)$");
+  struct Counted {
+    int f;
+    int n;
+  };
+  std::vector<Counted> counted;
+  for (int n = 1; n <= kConceptCount; ++n) {
+    if (frequency[n] >= 1) counted.push_back({frequency[n], n});
+  }
+  std::sort(counted.begin(), counted.end(),
+            [](const Counted& a, const Counted& b) { return a.f != b.f ? a.f > b.f : a.n > b.n; });
+  report.AppendReportLine(
+      "   #051N Ранг Mean                        Понятия   N Ранг  f                        Понятия$");
+  int rank = 0;
+  for (int u = 1; u <= kConceptCount; ++u) {
+    // ValueRankList keeps the ascending order, so the line numbered u stands at 32 - u.
+    std::string row = results.ValueRankList[static_cast<size_t>(kConceptCount - u)];
+    if (u <= static_cast<int>(counted.size())) {
+      const Counted& c = counted[static_cast<size_t>(u - 1)];
+      if (u == 1 || c.f != counted[static_cast<size_t>(u - 2)].f) ++rank;
+      row += "  ";
+      AppendInt(row, u, 2);
+      AppendInt(row, rank, 5);
+      row += " ";
+      AppendInt(row, c.f, 2);
+      row += "  ";
+      AppendInt(row, c.n, 2);
+      row += ". ";
+      AppendPadLeft(row, ConceptNames[c.n - 1], 25);
+    }
+    report.AppendReportLine(std::move(row));
+  }
+  report.AppendReportLine("");
+  report.AppendReportLine("  Max частота понятий в группах < 5 - вероятность случайного оценивания");
+}
+
+}  // namespace polvec

@@ -1,0 +1,73 @@
+#include "DataCommands.h"
+
+#include "Cp1251.h"
+#include "ReportMarkup.h"
+#include "RunAnalysis.h"
+
+namespace polvec {
+
+std::string ChartSubjectLine(const SubjectInfo& subject) {
+  return "Код: " + subject.Code + "  ФИО: " + subject.FullName + "  Дата теста: " + subject.TestDate;
+}
+
+void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
+  report.SetReportAlignment(Alignment::Center);
+  report.AppendReportLine(LineBuilder()
+                              .markup("#051Код:$ ")
+                              .verbatim(subject.Code)
+                              .markup("  #051ФИО:$ ")
+                              .verbatim(subject.FullName)
+                              .markup("  #051Дата теста:$ ")
+                              .verbatim(subject.TestDate)
+                              .take());
+  report.SetReportAlignment(Alignment::Left);
+  report.AppendReportLine("");
+  report.SetReportAlignment(Alignment::Right);
+  static const char* const kOpenings[3] = {"    #051", " #051", "#051"};
+  for (int pair = 0; pair < 3; ++pair) {
+    const std::string label = DecodeCp1251(subject.HeaderLines[3 + 2 * pair]);
+    const std::string value = DecodeCp1251(subject.HeaderLines[4 + 2 * pair]);
+    report.AppendReportLine(
+        LineBuilder().markup(kOpenings[pair]).verbatim(label).markup(":$ ").verbatimPadded(value, 8).take());
+  }
+  report.SetReportAlignment(Alignment::Left);
+}
+
+void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, ReportLines& report) {
+  report.SetReportAlignment(Alignment::Center);
+  report.AppendReportLine(LineBuilder()
+                              .markup("#051Код:$ ")
+                              .verbatim(subject.Code)
+                              .markup("  #051ФИО:$ ")
+                              .verbatim(subject.FullName)
+                              .markup("  #051Дата:$ ")
+                              .verbatim(subject.TestDate)
+                              .markup("  #051Время:$ ")
+                              .verbatim(time)
+                              .take());
+  report.SetReportAlignment(Alignment::Left);
+}
+
+void AnalyzeDataFile(const DataFileText& file, const AnalysisSettings& settings, SubjectAnalysis& out) {
+  out.report.ClearReport();
+  out.fromRandom = false;
+  ApplyDataFile(file, out.subject, out.ratings);
+  AppendOpenHeader(out.subject, out.report);
+  RunAnalysis(false, out.subject, out.ratings, settings, out.report, out.results);
+  out.formatted = ApplyReportMarkup(out.report);
+}
+
+void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const AnalysisSettings& settings,
+                          SubjectAnalysis& out) {
+  out.report.ClearReport();
+  out.fromRandom = true;
+  out.subject.TestDate = date;
+  out.subject.Code = "Random";
+  out.subject.FullName = "Случайные числа [1-7]";
+  out.ratings = ratings;
+  AppendRandomHeader(out.subject, settings.RandomTime, out.report);
+  RunAnalysis(true, out.subject, out.ratings, settings, out.report, out.results);
+  out.formatted = ApplyReportMarkup(out.report);
+}
+
+}  // namespace polvec

@@ -1,0 +1,42 @@
+#pragma once
+// The report side of the two data commands, shared by the window, the
+// command-line tool and the batch: fill the subject, append the header lines,
+// run the analysis and the markup pass.
+
+#include <string>
+
+#include "AnalysisResults.h"
+#include "DataFile.h"
+#include "FormattedReport.h"
+#include "ReportLines.h"
+
+namespace polvec {
+
+// Everything one data command produces.
+struct SubjectAnalysis {
+  SubjectInfo subject;
+  RatingMatrix ratings;
+  bool fromRandom = false;
+  ReportLines report;
+  AnalysisResults results;
+  FormattedReport formatted;
+};
+
+// The chart title's second line naming the subject.
+std::string ChartSubjectLine(const SubjectInfo& subject);
+
+// The centred header with code, name and date, the empty line and the three
+// right-aligned label and value lines of a data file.
+void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report);
+// The centred header of the Random command with the date and `time`.
+void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, ReportLines& report);
+
+// The Open command from the loaded file to the formatted report. Throws
+// FileError when the distance file cannot be written.
+void AnalyzeDataFile(const DataFileText& file, const AnalysisSettings& settings, SubjectAnalysis& out);
+// The Random command from the ratings to the formatted report; `date` is today
+// in the user's short format, settings.RandomTime the time in the long format.
+void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const AnalysisSettings& settings,
+                          SubjectAnalysis& out);
+
+}  // namespace polvec

@@ -1,0 +1,83 @@
+// How far the basic needs are met now, expected in the future and were met in
+// the past: the distances of two needs to the three time concepts decide.
+
+#include "NumberFormat.h"
+#include "ReferenceComparisons.h"
+#include "Sections.h"
+
+namespace polvec {
+namespace {
+
+// Concept indices (0-based) of the needs and the times.
+constexpr int kNeeds[3] = {5, 7, 2};  // "Мое увлечение", "Интересное занятие", "Общение с людьми"
+constexpr int kTimes[3] = {8, 4, 1};  // "Мое настоящее", "Мое будущее", "Мое прошлое"
+
+// The present is a concern when far from the needs; the future and the past
+// are good signs when close to them. The third need is printed only.
+bool Highlighted(int time, int need, double d) {
+  if (need == 2) return false;
+  return time == 0 ? d > 2.0 : d < 1.0;
+}
+
+}  // namespace
+
+void AppendSatisfactionSection(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
+  const DistanceMatrix& d = results.Distances;
+  report.SetReportAlignment(Alignment::Center);
+  report.AppendReportLine(
+      "#051Степень удовлетворенности базовых потребностей в настоящем, в будущем и прошлом$");
+  report.SetReportAlignment(Alignment::Left);
+  report.AppendReportLine("");
+  report.AppendReportLine(TitleLineText(36, NeedsTriplet().titles[0].texts));
+  std::string header = "    #051D";
+  AppendPadLeft(header, "Понятия", 30);
+  header += "    D";
+  AppendPadLeft(header, "Понятия", 30);
+  header += "    D";
+  AppendPadLeft(header, "Понятия", 30);
+  header += "$";
+  report.AppendReportLine(std::move(header));
+
+  for (int t = 0; t < 3; ++t) {
+    const int time = kTimes[t];
+    std::string row;
+    for (int n = 0; n < 3; ++n) {
+      const double value = d[kNeeds[n]][time];
+      const bool mark = Highlighted(t, n, value);
+      if (mark) row += "#351";
+      AppendFixed(row, value, 5, 1, sep);
+      if (mark) row += "$";
+      row += "  ";
+      AppendInt(row, time + 1, 2);
+      row += ".";
+      AppendPadLeft(row, ConceptNames[time], 25);
+    }
+    report.AppendReportLine(std::move(row));
+  }
+  report.AppendReportLine("");
+
+  auto both = [&](int t, auto test) { return test(d[kNeeds[0]][kTimes[t]]) && test(d[kNeeds[1]][kTimes[t]]); };
+  auto far = [](double v) { return v > 2.0; };
+  auto near = [](double v) { return v < 1.0; };
+  if (both(0, far)) {
+    report.AppendReportLine(
+        "  #051D(настоящее)>2.0$ - в пользу фрустрации, затруднений в удовлетворении базовых потребностей.");
+  }
+  if (both(0, near)) {
+    report.AppendReportLine(
+        "  #051D(настоящее)<1.0$ - возможность удовлетворения базовых потребностей в настоящее время.");
+  }
+  if (both(1, near)) {
+    report.AppendReportLine(
+        "  #051D( будущее )<1.0$ - в пользу наличия ожиданий, надежд, планов или намерений на удовлетворение "
+        "базовых потребностей в будущем.");
+  }
+  if (both(2, near)) {
+    report.AppendReportLine("  #051D( прошлое )<1.0$ - в пользу удовлетворения базовых потребностей в прошлом.");
+  }
+  report.AppendReportLine("");
+  AppendTripletTable(TimeTriplet(), results, sep, report);
+  report.AppendReportLine("");
+}
+
+}  // namespace polvec

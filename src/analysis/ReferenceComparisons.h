@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AnalysisResults.h"
+#include "ReportLines.h"
+
+namespace polvec {
+
+// Three reference concepts and the title lines printed above their table.
+struct ReferenceTriplet {
+  std::string_view references[3];
+  struct TitleLine {
+    int width;  // each text right-aligned in 36 or 39 characters
+    std::string_view texts[3];
+  };
+  std::vector<TitleLine> titles;
+};
+
+// One concept in one reference's ranking, "%6.2f  %2d.%25s": the text is at once
+// the sort key and the printed cell.
+struct RankingEntry {
+  std::string text;
+  size_t shownBytes = 0;  // the displayed D at the start of the text
+  std::string_view shown() const { return std::string_view(text).substr(0, shownBytes); }
+};
+
+// The 31 other concepts, ascending by displayed D, then by concept number.
+std::vector<RankingEntry> RankByDistance(std::string_view reference, const AnalysisResults& results,
+                                        std::string_view separator);
+void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& results, std::string_view separator,
+                        ReportLines& report);
+// "#051%36s%36s%36s$" and the like.
+std::string TitleLineText(int width, const std::string_view (&texts)[3]);
+
+// The time perspective triplet: the satisfaction section prints it.
+const ReferenceTriplet& TimeTriplet();
+const ReferenceTriplet& NeedsTriplet();
+
+}  // namespace polvec

@@ -1,0 +1,69 @@
+// Ratings that should not be trusted: wide spreads within a factor, no spread
+// at all, and concepts whose 18 ratings are all one value.
+
+#include "NumberFormat.h"
+#include "Sections.h"
+
+namespace polvec {
+
+void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults& results,
+                             std::string_view sep, ReportLines& report) {
+  // Spread above 1.5.
+  report.AppendReportLine("");
+  report.AppendReportLine("   #051Надежность оценок$");
+  report.AppendReportLine("1. Оценки понятий по факторам могут быть недостаточно надежны при их SD >1.5.");
+  int wideTotal = 0;
+  for (int c = 0; c < kConceptCount; ++c) {
+    int wide = 0;
+    for (int f = 0; f < kFactorCount; ++f) wide += results.FactorScores[c][f].SD > 1.5;
+    wideTotal += wide;
+    if (wide >= 2) {
+      report.AppendReportLine(PadLeft(ConceptNames[c], 25) + " (" + std::to_string(wide) + " фактора)");
+    }
+  }
+  report.AppendReportLine("");
+  if (wideTotal == 0) {
+    report.AppendReportLine("  Отсутствуют понятия с SD оценок по факторам >1.5.");
+  } else {
+    const long double percent = static_cast<long double>(wideTotal) * 100 / 96;
+    report.AppendReportLine("  #051SD>1.5 - " + FormatFixed(percent, 4, 1, sep) +
+                            "$%. При значительной доле - трудности оценочной деятельности, признак снижения "
+                            "надежности данных.");
+    report.AppendReportLine("                  (>50% - за случайный выбор)");
+  }
+  report.AppendReportLine("");
+
+  // Zero spread.
+  report.AppendReportLine(
+      "2. SD оценок понятий = 0 - повышенная ригидность; низкая разрешающая способность оценки; нежелание быть "
+      "откровенным.");
+  bool found = false;
+  for (int c = 0; c < kConceptCount; ++c) {
+    for (int f = 0; f < kFactorCount; ++f) {
+      if (results.FactorScores[c][f].SD == 0) {
+        report.AppendReportLine(PadLeft(ConceptNames[c], 25) + " SD[F" + std::to_string(f + 1) + "]");
+        found = true;
+      }
+    }
+  }
+  if (!found) report.AppendReportLine("Отсутствуют понятия с SD оценок по факторам = 0.");
+  report.AppendReportLine("");
+
+  // Validity: only the values of the scale, 1 to 7, are tested.
+  report.AppendReportLine("   #051Контроль достоверности данных$");
+  found = false;
+  for (int c = 0; c < kConceptCount; ++c) {
+    for (int v = 1; v <= 7; ++v) {
+      bool allEqual = true;
+      for (int k = 1; k <= kScaleCount && allEqual; ++k) allEqual = ratings.at(c + 1, k) == v;
+      if (allEqual) {
+        report.AppendReportLine("Недостоверность оценок (все = " + std::to_string(v) + ") понятия [" +
+                                std::string(ConceptNames[c]) + "]");
+        found = true;
+      }
+    }
+  }
+  if (!found) report.AppendReportLine("Недостоверные оценки понятий (все оценки одинаковые) отсутствуют.");
+}
+
+}  // namespace polvec

@@ -1,0 +1,29 @@
+#include "RunAnalysis.h"
+
+#include "DistanceMatrix.h"
+#include "Sections.h"
+
+namespace polvec {
+
+void RunAnalysis(bool FromRandom, const SubjectInfo& subject, const RatingMatrix& ratings,
+                 const AnalysisSettings& settings, ReportLines& report, AnalysisResults& results) {
+  const std::string_view sep = settings.DecimalSeparator;
+  results.DistanceFilePath.reset();
+  AppendFactorList(report);
+  ComputeFactorScores(ratings, sep, results);
+  AppendReliabilityChecks(ratings, results, sep, report);
+  AppendValueRanking(sep, results, report);
+  BuildDistanceMatrix(results);
+  if (settings.ResultsFolder) {
+    results.DistanceFilePath =
+        WriteDistanceFile(*settings.ResultsFolder, FromRandom, subject, results, settings.RandomTime);
+  }
+  ComputeNormalizedScores(results);
+  AppendBasicNeedsSection(results, sep, report);
+  AppendSatisfactionSection(results, sep, report);
+  AppendThemeSections(results, sep, report);
+  AppendClusterSection(results, sep, report);
+  AppendDistanceDistribution(results, sep, report);
+}
+
+}  // namespace polvec

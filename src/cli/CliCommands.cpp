@@ -1,0 +1,213 @@
+#include "CliCommands.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "AtomicFile.h"
+#include "DataCommands.h"
+#include "DataFile.h"
+#include "FileError.h"
+#include "RandomRatings.h"
+#include "ReportWriters.h"
+#include "Settings.h"
+#include "UserLocale.h"
+
+namespace polvec::cli {
+namespace {
+
+// Options that take a value; everything else starting with "--" is a flag.
+const char* const kValueOptions[] = {"--key", "--format", "--output", "--results", "--seed", "--input",
+                                     "--chart", "--gif", "--out", "--jobs"};
+
+std::filesystem::path AppFolder() {
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "polvec-cli: " << message << '\n';
+  return 1;
+}
+
+std::string DataFileKey(const Arguments& args) {
+  if (args.has("--key")) {
+    const std::string key = args.value("--key");
+    if (!IsValidDataFileKey(key)) {
+      throw InputError("the data file key must be six lowercase Latin letters, not \"" + key + "\"");
+    }
+    return key;
+  }
+  return LoadDataFileKey(AppFolder() / "polvec.ini");
+}
+
+AnalysisSettings Settings(const Arguments& args) {
+  AnalysisSettings settings;
+  settings.DecimalSeparator = UserDecimalSeparator();
+  settings.ResultsFolder = args.has("--results") ? std::filesystem::path(args.value("--results"))
+                                                 : AppFolder() / "Results";
+  return settings;
+}
+
+// Writes the report in the chosen form to standard output or --output.
+int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
+  const std::string format = args.value("--format", "text");
+  std::string text;
+  if (format == "text") {
+    text = WritePlainReport(analysis.formatted);
+  } else if (format == "marked") {
+    text = WriteMarkedReport(analysis.report);
+  } else if (format == "rtf") {
+    text = WriteRtfReport(analysis.formatted);
+  } else if (format == "html") {
+    text = WriteHtmlReport(analysis.formatted);
+  } else {
+    std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf or html)\n";
+    return 2;
+  }
+  if (args.has("--output")) {
+    WriteFileAtomically(args.value("--output"), text);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) return Fail("standard output: write failed");
+  }
+  return 0;
+}
+
+// Runs a command body, turning file and input errors into one line on stderr.
+template <typename Body>
+int Guarded(Body body) {
+  try {
+    return body();
+  } catch (const FileError& e) {
+    return Fail(e.what());
+  } catch (const InputError& e) {
+    return Fail(e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  }
+}
+
+}  // namespace
+
+std::string ParseArguments(int argc, char** argv, int first, Arguments& out) {
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--", 0) != 0 || arg == "--") {
+      out.positional.push_back(arg);
+      continue;
+    }
+    bool takesValue = false;
+    for (const char* name : kValueOptions) takesValue = takesValue || arg == name;
+    if (!takesValue) {
+      out.options[arg] = "";
+      continue;
+    }
+    if (i + 1 >= argc) return "option " + arg + " needs a value";
+    out.options[arg] = argv[++i];
+  }
+  return {};
+}
+
+int RunAnalyzeCommand(const Arguments& args) {
+  if (args.positional.size() != 1) {
+    std::cerr << "polvec-cli: analyze takes one data file\n";
+    return 2;
+  }
+  return Guarded([&] {
+    const std::string key = DataFileKey(args);
+    const DataFileText file = LoadDataFile(args.positional[0], key);
+    SubjectAnalysis analysis;
+    AnalyzeDataFile(file, Settings(args), analysis);
+    return EmitReport(args, analysis);
+  });
+}
+
+int RunRandomCommand(const Arguments& args) {
+  return Guarded([&] {
+    RatingMatrix ratings;
+    if (args.has("--seed")) {
+      const std::string text = args.value("--seed");
+      size_t used = 0;
+      unsigned long long seed = 0;
+      try {
+        seed = std::stoull(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != text.size() || text.empty()) throw InputError("--seed takes a whole number, not \"" + text + "\"");
+      GenerateRandomRatings(ratings, seed);
+    } else {
+      GenerateRandomRatings(ratings);
+    }
+    AnalysisSettings settings = Settings(args);
+    settings.RandomTime = UserLongTime();
+    SubjectAnalysis analysis;
+    AnalyzeRandomRatings(ratings, UserShortDate(), settings, analysis);
+    return EmitReport(args, analysis);
+  });
+}
+
+// The description: nine header lines (date, code, full name, three label and
+// value pairs), then 32 rows of 18 ratings separated by blanks, commas or
+// semicolons. Lines starting with "#" before the first rating row are comments.
+int RunWriteCryCommand(const Arguments& args) {
+  if (!args.has("--input") || !args.has("--output")) {
+    std::cerr << "polvec-cli: write-cry needs --input DESCRIPTION and --output FILE.cry\n";
+    return 2;
+  }
+  return Guarded([&] {
+    const std::string input = args.value("--input");
+    std::ifstream in(input, std::ios::binary);
+    if (!in) throw FileError(input, std::strerror(errno));
+    DataFileContent content;
+    std::string line;
+    int header = 0;
+    int row = 0;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+      ++lineNumber;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (header < kHeaderLineCount) {
+        content.header[header++] = line;
+        continue;
+      }
+      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+      if (row == kConceptCount) throw InputError(input + ": more than 32 rating rows");
+      for (char& c : line) {
+        if (c == ',' || c == ';' || c == '\t') c = ' ';
+      }
+      std::istringstream fields(line);
+      int k = 0;
+      std::string field;
+      while (fields >> field) {
+        size_t used = 0;
+        int v = -1;
+        try {
+          v = std::stoi(field, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used != field.size() || v < 0 || v > 99) {
+          throw InputError(input + ":" + std::to_string(lineNumber) + ": \"" + field + "\" is not a rating 0..99");
+        }
+        if (++k > kScaleCount) break;
+        content.ratings.set(row + 1, k, static_cast<uint8_t>(v));
+      }
+      if (k != kScaleCount) {
+        throw InputError(input + ":" + std::to_string(lineNumber) + ": a rating row needs 18 ratings");
+      }
+      ++row;
+    }
+    if (header < kHeaderLineCount || row < kConceptCount) {
+      throw InputError(input + ": a description needs 9 header lines and 32 rating rows");
+    }
+    WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)));
+    return 0;
+  });
+}
+
+}  // namespace polvec::cli

@@ -1,0 +1,45 @@
+// polvec-cli: the analysis without a window, for batches and scripts.
+
+#include <QCoreApplication>
+#include <cstring>
+#include <iostream>
+
+#include "CliCommands.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html] [--output FILE] [--results DIR]\n"
+    "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR]\n"
+    "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
+    "\n"
+    "analyze and random run the Open and Random commands of the window: the report goes to\n"
+    "standard output (or --output), the distance file to the Results folder beside the program\n"
+    "(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
+    "LANG). The data file key comes from --key, else from polvec.ini beside the program, else\n"
+    "the default.\n"
+    "write-cry makes a data file from a text description: nine header lines (date, code, full\n"
+    "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    std::cout << kUsage;
+    return argc < 2 ? 2 : 0;
+  }
+  polvec::cli::Arguments args;
+  const std::string error = polvec::cli::ParseArguments(argc, argv, 2, args);
+  if (!error.empty()) {
+    std::cerr << "polvec-cli: " << error << "\n" << kUsage;
+    return 2;
+  }
+  const std::string command = argv[1];
+  if (command == "analyze") return polvec::cli::RunAnalyzeCommand(args);
+  if (command == "random") return polvec::cli::RunRandomCommand(args);
+  if (command == "write-cry") return polvec::cli::RunWriteCryCommand(args);
+  std::cerr << "polvec-cli: unknown command \"" << command << "\"\n" << kUsage;
+  return 2;
+}

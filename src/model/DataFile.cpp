@@ -1,0 +1,227 @@
+#include "DataFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Cp1251.h"
+#include "FileError.h"
+
+namespace polvec {
+namespace {
+
+void RequireKey(std::string_view key) {
+  if (!IsValidDataFileKey(key)) {
+    throw InputError("the data file key must be six lowercase Latin letters, not \"" + std::string(key) + "\"");
+  }
+}
+
+// Feeds scrambled bytes through line-break normalisation, the stop at 0x00, the
+// XOR and the split at CR LF, one chunk at a time, so that a huge file costs
+// only its first 41 lines.
+class Unscrambler {
+ public:
+  explicit Unscrambler(std::string_view key) : key_(key) { text_.lines.emplace_back(); }
+
+  // Returns false once nothing more is needed (a 0x00 seen or 41 lines complete).
+  bool feed(std::string_view chunk) {
+    for (char c : chunk) {
+      if (done_) return false;
+      if (pendingCr_) {
+        pendingCr_ = false;
+        emit('\r');
+        emit('\n');
+        if (c == '\n') continue;  // the CR LF pair itself
+      }
+      if (c == '\0') {
+        done_ = true;
+      } else if (c == '\r') {
+        pendingCr_ = true;
+      } else if (c == '\n') {
+        emit('\r');
+        emit('\n');
+      } else {
+        emit(c);
+      }
+    }
+    return !done_;
+  }
+
+  DataFileText finish() {
+    if (pendingCr_ && !done_) {
+      pendingCr_ = false;
+      emit('\r');
+      emit('\n');
+    }
+    return std::move(text_);
+  }
+
+  bool lineTooLong() const { return tooLong_; }
+
+ private:
+  void emit(char scrambled) {
+    if (done_) return;
+    const char plain = static_cast<char>(scrambled ^ key_[position_ % key_.size()]);
+    ++position_;
+    std::string& line = text_.lines.back();
+    // Split at CR LF in the plain text; a lone CR or LF stays part of its line.
+    if (plain == '\n' && !line.empty() && line.back() == '\r') {
+      line.pop_back();
+      if (static_cast<int>(text_.lines.size()) == kDataFileLineCount) {
+        done_ = true;
+        return;
+      }
+      text_.lines.emplace_back();
+      return;
+    }
+    if (line.size() >= kMaxDataFileLineBytes) {
+      tooLong_ = true;
+      done_ = true;
+      return;
+    }
+    line += plain;
+  }
+
+  std::string_view key_;
+  DataFileText text_;
+  size_t position_ = 0;
+  bool pendingCr_ = false;
+  bool done_ = false;
+  bool tooLong_ = false;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+const std::string& DataFileText::line(size_t index) const {
+  static const std::string kEmpty;
+  return index < lines.size() ? lines[index] : kEmpty;
+}
+
+bool IsValidDataFileKey(std::string_view key) {
+  if (key.size() != 6) return false;
+  for (char c : key) {
+    if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+
+DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key) {
+  RequireKey(key);
+  Unscrambler unscrambler(key);
+  unscrambler.feed(bytes);
+  if (unscrambler.lineTooLong()) {
+    throw InputError("a line is longer than " + std::to_string(kMaxDataFileLineBytes) +
+                     " bytes: this is not a Polvec data file");
+  }
+  return unscrambler.finish();
+}
+
+DataFileText LoadDataFile(const std::string& path, std::string_view key) {
+  RequireKey(key);
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw FileError(path, std::strerror(errno ? errno : ENOENT));
+  Unscrambler unscrambler(key);
+  char buffer[64 * 1024];
+  for (;;) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (n == 0) {
+      if (std::ferror(file.get())) throw FileError(path, std::strerror(errno ? errno : EIO));
+      break;
+    }
+    if (!unscrambler.feed(std::string_view(buffer, n))) break;
+  }
+  if (unscrambler.lineTooLong()) {
+    throw FileError(path, "a line is longer than " + std::to_string(kMaxDataFileLineBytes) +
+                              " bytes: this is not a Polvec data file");
+  }
+  return unscrambler.finish();
+}
+
+int ConvertRatingField(std::string_view field) {
+  size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i == field.size()) return 0;
+  bool negative = false;
+  if (field[i] == '+' || field[i] == '-') {
+    negative = field[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (i < field.size() && (field[i] == '$' || field[i] == 'x' || field[i] == 'X')) {
+    base = 16;
+    ++i;
+  }
+  if (i == field.size()) return 0;
+  int value = 0;
+  for (; i < field.size(); ++i) {
+    const int d = HexDigit(field[i]);
+    if (d < 0 || d >= base) return 0;
+    value = value * base + d;
+  }
+  return negative ? -value : value;
+}
+
+void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix& ratings) {
+  subject.TestDate = DecodeCp1251(text.line(0));
+  subject.Code = DecodeCp1251(text.line(1));
+  subject.FullName = DecodeCp1251(text.line(2));
+  for (int i = 0; i < kHeaderLineCount; ++i) subject.HeaderLines[i] = text.line(i);
+  for (int r = 1; r <= kConceptCount; ++r) {
+    const std::string& row = text.line(static_cast<size_t>(8 + r));
+    for (int k = 1; k <= kScaleCount; ++k) {
+      const size_t start = static_cast<size_t>(2 * k - 2);
+      const std::string_view field =
+          start < row.size() ? std::string_view(row).substr(start, 2) : std::string_view();
+      ratings.set(r, k, static_cast<uint8_t>(ConvertRatingField(field) & 0xFF));
+    }
+  }
+}
+
+std::string BuildDataFileBytes(const DataFileContent& content, std::string_view key) {
+  RequireKey(key);
+  std::string plain;
+  for (int i = 0; i < kHeaderLineCount; ++i) {
+    const std::string& text = content.header[i];
+    if (text.find_first_of("\r\n") != std::string::npos) {
+      throw InputError("header line " + std::to_string(i) + " holds a line break");
+    }
+    const std::string encoded = EncodeCp1251(text);
+    if (encoded.find('?') != std::string::npos && text.find('?') == std::string::npos) {
+      throw InputError("header line " + std::to_string(i) + " holds a character outside Windows-1251");
+    }
+    plain += encoded;
+    plain += "\r\n";
+  }
+  for (int r = 1; r <= kConceptCount; ++r) {
+    for (int k = 1; k <= kScaleCount; ++k) {
+      const int v = content.ratings.at(r, k);
+      if (v > 99) throw InputError("rating " + std::to_string(v) + " does not fit a two-character field");
+      plain += v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
+      plain += static_cast<char>('0' + v % 10);
+    }
+    plain += "\r\n";
+  }
+  std::string scrambled(plain.size(), '\0');
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const char s = static_cast<char>(plain[i] ^ key[i % key.size()]);
+    if (s == '\0' || s == '\r' || s == '\n') {
+      size_t line = 0;
+      for (size_t j = 0; j < i; ++j) line += plain[j] == '\n';
+      throw InputError("line " + std::to_string(line) + " holds a character that the key \"" + std::string(key) +
+                       "\" scrambles to a line break or a zero byte; such a file cannot be read back");
+    }
+    scrambled[i] = s;
+  }
+  return scrambled;
+}
+
+}  // namespace polvec

@@ -1,0 +1,56 @@
+#pragma once
+// The scrambled ".cry" data file: Windows-1251 text, CR LF line ends, every byte
+// XORed with the six-letter key, the key running on from byte 0.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Subject.h"
+
+namespace polvec {
+
+inline constexpr std::string_view kDefaultDataFileKey = "quibog";
+// Lines 0..8 are the header, 9..40 the rating rows; nothing later is read.
+inline constexpr int kDataFileLineCount = 41;
+// A real data file has lines of a few dozen bytes; a longer line means the file
+// is something else, and reading on would only eat memory.
+inline constexpr size_t kMaxDataFileLineBytes = 1 << 20;
+
+// The unscrambled text split at CR LF, each line as raw Windows-1251 bytes.
+struct DataFileText {
+  std::vector<std::string> lines;
+  // A line beyond the last reads as empty.
+  const std::string& line(size_t index) const;
+};
+
+bool IsValidDataFileKey(std::string_view key);
+
+// Throws FileError when the file cannot be opened or read, or a line runs past
+// kMaxDataFileLineBytes; throws InputError for a malformed key.
+DataFileText LoadDataFile(const std::string& path, std::string_view key);
+// The same road on bytes already in memory (used by the file loader and the fuzzer).
+DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key);
+
+// A two-character rating field: leading blanks skipped, then an optional sign and
+// decimal digits, or a hexadecimal number after "$" or "x"; anything else is 0.
+int ConvertRatingField(std::string_view field);
+
+// Fills the subject's texts, HeaderLines and all 576 ratings from a loaded file.
+void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix& ratings);
+
+// What a writer of compatible data files takes: the nine header texts (UTF-8:
+// date, code, full name, three label and value pairs) and the ratings.
+struct DataFileContent {
+  std::array<std::string, kHeaderLineCount> header;
+  RatingMatrix ratings;
+};
+
+// The scrambled bytes of a data file. Throws InputError when a text cannot be
+// written so that it reads back (a character outside Windows-1251, a CR or LF
+// inside a text, a byte that would scramble to 0x00, CR or LF, a rating outside
+// 0..99).
+std::string BuildDataFileBytes(const DataFileContent& content, std::string_view key);
+
+}  // namespace polvec

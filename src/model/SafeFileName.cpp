@@ -1,0 +1,31 @@
+#include "SafeFileName.h"
+
+#include <string_view>
+
+namespace polvec {
+
+namespace {
+// Leaves room for the longest suffix (".DNorm.Polvec.txt", " Polvec.rtf", " F12.gif")
+// and a uniqueness counter within the usual 255-byte limit.
+constexpr size_t kMaxStemBytes = 200;
+}
+
+std::string SafeFileStem(std::string_view code) {
+  std::string stem;
+  stem.reserve(code.size());
+  constexpr std::string_view kForbidden = "/\\:*?\"<>|";
+  for (char c : code) {
+    const auto b = static_cast<unsigned char>(c);
+    stem += (b < 0x20 || b == 0x7F || kForbidden.find(c) != std::string_view::npos) ? '_' : c;
+  }
+  // "." and ".." are folders, not names.
+  if (stem == "." || stem == "..") stem.assign(stem.size(), '_');
+  if (stem.size() > kMaxStemBytes) {
+    size_t cut = kMaxStemBytes;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
+  return stem;
+}
+
+}  // namespace polvec

@@ -1,0 +1,28 @@
+#include "Settings.h"
+
+#include <QSettings>
+
+#include "DataFile.h"
+#include "FileError.h"
+
+namespace polvec {
+
+std::string LoadDataFileKey(const std::filesystem::path& iniFile) {
+  std::error_code ec;
+  if (!std::filesystem::exists(iniFile, ec)) return std::string(kDefaultDataFileKey);
+  QSettings settings(QString::fromStdString(iniFile.string()), QSettings::IniFormat);
+  if (settings.status() != QSettings::NoError) {
+    throw FileError(iniFile.string(), "the settings file cannot be read");
+  }
+  const std::string key =
+      settings.value("DataFile/Key", QString::fromUtf8(kDefaultDataFileKey.data(), kDefaultDataFileKey.size()))
+          .toString()
+          .toStdString();
+  if (!IsValidDataFileKey(key)) {
+    throw InputError(iniFile.string() + ": the data file key must be six lowercase Latin letters, not \"" + key +
+                     "\"");
+  }
+  return key;
+}
+
+}  // namespace polvec

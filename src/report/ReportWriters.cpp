@@ -1,0 +1,155 @@
+#include "ReportWriters.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "Cp1251.h"
+#include "Utf8.h"
+
+namespace polvec {
+namespace {
+
+char AlignmentLetter(Alignment a) { return a == Alignment::Center ? 'C' : a == Alignment::Right ? 'R' : 'L'; }
+
+void AppendRtfText(std::string& out, const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = NextCodePoint(text, i);
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\t') {
+      out += "\\tab ";
+    } else if (c == '\n') {
+      out += "\\line ";
+    } else if (c < 0x20) {
+      // Other control characters have no place in a paragraph.
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      // \uN takes a signed 16-bit number; characters beyond the BMP go as surrogates.
+      std::vector<char16_t> units;
+      if (c >= 0x10000) {
+        units = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                 static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+      } else {
+        units = {static_cast<char16_t>(c)};
+      }
+      std::string utf8;
+      AppendUtf8(utf8, c);
+      const std::string fallback = units.size() == 1 ? EncodeCp1251(utf8) : std::string("?");
+      for (size_t u = 0; u < units.size(); ++u) {
+        char buf[32];
+        const unsigned char b = u == 0 ? static_cast<unsigned char>(fallback[0]) : '?';
+        std::snprintf(buf, sizeof buf, "\\u%d\\'%02x", static_cast<int>(static_cast<int16_t>(units[u])), b);
+        out += buf;
+      }
+    }
+  }
+}
+
+void AppendHtmlText(std::string& out, const std::string& text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\r': break;
+      default: out += c;
+    }
+  }
+}
+
+}  // namespace
+
+std::string WriteMarkedReport(const ReportLines& report) {
+  std::string out;
+  for (const ReportLine& line : report.lines()) {
+    out += AlignmentLetter(line.alignment);
+    out += '\t';
+    for (char c : line.text) {
+      if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\n') {
+        out += "\\n";
+      } else {
+        out += c;
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string WritePlainReport(const FormattedReport& report) { return report.plainText(); }
+
+std::string WriteRtfReport(const FormattedReport& report) {
+  // The colour table holds every colour the runs use, in order of first use.
+  std::vector<Rgb> colors;
+  auto colorIndex = [&](const Rgb& c) {
+    for (size_t i = 0; i < colors.size(); ++i) {
+      if (colors[i] == c) return i + 1;
+    }
+    colors.push_back(c);
+    return colors.size();
+  };
+  std::string body;
+  for (const Paragraph& p : report.paragraphs) {
+    body += p.alignment == Alignment::Center ? "\\pard\\qc" : p.alignment == Alignment::Right ? "\\pard\\qr" : "\\pard\\ql";
+    body += "\\plain\\f0\\fs" + std::to_string(2 * kReportPointSize) + " ";
+    for (const TextRun& run : p.runs) {
+      const CharFormat& f = run.format;
+      body += "{\\cf" + std::to_string(colorIndex(f.color)) + "\\fs" + std::to_string(2 * f.pointSize);
+      if (f.bold) body += "\\b";
+      if (f.italic) body += "\\i";
+      if (f.underline) body += "\\ul";
+      if (f.strikeOut) body += "\\strike";
+      body += ' ';
+      AppendRtfText(body, run.text);
+      body += '}';
+    }
+    body += "\\par\n";
+  }
+  std::string out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\n{\\fonttbl{\\f0\\fmodern\\fcharset204 ";
+  out += kReportFontFamily;
+  out += ";}}\n{\\colortbl;";
+  for (const Rgb& c : colors) {
+    out += "\\red" + std::to_string(c.r) + "\\green" + std::to_string(c.g) + "\\blue" + std::to_string(c.b) + ";";
+  }
+  out += "}\n";
+  out += body;
+  out += "}\n";
+  return out;
+}
+
+std::string WriteHtmlReport(const FormattedReport& report) {
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Polvec</title>\n"
+      "<style>body{font-family:\"Courier New\",\"Liberation Mono\",monospace;font-size:10pt;background:#fff}"
+      "p{margin:0;white-space:pre-wrap}</style></head><body>\n";
+  for (const Paragraph& p : report.paragraphs) {
+    out += p.alignment == Alignment::Center ? "<p style=\"text-align:center\">"
+           : p.alignment == Alignment::Right ? "<p style=\"text-align:right\">"
+                                             : "<p>";
+    if (p.runs.empty()) out += "<br>";
+    for (const TextRun& run : p.runs) {
+      const CharFormat& f = run.format;
+      const bool plain = f == BaseCharFormat();
+      if (!plain) {
+        char style[160];
+        std::snprintf(style, sizeof style, "<span style=\"color:#%02x%02x%02x;font-size:%dpt%s%s%s\">", f.color.r,
+                      f.color.g, f.color.b, f.pointSize, f.bold ? ";font-weight:bold" : "",
+                      f.italic ? ";font-style:italic" : "",
+                      f.underline ? ";text-decoration:underline" : (f.strikeOut ? ";text-decoration:line-through" : ""));
+        out += style;
+      }
+      AppendHtmlText(out, run.text);
+      if (!plain) out += "</span>";
+    }
+    out += "</p>\n";
+  }
+  out += "</body></html>\n";
+  return out;
+}
+
+}  // namespace polvec
