@@ -10,16 +10,20 @@ std::string ChartSubjectLine(const SubjectInfo& subject) {
   return "Код: " + subject.Code + "  ФИО: " + subject.FullName + "  Дата теста: " + subject.TestDate;
 }
 
+namespace {
+
+// Both headers open with the code and the name; the subject's texts are verbatim.
+LineBuilder CodeAndName(const SubjectInfo& subject) {
+  LineBuilder line;
+  line.markup("#051Код:$ ").verbatim(subject.Code).markup("  #051ФИО:$ ").verbatim(subject.FullName);
+  return line;
+}
+
+}  // namespace
+
 void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(LineBuilder()
-                              .markup("#051Код:$ ")
-                              .verbatim(subject.Code)
-                              .markup("  #051ФИО:$ ")
-                              .verbatim(subject.FullName)
-                              .markup("  #051Дата теста:$ ")
-                              .verbatim(subject.TestDate)
-                              .take());
+  report.AppendReportLine(CodeAndName(subject).markup("  #051Дата теста:$ ").verbatim(subject.TestDate).take());
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
   report.SetReportAlignment(Alignment::Right);
@@ -35,11 +39,7 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
 
 void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(LineBuilder()
-                              .markup("#051Код:$ ")
-                              .verbatim(subject.Code)
-                              .markup("  #051ФИО:$ ")
-                              .verbatim(subject.FullName)
+  report.AppendReportLine(CodeAndName(subject)
                               .markup("  #051Дата:$ ")
                               .verbatim(subject.TestDate)
                               .markup("  #051Время:$ ")
