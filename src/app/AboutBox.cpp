@@ -20,16 +20,17 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setLineWidth(1);
 
+  // The icon sits in the corner, over the margin of the centred title.
   auto* icon = new QLabel(panel);
   icon->setObjectName(QStringLiteral("ProgramIcon"));
   icon->setPixmap(menu_icons::Program().pixmap(32, 32));
-  icon->setFixedSize(32, 32);
+  icon->setGeometry(8, 8, 32, 32);
 
   auto* title = new QLabel(QStringLiteral("Tavrin.Polvec - Analysis"), panel);
   title->setObjectName(QStringLiteral("WebLabel"));
   QFont titleFont = title->font();
   titleFont.setBold(true);
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
   title->setFont(titleFont);
   title->setAlignment(Qt::AlignCenter);
   auto* shadow = new QGraphicsDropShadowEffect(title);
@@ -48,18 +49,16 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   version->setObjectName(QStringLiteral("Label1"));
   version->setAlignment(Qt::AlignCenter);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop | Qt::AlignLeft);
-  top->addWidget(title, 1);
-  top->addSpacing(32);  // keeps the title centred against the icon on the left
+  title->setMinimumHeight(32);
 
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(8, 8, 8, 8);
-  panelLayout->addLayout(top);
-  panelLayout->addSpacing(6);
+  panelLayout->addWidget(title);
+  panelLayout->addSpacing(10);
   panelLayout->addWidget(description);
   panelLayout->addStretch(1);
   panelLayout->addWidget(version);
+  icon->raise();
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));

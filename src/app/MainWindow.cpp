@@ -12,6 +12,7 @@
 #include "DialogProvider.h"
 #include "MenuIcons.h"
 #include "ReportDocument.h"
+#include "ReportView.h"
 
 MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent)
     : QMainWindow(parent), AppFolder(appFolder.endsWith('/') ? appFolder : appFolder + '/'), dialogs_(dialogs) {
@@ -41,7 +42,7 @@ void MainWindow::createAnalysisPanel() {
   paAnalysis->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(paAnalysis);
 
-  reAnalysis = new QTextEdit(paAnalysis);
+  reAnalysis = new ReportView(paAnalysis);
   reAnalysis->setObjectName(QStringLiteral("reAnalysis"));
   reAnalysis->setFrameShape(QFrame::NoFrame);
   reAnalysis->setAcceptRichText(true);

@@ -17,7 +17,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QStackedWidget;
-class QTextEdit;
+class ReportView;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -67,7 +67,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<polvec::SubjectAnalysis> analysis_;
 
   QStackedWidget* paAnalysis = nullptr;
-  QTextEdit* reAnalysis = nullptr;
+  ReportView* reAnalysis = nullptr;
   ChartView* ChartD = nullptr;
   AboutBox* aboutBox_ = nullptr;
 

@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include "ReportView.h"
 
 #include <new>
 

@@ -176,7 +176,8 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
                                            enabled ? QIcon::Normal : QIcon::Disabled);
   painter->drawPixmap(left, r.top() + (r.height() - menu_icons::kIconSize) / 2, pixmap);
   const QRect textRect(left + menu_icons::kIconSize + menu_icons::kTextGap, r.top(), text.width(), r.height());
-  const bool selected = item->state & State_Selected;
+  // The base styles highlight an item only while it is pressed or its menu is open.
+  const bool selected = (item->state & State_Selected) && (item->state & State_Sunken);
   drawItemText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
                item->palette, enabled, item->text,
                selected && enabled ? QPalette::HighlightedText : QPalette::ButtonText);

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -201,6 +202,11 @@ void WindowCommandsTest::randomShowsItsHeader() {
   // The distance file of the random subject lies in Results.
   QVERIFY(QFile::exists(f.folder.filePath("Results/Random.DNorm.Polvec.txt")));
   QCOMPARE(f.report()->textCursor().position(), 0);
+  // Shown from its top, also after a report that the user had scrolled down.
+  f.report()->verticalScrollBar()->setValue(f.report()->verticalScrollBar()->maximum());
+  f.trigger("mmRandom");
+  QApplication::processEvents();
+  QCOMPARE(f.report()->verticalScrollBar()->value(), 0);
 }
 
 void WindowCommandsTest::openShowsTheCoreReport() {
@@ -354,6 +360,10 @@ void WindowCommandsTest::popupMenuCopiesRichAndPlainText() {
   QVERIFY(copied->hasHtml());
   QVERIFY(copied->html().contains(QStringLiteral("Случайные числа [1-7]")));
   QCOMPARE(copied->text(), whole);
+  // Word processors get the same RTF as Save > Analysis writes.
+  const QByteArray rtf = copied->data(QStringLiteral("text/rtf"));
+  QVERIFY(rtf.startsWith("{\\rtf1") && rtf.contains("\\ansicpg1251") && rtf.contains("\\qc"));
+  QVERIFY(rtf.contains("Random"));
 
   // Cut and paste edit the shown report: the header moves to the end.
   QTextCursor header(f.report()->document()->firstBlock());
@@ -376,7 +386,7 @@ void WindowCommandsTest::reportsAppearQuickly() {
     QString file;  // empty: Random
     qint64 boundMs;
   };
-  for (const Case& c : {Case{"Random", {}, 1000}, Case{"realistic_1", ConformanceFile("realistic_1.cry"), 1000},
+  for (const Case& c : {Case{"Random", {}, 500}, Case{"realistic_1", ConformanceFile("realistic_1.cry"), 500},
                         Case{"all4", ConformanceFile("all4.cry"), 1000}}) {
     QElapsedTimer timer;
     timer.start();
