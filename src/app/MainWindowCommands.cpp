@@ -51,6 +51,9 @@ void MainWindow::runCommand(Body body) {
       error = QString::fromStdString(e.what());
     } catch (const std::bad_alloc&) {
       error = QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+      // Anything else the core or the file system throws still ends only this command.
+      error = QString::fromStdString(e.what());
     }
   }
   // The message comes once the busy cursor is gone, so the user can answer it.

@@ -71,6 +71,15 @@ std::string ReportText(QString text) {
   return text.toStdString();
 }
 
+// A data file's texts may hold a lone CR or LF; in the document that is a line
+// break inside the paragraph, never the start of a new one.
+QString DocumentText(const std::string& text) {
+  QString out = QString::fromStdString(text);
+  out.replace(QLatin1Char('\r'), QChar::LineSeparator);
+  out.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return out;
+}
+
 }  // namespace
 
 QFont ReportFont() {
@@ -105,7 +114,7 @@ void RenderReport(const FormattedReport& report, QTextDocument& document) {
       cursor.insertBlock(BlockFormat(p.alignment), base);
     }
     for (const TextRun& run : p.runs) {
-      cursor.insertText(QString::fromStdString(run.text), ToQt(run.format));
+      cursor.insertText(DocumentText(run.text), ToQt(run.format));
     }
   }
   cursor.endEditBlock();

@@ -42,7 +42,7 @@ class ReportSavingTest : public QObject {
   void dialogProposesTheCodeName_data();
   void dialogProposesTheCodeName();
   void savedFileIsTheDisplayedReport();
-  void userFormatsReadBack();
+  void documentReadsBackAsRendered();
   void failedSaveKeepsTheEarlierFile();
 };
 
@@ -115,7 +115,7 @@ void ReportSavingTest::savedFileIsTheDisplayedReport() {
   QCOMPARE(f.window->analysis()->subject.Code, std::string("REALISTIC_1"));
 }
 
-void ReportSavingTest::userFormatsReadBack() {
+void ReportSavingTest::documentReadsBackAsRendered() {
   QTextDocument document;
   document.setDefaultFont(ReportFont());
   polvec::FormattedReport report;
@@ -125,7 +125,11 @@ void ReportSavingTest::userFormatsReadBack() {
   centred.runs.push_back({"styled", styled});
   report.paragraphs.push_back(centred);
   report.paragraphs.push_back(polvec::Paragraph{});  // an empty line
+  // A subject's text from a data file with a lone LF and CR in it stays in its paragraph.
+  polvec::Paragraph right{polvec::Alignment::Right, {{"Пол:\nмуж\r", polvec::BaseCharFormat()}}};
+  report.paragraphs.push_back(right);
   RenderReport(report, document);
+  QCOMPARE(document.blockCount(), 3);
 
   // Text typed without a format of its own, and a line break inside a paragraph.
   QTextCursor cursor(&document);
@@ -134,16 +138,18 @@ void ReportSavingTest::userFormatsReadBack() {
   cursor.insertText(QStringLiteral("one") + QChar(QChar::LineSeparator) + QStringLiteral("two"), QTextCharFormat());
 
   const polvec::FormattedReport back = ReadReport(document);
-  QCOMPARE(back.paragraphs.size(), size_t(3));
+  QCOMPARE(back.paragraphs.size(), size_t(4));
   QCOMPARE(int(back.paragraphs[0].alignment), int(polvec::Alignment::Center));
   QCOMPARE(back.paragraphs[0].runs.size(), size_t(2));
   QVERIFY(back.paragraphs[0].runs[0].format == polvec::BaseCharFormat());
   QVERIFY(back.paragraphs[0].runs[1].format == styled);
   QCOMPARE(back.paragraphs[0].runs[1].text, std::string("styled"));
   QVERIFY(back.paragraphs[1].runs.empty());
-  QCOMPARE(back.paragraphs[2].runs.size(), size_t(1));
-  QCOMPARE(back.paragraphs[2].runs[0].text, std::string("one\ntwo"));
-  QVERIFY(back.paragraphs[2].runs[0].format == polvec::BaseCharFormat());
+  QCOMPARE(int(back.paragraphs[2].alignment), int(polvec::Alignment::Right));
+  QCOMPARE(back.paragraphs[2].runs[0].text, std::string("Пол:\nмуж\n"));
+  QCOMPARE(back.paragraphs[3].runs.size(), size_t(1));
+  QCOMPARE(back.paragraphs[3].runs[0].text, std::string("one\ntwo"));
+  QVERIFY(back.paragraphs[3].runs[0].format == polvec::BaseCharFormat());
 }
 
 void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
