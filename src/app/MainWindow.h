@@ -1,0 +1,92 @@
+#pragma once
+// The main window (Form1): the menu bar, the report and the chart lying one in
+// front of the other in the analysis panel, the data commands and the saving
+// commands. A thin front over the analysis core: the core computes and formats,
+// the window shows, asks and writes.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "DataCommands.h"
+
+class AboutBox;
+class ChartView;
+class DialogProvider;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QStackedWidget;
+class ReportView;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `appFolder` is the program's folder, "Data" and "Results" lie in it; the
+  // window uses `dialogs` for every question and message to the user.
+  MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The folder with a trailing "/".
+  const QString& appFolder() const { return AppFolder; }
+  // The subject of the last data command that succeeded, if any.
+  const polvec::SubjectAnalysis* analysis() const { return analysis_.get(); }
+
+  // The commands, as the menus call them.
+  void mmOpenClick();
+  void mmRandomClick();
+  void mmFactors12Click(QAction* item);
+  void mmSelObjectsClick();
+  void mmAnalysClick();
+  void mmSaveDataClick();
+  void mmSaveChartClick();
+  void showAboutBox();
+
+  // Writes the report as displayed, the user's edits included, as an RTF file;
+  // an existing file is replaced only once the new one is complete. Throws FileError.
+  void SaveReportAsRtf(const QString& path);
+
+ private:
+  void createMenus();
+  void createReportPopupMenu();
+  void createAnalysisPanel();
+  void setMenuEnabled(QMenu* menu, bool enabled);
+
+  // Shows a finished analysis: the report from its top, in front of the chart,
+  // and the menu states of a fresh subject. Called only when the analysis succeeded.
+  void FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next);
+  polvec::AnalysisSettings analysisSettings() const;
+  // Runs a command body under the busy cursor; a file or input error ends it
+  // with a message once the cursor is back.
+  template <typename Body>
+  void runCommand(Body body);
+  void showReportError(const QString& message);
+
+  QString AppFolder;
+  DialogProvider* dialogs_;
+  std::unique_ptr<polvec::SubjectAnalysis> analysis_;
+
+  QStackedWidget* paAnalysis = nullptr;
+  ReportView* reAnalysis = nullptr;
+  ChartView* ChartD = nullptr;
+  AboutBox* aboutBox_ = nullptr;
+
+  QAction* mmOpen = nullptr;
+  QAction* mmRandom = nullptr;
+  QMenu* mmChart = nullptr;
+  QActionGroup* factorPairs_ = nullptr;
+  QAction* mmFactors12 = nullptr;
+  QAction* mmFactors13 = nullptr;
+  QAction* mmFactors23 = nullptr;
+  QAction* mmSelObjects = nullptr;
+  QAction* mmAnalys = nullptr;
+  QMenu* mmSaveData = nullptr;
+  QAction* Analys1 = nullptr;
+  QAction* mmSaveChart = nullptr;
+  QAction* mmAbout = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+};
+
+// A command's two-state flag, kept in its menu item (the Tag).
+int Tag(const QAction* item);
+void SetTag(QAction* item, int tag);

@@ -1,0 +1,210 @@
+// The window's commands: the two data commands, the chart commands and the two
+// saving commands.
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include "ReportView.h"
+
+#include <new>
+
+#include "AtomicFile.h"
+#include "ChartView.h"
+#include "DataFile.h"
+#include "DialogProvider.h"
+#include "FileError.h"
+#include "GifWriter.h"
+#include "MainWindow.h"
+#include "RandomRatings.h"
+#include "ReportDocument.h"
+#include "ReportWriters.h"
+#include "SafeFileName.h"
+#include "Settings.h"
+#include "UiGuards.h"
+#include "UserLocale.h"
+
+namespace {
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+QString FileErrorMessage(const polvec::FileError& e) {
+  return QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
+}
+
+}  // namespace
+
+template <typename Body>
+void MainWindow::runCommand(Body body) {
+  QString error;
+  {
+    BusyCursor busy;
+    try {
+      body();
+    } catch (const polvec::FileError& e) {
+      error = FileErrorMessage(e);
+    } catch (const polvec::InputError& e) {
+      error = QString::fromStdString(e.what());
+    } catch (const std::bad_alloc&) {
+      error = QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+      // Anything else the core or the file system throws still ends only this command.
+      error = QString::fromStdString(e.what());
+    }
+  }
+  // The message comes once the busy cursor is gone, so the user can answer it.
+  if (!error.isEmpty()) dialogs_->showError(this, error);
+}
+
+polvec::AnalysisSettings MainWindow::analysisSettings() const {
+  polvec::AnalysisSettings settings;
+  settings.DecimalSeparator = polvec::UserDecimalSeparator();
+  settings.ResultsFolder = FsPath(AppFolder + QStringLiteral("Results"));
+  return settings;
+}
+
+void MainWindow::mmOpenClick() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Загрузка данных семантического дифференциала");
+  request.folder = AppFolder + QStringLiteral("Data");
+  request.filter = QStringLiteral("CRY files (*.cry)");
+  const QString path = dialogs_->getOpenFileName(this, request);
+  if (path.isEmpty()) return;
+  runCommand([&] {
+    const std::string key = polvec::LoadDataFileKey(FsPath(AppFolder + QStringLiteral("polvec.ini")));
+    const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
+    // The new subject is analysed aside: a file that fails leaves the shown
+    // report, with the user's edits, and the menus as they were.
+    auto next = std::make_unique<polvec::SubjectAnalysis>();
+    polvec::AnalyzeDataFile(file, analysisSettings(), *next);
+    FinishDataCommand(std::move(next));
+  });
+}
+
+void MainWindow::mmRandomClick() {
+  runCommand([&] {
+    polvec::RatingMatrix ratings;
+    polvec::GenerateRandomRatings(ratings);
+    polvec::AnalysisSettings settings = analysisSettings();
+    settings.RandomTime = polvec::UserLongTime();
+    auto next = std::make_unique<polvec::SubjectAnalysis>();
+    polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), settings, *next);
+    FinishDataCommand(std::move(next));
+  });
+}
+
+void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next) {
+  {
+    RedrawSuspended frozen(reAnalysis);
+    auto* document = new QTextDocument(reAnalysis);
+    document->setDefaultFont(ReportFont());
+    RenderReport(next->formatted, *document);
+    QTextDocument* previous = reAnalysis->document();
+    reAnalysis->setDocument(document);
+    if (previous && previous->parent() == reAnalysis) previous->deleteLater();
+    analysis_ = std::move(next);
+
+    QTextCursor start(document);
+    start.movePosition(QTextCursor::Start);
+    reAnalysis->setTextCursor(start);
+    reAnalysis->verticalScrollBar()->setValue(0);
+    reAnalysis->ensureCursorVisible();
+  }
+  mmAnalys->setEnabled(false);
+  mmSelObjects->setEnabled(false);
+  mmSaveChart->setEnabled(false);
+  setMenuEnabled(mmChart, true);
+  setMenuEnabled(mmSaveData, true);
+  ChartD->setSubjectLine(QString::fromStdString(polvec::ChartSubjectLine(analysis_->subject)));
+  paAnalysis->setCurrentWidget(reAnalysis);
+  paAnalysis->show();
+  reAnalysis->setFocus();
+}
+
+void MainWindow::mmFactors12Click(QAction* item) {
+  if (!analysis_) return;
+  int pair = 0;
+  switch (Tag(item)) {
+    case 12: pair = 1; break;
+    case 13: pair = 2; break;
+    case 23: pair = 3; break;
+    default: break;
+  }
+  if (pair != 0) ChartD->plotFactorPlane(pair, analysis_->results.NormalizedScores);
+  item->setChecked(true);
+  paAnalysis->setCurrentWidget(ChartD);
+  mmAnalys->setEnabled(true);
+  SetTag(mmAnalys, 0);
+  mmSelObjects->setEnabled(true);
+  mmSaveChart->setEnabled(true);
+}
+
+void MainWindow::mmAnalysClick() {
+  switch (Tag(mmAnalys)) {
+    case 0:  // chart in front: bring the report
+      paAnalysis->setCurrentWidget(reAnalysis);
+      SetTag(mmAnalys, 1);
+      mmSelObjects->setEnabled(false);
+      mmSaveChart->setEnabled(false);
+      break;
+    case 1:  // report in front: bring the chart back
+      paAnalysis->setCurrentWidget(ChartD);
+      SetTag(mmAnalys, 0);
+      mmSelObjects->setEnabled(true);
+      mmSaveChart->setEnabled(true);
+      break;
+    default: break;
+  }
+}
+
+void MainWindow::mmSelObjectsClick() {
+  switch (Tag(mmSelObjects)) {
+    case 0:
+      ChartD->setConceptListVisible(true);
+      SetTag(mmSelObjects, 1);
+      break;
+    case 1:
+      ChartD->setConceptListVisible(false);
+      SetTag(mmSelObjects, 0);
+      break;
+    default: break;
+  }
+}
+
+void MainWindow::SaveReportAsRtf(const QString& path) {
+  polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())));
+}
+
+void MainWindow::mmSaveDataClick() {
+  if (!analysis_) return;
+  const std::string& code = analysis_->subject.Code;
+  FileDialogRequest request;
+  request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
+  request.folder = AppFolder + QStringLiteral("Results");
+  request.proposedName = QString::fromStdString(polvec::SafeFileStem(code)) + QStringLiteral(" Polvec.rtf");
+  request.filter = QStringLiteral("RTF files (*.rtf)");
+  request.defaultSuffix = QStringLiteral("rtf");
+  const QString path = dialogs_->getSaveFileName(this, request);
+  if (path.isEmpty()) return;
+  runCommand([&] { SaveReportAsRtf(path); });
+}
+
+void MainWindow::mmSaveChartClick() {
+  if (!analysis_) return;
+  const char* suffix = mmFactors12->isChecked() ? " F12" : mmFactors13->isChecked() ? " F13" : " F23";
+  FileDialogRequest request;
+  request.title = QStringLiteral("Запись графика результатов анализа в gif.файл");
+  request.folder = AppFolder + QStringLiteral("Results");
+  request.proposedName = QString::fromStdString(polvec::SafeFileStem(analysis_->subject.Code)) +
+                         QString::fromLatin1(suffix) + QStringLiteral(".gif");
+  request.filter = QStringLiteral("GIF files (*.gif)");
+  const QString path = dialogs_->getSaveFileName(this, request);
+  if (path.isEmpty()) return;
+  // Let the chart repaint where the dialog covered it before it is pictured.
+  QCoreApplication::processEvents();
+  runCommand([&] { polvec::WriteGifFile(FsPath(path), ChartD->grabPicture()); });
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A main window in a scratch program folder, with dialogs answered by script.
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+#include "DialogProvider.h"
+#include "MainWindow.h"
+
+class ScriptedDialogs : public DialogProvider {
+ public:
+  // The file names the next file dialogs return; an empty queue cancels.
+  QStringList answers;
+  QList<FileDialogRequest> requests;
+  QStringList errors;
+
+  QString getOpenFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
+  QString getSaveFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
+  void showError(QWidget*, const QString& message) override { errors << message; }
+
+ private:
+  QString answer(const FileDialogRequest& request) {
+    requests << request;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
+};
+
+inline QString ConformanceFile(const char* name) {
+  return QStringLiteral(POLVEC_TEST_DATA "/conformance/") + QString::fromLatin1(name);
+}
+
+struct WindowFixture {
+  QTemporaryDir folder;  // the program's folder, with Data and Results in it
+  ScriptedDialogs dialogs;
+  std::unique_ptr<MainWindow> window;
+
+  WindowFixture() {
+    QDir(folder.path()).mkpath(QStringLiteral("Results"));
+    QDir(folder.path()).mkpath(QStringLiteral("Data"));
+    window = std::make_unique<MainWindow>(folder.path(), &dialogs);
+    window->resize(1024, 651);
+    window->show();
+  }
+
+  template <typename T = QAction>
+  T* find(const char* name) const {
+    T* object = window->findChild<T*>(QString::fromLatin1(name));
+    if (!object) qFatal("no child named %s", name);
+    return object;
+  }
+  QTextEdit* report() const { return find<QTextEdit>("reAnalysis"); }
+  QStackedWidget* panel() const { return find<QStackedWidget>("paAnalysis"); }
+  void trigger(const char* action) const { find(action)->trigger(); }
+  void open(const QString& path) {
+    dialogs.answers << path;
+    trigger("mmOpen");
+  }
+};
