@@ -51,16 +51,45 @@ int MapToAxis(double value, int from, int to) {
 int XPixel(const QRect& wall, double x) { return MapToAxis(x, wall.left(), wall.right()); }
 int YPixel(const QRect& wall, double y) { return MapToAxis(y, wall.bottom(), wall.top()); }
 
-QRect MarkBox(const QSize& size, const QFontMetrics& metrics, const QString& text, int cx, int cy) {
-  const int width = metrics.horizontalAdvance(text) + 6;
-  const int height = metrics.height() + 2;
-  // Bottom just above the point, so the label never hides the point itself;
-  // pushed back inside the chart when the point lies near an edge.
-  QRect box(cx - width / 2, cy - kPointHalfSize - 2 - height, width, height);
-  if (box.left() < 0) box.moveLeft(0);
-  if (box.right() >= size.width()) box.moveRight(size.width() - 1);
-  if (box.top() < 0) box.moveTop(cy + kPointHalfSize + 2);
-  return box;
+// The places a label may take beside its point, in order of preference: above,
+// below, right, left, then the four corners.
+std::vector<QRect> MarkCandidates(const QSize& box, int cx, int cy) {
+  const int w = box.width();
+  const int h = box.height();
+  const int gap = kPointHalfSize + 2;
+  const int above = cy - gap - h;
+  const int below = cy + gap;
+  return {QRect(cx - w / 2, above, w, h), QRect(cx - w / 2, below, w, h),
+          QRect(cx + gap, cy - h / 2, w, h), QRect(cx - gap - w, cy - h / 2, w, h),
+          QRect(cx + 2, above, w, h),      QRect(cx - 2 - w, above, w, h),
+          QRect(cx + 2, below, w, h),      QRect(cx - 2 - w, below, w, h)};
+}
+
+// A label goes to the first place beside its point that stays inside the chart
+// and covers no other point and no label placed before; when every place
+// covers something, to the one that covers least.
+QRect PlaceMark(const QSize& size, const QSize& box, int cx, int cy, const std::vector<QRectF>& points,
+                const std::vector<QRect>& placed) {
+  const QRect chartArea(QPoint(0, 0), size);
+  QRect best;
+  int bestCovered = -1;
+  for (const QRect& candidate : MarkCandidates(box, cx, cy)) {
+    if (!chartArea.contains(candidate)) continue;
+    int covered = 0;
+    for (const QRectF& point : points) {
+      covered += candidate.intersects(point.toRect().adjusted(-1, -1, 2, 2)) ? 1 : 0;
+    }
+    for (const QRect& mark : placed) covered += candidate.intersects(mark) ? 1 : 0;
+    if (bestCovered < 0 || covered < bestCovered) {
+      best = candidate;
+      bestCovered = covered;
+    }
+    if (covered == 0) break;
+  }
+  if (bestCovered < 0) {  // a chart too small for any place: keep it at the point
+    best = MarkCandidates(box, cx, cy).front();
+  }
+  return best;
 }
 
 void PaintTitle(QPainter& painter, const QSize& size, const FactorChart& chart) {
@@ -127,8 +156,18 @@ ChartGeometry LayoutFactorChart(const QSize& size, const FactorChart& chart) {
     const int cy = YPixel(geometry.wall, point.Y);
     geometry.pointRects.emplace_back(cx - kPointHalfSize, cy - kPointHalfSize, 2 * kPointHalfSize,
                                      2 * kPointHalfSize);
-    const QString text = chart.marksVisible() ? MarkText(point) : QString();
-    geometry.markRects.push_back(text.isEmpty() ? QRect() : MarkBox(size, small, text, cx, cy));
+  }
+  std::vector<QRect> placed;
+  for (size_t p = 0; p < chart.points().size(); ++p) {
+    const QString text = chart.marksVisible() ? MarkText(chart.points()[p]) : QString();
+    if (text.isEmpty()) {
+      geometry.markRects.emplace_back();
+      continue;
+    }
+    const QSize box(small.horizontalAdvance(text) + 6, small.height() + 2);
+    const QPoint centre = geometry.pointRects[p].center().toPoint();
+    placed.push_back(PlaceMark(size, box, centre.x(), centre.y(), geometry.pointRects, placed));
+    geometry.markRects.push_back(placed.back());
   }
   return geometry;
 }

@@ -100,18 +100,31 @@ class ChartPictureTest : public QObject {
 };
 
 void ChartPictureTest::labelsSitAtTheirPointsInsideTheChart() {
-  for (int pair = 1; pair <= 3; ++pair) {
-    const FactorChart chart = RealisticChart(pair);
-    const ChartGeometry drawn = LayoutFactorChart(kDefaultChartSize, chart);
-    const QRect whole(QPoint(0, 0), kDefaultChartSize);
-    for (size_t p = 0; p < drawn.pointRects.size(); ++p) {
-      QVERIFY(drawn.wall.contains(Centre(drawn.pointRects[p])));
-      const QRect& mark = drawn.markRects[p];
-      QCOMPARE(mark.isEmpty(), !chart.points()[p].Checked);
-      if (mark.isEmpty()) continue;
-      QVERIFY(whole.contains(mark));
-      QVERIFY(!mark.intersects(drawn.pointRects[p].toRect().adjusted(0, 0, 1, 1)));  // never over its point
-      QVERIFY(std::abs(mark.center().x() - Centre(drawn.pointRects[p]).x()) < mark.width() / 2);
+  // random_01 has four to five extreme concepts per pair, realistic_1 one or two.
+  for (const char* name : {"random_01", "realistic_1"}) {
+    SubjectAnalysis analysis;
+    AnalyzeDataFile(LoadDataFile(POLVEC_TEST_DATA "/conformance/" + std::string(name) + ".cry", kDefaultDataFileKey),
+                    AnalysisSettings{}, analysis);
+    for (int pair = 1; pair <= 3; ++pair) {
+      FactorChart chart;
+      chart.plot(pair, analysis.results.NormalizedScores);
+      const ChartGeometry drawn = LayoutFactorChart(kDefaultChartSize, chart);
+      const QRect whole(QPoint(0, 0), kDefaultChartSize);
+      for (size_t p = 0; p < drawn.pointRects.size(); ++p) {
+        QVERIFY(drawn.wall.contains(Centre(drawn.pointRects[p])));
+        const QRect& mark = drawn.markRects[p];
+        QCOMPARE(mark.isEmpty(), !chart.points()[p].Checked);
+        if (mark.isEmpty()) continue;
+        const QByteArray where = QByteArray(name) + " pair " + QByteArray::number(pair) + " position " +
+                                 QByteArray::number(p);
+        QVERIFY2(whole.contains(mark), where);
+        // Beside its own point, touching no point and no other label.
+        QVERIFY2(mark.adjusted(-3, -3, 3, 3).intersects(drawn.pointRects[p].toRect()), where);
+        for (size_t q = 0; q < drawn.pointRects.size(); ++q) {
+          QVERIFY2(!mark.intersects(drawn.pointRects[q].toRect().adjusted(0, 0, 1, 1)), where);
+          QVERIFY2(q == p || !mark.intersects(drawn.markRects[q]), where);
+        }
+      }
     }
   }
   // A flat factor puts every point on the wall's 0 line; beyond the range, on its edge.
