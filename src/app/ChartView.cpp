@@ -104,6 +104,12 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// Only the chart takes the dropped list; over the list itself or outside the
+// chart the drop is refused and the list stays where it was.
+bool ChartView::acceptsListDrop(const QPoint& at) const {
+  return rect().contains(at) && !conceptList_->geometry().contains(at);
+}
+
 // The list moves with the mouse like a dragged object: a press on it and a
 // move past the drag threshold pick it up, and releasing the button over the
 // chart puts its top-left corner there. Returns true for the events the drag
@@ -122,7 +128,10 @@ bool ChartView::dragConceptList(QEvent* event) {
       if (!draggingList_ &&
           (mouse->position().toPoint() - *listPressAt_).manhattanLength() >= QApplication::startDragDistance()) {
         draggingList_ = true;
-        viewport->setCursor(Qt::DragMoveCursor);
+      }
+      if (draggingList_) {
+        const bool accepted = acceptsListDrop(viewport->mapTo(this, mouse->position().toPoint()));
+        viewport->setCursor(accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
       }
       return draggingList_;
     }
@@ -134,7 +143,7 @@ bool ChartView::dragConceptList(QEvent* event) {
       draggingList_ = false;
       viewport->unsetCursor();
       const QPoint drop = viewport->mapTo(this, mouse->position().toPoint());
-      if (rect().contains(drop)) {
+      if (acceptsListDrop(drop)) {
         conceptList_->move(drop);
         listRightGap_ = width() - (drop.x() + conceptList_->width());
       }

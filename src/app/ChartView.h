@@ -47,6 +47,7 @@ class ChartView : public QWidget {
   void conceptItemChanged(QListWidgetItem* item);
   const polvec::ChartGeometry& drawnGeometry();
   bool dragConceptList(QEvent* event);
+  bool acceptsListDrop(const QPoint& at) const;
 
   polvec::FactorChart chart_;
   QListWidget* conceptList_ = nullptr;
