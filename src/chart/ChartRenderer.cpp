@@ -59,10 +59,10 @@ std::vector<QRect> MarkCandidates(const QSize& box, int cx, int cy) {
   const int gap = kPointHalfSize + 2;
   const int above = cy - gap - h;
   const int below = cy + gap;
-  return {QRect(cx - w / 2, above, w, h), QRect(cx - w / 2, below, w, h),
+  return {QRect(cx - w / 2, above, w, h),    QRect(cx - w / 2, below, w, h),
           QRect(cx + gap, cy - h / 2, w, h), QRect(cx - gap - w, cy - h / 2, w, h),
-          QRect(cx + 2, above, w, h),      QRect(cx - 2 - w, above, w, h),
-          QRect(cx + 2, below, w, h),      QRect(cx - 2 - w, below, w, h)};
+          QRect(cx + 2, above, w, h),        QRect(cx - 2 - w, above, w, h),
+          QRect(cx + 2, below, w, h),        QRect(cx - 2 - w, below, w, h)};
 }
 
 // A label goes to the first place beside its point that stays inside the chart
@@ -96,10 +96,8 @@ void PaintTitle(QPainter& painter, const QSize& size, const FactorChart& chart) 
   painter.setFont(TitleFont());
   painter.setPen(kTitleColour);
   const int line = QFontMetrics(TitleFont()).height();
-  painter.drawText(QRect(0, 4, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
-                   FactorChart::kTitleFirstLine);
-  painter.drawText(QRect(0, 4 + line, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
-                   chart.subjectLine());
+  painter.drawText(QRect(0, 4, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, FactorChart::kTitleFirstLine);
+  painter.drawText(QRect(0, 4 + line, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, chart.subjectLine());
 }
 
 void PaintAxes(QPainter& painter, const QSize& size, const QRect& wall, const FactorChart& chart) {
@@ -116,8 +114,7 @@ void PaintAxes(QPainter& painter, const QSize& size, const QRect& wall, const Fa
     painter.drawLine(x, wall.bottom(), x, wall.bottom() + kTickLength);
     painter.drawLine(wall.left() - kTickLength, y, wall.left(), y);
     const QString text = TickText(value);
-    painter.drawText(QRect(x - 30, wall.bottom() + kTickLength + 1, 60, small.height()), Qt::AlignHCenter,
-                     text);
+    painter.drawText(QRect(x - 30, wall.bottom() + kTickLength + 1, 60, small.height()), Qt::AlignHCenter, text);
     painter.drawText(QRect(0, y - small.height() / 2, wall.left() - kTickLength - 3, small.height()),
                      Qt::AlignRight | Qt::AlignVCenter, text);
   }
@@ -154,8 +151,7 @@ ChartGeometry LayoutFactorChart(const QSize& size, const FactorChart& chart) {
   for (const ChartPoint& point : chart.points()) {
     const int cx = XPixel(geometry.wall, point.X);
     const int cy = YPixel(geometry.wall, point.Y);
-    geometry.pointRects.emplace_back(cx - kPointHalfSize, cy - kPointHalfSize, 2 * kPointHalfSize,
-                                     2 * kPointHalfSize);
+    geometry.pointRects.emplace_back(cx - kPointHalfSize, cy - kPointHalfSize, 2 * kPointHalfSize, 2 * kPointHalfSize);
   }
   std::vector<QRect> placed;
   for (size_t p = 0; p < chart.points().size(); ++p) {

@@ -1,7 +1,7 @@
 #include "FactorChart.h"
 
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace polvec {
 namespace {
@@ -28,19 +28,27 @@ const FactorPair& FactorPairOf(int pair) {
 
 int FactorPairOfTag(int tag) {
   switch (tag) {
-    case 12: return 1;
-    case 13: return 2;
-    case 23: return 3;
-    default: return 0;
+    case 12:
+      return 1;
+    case 13:
+      return 2;
+    case 23:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 QString FactorAxisTitle(int factor) {
   switch (factor) {
-    case 0: return QStringLiteral("[1] Фактор оценки (ценности): \"Плохой - Хороший\"");
-    case 1: return QStringLiteral("[2] Фактор силы (потенции): \"Слабый - Сильный\"");
-    case 2: return QStringLiteral("[3] Фактор активности (динамичности): \"Пассивный - Активный\"");
-    default: throw std::out_of_range("factor " + std::to_string(factor));
+    case 0:
+      return QStringLiteral("[1] Фактор оценки (ценности): \"Плохой - Хороший\"");
+    case 1:
+      return QStringLiteral("[2] Фактор силы (потенции): \"Слабый - Сильный\"");
+    case 2:
+      return QStringLiteral("[3] Фактор активности (динамичности): \"Пассивный - Активный\"");
+    default:
+      throw std::out_of_range("factor " + std::to_string(factor));
   }
 }
 

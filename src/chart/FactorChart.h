@@ -31,8 +31,8 @@ struct ChartPoint {
 
 // Pair 1 plots F1 against F2, pair 2 F1 against F3, pair 3 F2 against F3.
 struct FactorPair {
-  int XFactor;  // 0..2, bottom axis
-  int YFactor;  // 0..2, left axis
+  int XFactor;                // 0..2, bottom axis
+  int YFactor;                // 0..2, left axis
   const char* PictureSuffix;  // " F12"
 };
 inline constexpr int kFactorPairCount = 3;

@@ -87,8 +87,9 @@ QList<QRgb> MostFrequentColours(const QImage& rgb) {
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) byCount.emplace_back(it.value(), it.key());
   const size_t keep = std::min<size_t>(byCount.size(), 256);
   // Ties by colour value, so that the same picture always gives the same file.
-  std::partial_sort(byCount.begin(), byCount.begin() + static_cast<std::ptrdiff_t>(keep), byCount.end(),
-                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::partial_sort(
+      byCount.begin(), byCount.begin() + static_cast<std::ptrdiff_t>(keep), byCount.end(),
+      [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   QList<QRgb> palette;
   for (size_t i = 0; i < keep; ++i) palette.push_back(byCount[i].second);
   return palette;

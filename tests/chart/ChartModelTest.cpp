@@ -112,8 +112,8 @@ void ChartModelTest::extremeRuleIsStrictOnEachAxis() {
     int conceptNo;
     bool extreme;
   };
-  for (const Case c : {Case{7, true}, Case{9, true}, Case{12, true}, Case{3, false}, Case{5, false},
-                       Case{20, true}, Case{1, false}}) {
+  for (const Case c :
+       {Case{7, true}, Case{9, true}, Case{12, true}, Case{3, false}, Case{5, false}, Case{20, true}, Case{1, false}}) {
     const ChartPoint& point = PointOfConcept(points, c.conceptNo);
     const QByteArray where = "concept " + QByteArray::number(c.conceptNo);
     QVERIFY2(point.Checked == c.extreme, where);
@@ -130,7 +130,8 @@ void ChartModelTest::extremeRuleIsStrictOnEachAxis() {
 void ChartModelTest::equalXKeepConceptOrder() {
   // X is -1 for n = 1, 4, 7, ...; 0 for n = 2, 5, ...; 1 for n = 3, 6, ...
   ConceptFactorTable table{};
-  for (int n = 1; n <= kConceptCount; ++n) table[static_cast<size_t>(n - 1)] = {(n % 3 == 1) ? -1.0 : (n % 3 == 2) ? 0.0 : 1.0, 0.5, 0};
+  for (int n = 1; n <= kConceptCount; ++n)
+    table[static_cast<size_t>(n - 1)] = {(n % 3 == 1) ? -1.0 : (n % 3 == 2) ? 0.0 : 1.0, 0.5, 0};
   const auto points = PlotFactorPlane(2, table);
   QList<int> order;
   for (const ChartPoint& point : points) order << point.Concept;
@@ -160,7 +161,7 @@ void ChartModelTest::plotReplacesPointsChecksAndTitles() {
   QVERIFY(chart.plot(1, scores));
   QVERIFY(chart.marksVisible());
   QCOMPARE(chart.leftAxisTitle(), QStringLiteral("[2] Фактор силы (потенции): \"Слабый - Сильный\""));
-  chart.toggleChecked(0);  // concept 6, the lowest F1: the user unticks it
+  chart.toggleChecked(0);   // concept 6, the lowest F1: the user unticks it
   chart.toggleChecked(31);  // concept 4 is the highest F1: ticked by hand
   chart.toggleChecked(5);   // concept 7, ordinary on both planes
   QCOMPARE(chart.points()[0].Concept, 6);
@@ -191,7 +192,7 @@ void ChartModelTest::plotReplacesPointsChecksAndTitles() {
 
 void ChartModelTest::hitTestTakesFirstPointInPointOrder() {
   const std::vector<QRectF> drawn{{10, 10, 8, 8}, {14, 14, 8, 8}, {100, 100, 8, 8}};
-  QCOMPARE(HitTestPoints(drawn, {15, 15}), 0);   // under both: the earlier one
+  QCOMPARE(HitTestPoints(drawn, {15, 15}), 0);  // under both: the earlier one
   QCOMPARE(HitTestPoints(drawn, {20, 20}), 1);
   QCOMPARE(HitTestPoints(drawn, {108, 108}), 2);  // the far edge is drawn too
   QCOMPARE(HitTestPoints(drawn, {109, 100}), -1);

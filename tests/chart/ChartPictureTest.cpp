@@ -115,8 +115,8 @@ void ChartPictureTest::labelsSitAtTheirPointsInsideTheChart() {
         const QRect& mark = drawn.markRects[p];
         QCOMPARE(mark.isEmpty(), !chart.points()[p].Checked);
         if (mark.isEmpty()) continue;
-        const QByteArray where = QByteArray(name) + " pair " + QByteArray::number(pair) + " position " +
-                                 QByteArray::number(p);
+        const QByteArray where =
+            QByteArray(name) + " pair " + QByteArray::number(pair) + " position " + QByteArray::number(p);
         QVERIFY2(whole.contains(mark), where);
         // Beside its own point, touching no point and no other label.
         QVERIFY2(mark.adjusted(-3, -3, 3, 3).intersects(drawn.pointRects[p].toRect()), where);
@@ -228,7 +228,7 @@ void ChartPictureTest::commandLineWritesTheChart() {
     env.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(env);
     process.start(cli, run.args + QStringList{"--key", "quibog", "--results", dir.path(), "--output",
-                                               dir.filePath("report.txt")});
+                                              dir.filePath("report.txt")});
     QVERIFY(process.waitForFinished(60000));
     QVERIFY2(process.exitCode() == run.exitCode, qPrintable(run.args.join(' ') + process.readAllStandardError()));
   }

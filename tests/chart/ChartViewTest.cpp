@@ -185,8 +185,8 @@ void ChartViewTest::draggingMovesTheList() {
     QPoint at;       // in the chart's coordinates: outside it or over the list itself is refused
     QPoint listPos;  // where the list ends
   };
-  for (const Drop& drop : {Drop{{200, 150}, {200, 150}}, Drop{{-30, 40}, {200, 150}},
-                          Drop{{250, 200}, {200, 150}}, Drop{{610, 220}, {610, 220}}}) {
+  for (const Drop& drop : {Drop{{200, 150}, {200, 150}}, Drop{{-30, 40}, {200, 150}}, Drop{{250, 200}, {200, 150}},
+                           Drop{{610, 220}, {610, 220}}}) {
     SendMouse(viewport, QEvent::MouseButtonPress, grip, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseMove, grip + QPoint(threshold + 1, 0), Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseMove, viewport->mapFrom(view_, drop.at), Qt::LeftButton);
