@@ -1,10 +1,155 @@
-// Placeholder until the chart lands: an empty white plane with the same interface.
 #include "ChartView.h"
 
-ChartView::ChartView(QWidget* parent) : QWidget(parent) { setObjectName("ChartD"); }
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The list's place and size at the chart's design size (1024 wide).
+constexpr QRect kInitialListGeometry(833, 6, 180, 422);
+constexpr int kListItemHeight = 13;
+
+}  // namespace
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+  setObjectName("ChartD");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  conceptList_ = new QListWidget(this);
+  conceptList_->setObjectName("clbObjects");
+  conceptList_->setGeometry(kInitialListGeometry);
+  conceptList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  conceptList_->setUniformItemSizes(true);
+  QFont listFont = conceptList_->font();
+  listFont.setPixelSize(11);
+  conceptList_->setFont(listFont);
+  conceptList_->hide();
+  conceptList_->viewport()->installEventFilter(this);
+  listRightGap_ = polvec::kDefaultChartSize.width() - (kInitialListGeometry.x() + kInitialListGeometry.width());
+  resize(polvec::kDefaultChartSize);
+  connect(conceptList_, &QListWidget::itemChanged, this, &ChartView::conceptItemChanged);
+}
+
 ChartView::~ChartView() = default;
-void ChartView::setSubjectLine(const QString&) {}
-void ChartView::plotFactorPlane(int, const polvec::ConceptFactorTable&) {}
-void ChartView::setConceptListVisible(bool) {}
-bool ChartView::conceptListVisible() const { return false; }
+
+void ChartView::setSubjectLine(const QString& line) {
+  chart_.setSubjectLine(line);
+  update();
+}
+
+void ChartView::plotFactorPlane(int pair, const polvec::ConceptFactorTable& normalizedScores) {
+  if (!chart_.plot(pair, normalizedScores)) return;
+  fillConceptList();
+  drawn_.reset();
+  update();
+}
+
+void ChartView::setConceptListVisible(bool visible) { conceptList_->setVisible(visible); }
+
+bool ChartView::conceptListVisible() const { return !conceptList_->isHidden(); }
+
 QImage ChartView::grabPicture() { return grab().toImage(); }
+
+void ChartView::fillConceptList() {
+  fillingList_ = true;
+  conceptList_->clear();
+  for (const polvec::ChartPoint& point : chart_.points()) {
+    auto* item = new QListWidgetItem(point.Label, conceptList_);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(point.Checked ? Qt::Checked : Qt::Unchecked);
+    item->setSizeHint(QSize(kInitialListGeometry.width(), kListItemHeight));
+  }
+  fillingList_ = false;
+}
+
+// Ticking an item shows or hides the label of the point at the same position.
+void ChartView::conceptItemChanged(QListWidgetItem* item) {
+  if (fillingList_) return;
+  const int position = conceptList_->row(item);
+  if (position < 0 || position >= polvec::kConceptCount) return;
+  chart_.setChecked(position, item->checkState() == Qt::Checked);
+  drawn_.reset();
+  update();
+}
+
+const polvec::ChartGeometry& ChartView::drawnGeometry() {
+  if (!drawn_) drawn_ = polvec::LayoutFactorChart(size(), chart_);
+  return *drawn_;
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawn_ = polvec::PaintFactorChart(painter, size(), chart_);
+}
+
+// Any button: the first point under the mouse has its item's check inverted,
+// whether or not the list is shown.
+void ChartView::mousePressEvent(QMouseEvent* event) {
+  if (!chart_.hasPoints()) return;
+  const int position = polvec::HitTestPoints(drawnGeometry().pointRects, event->position());
+  if (position < 0) return;
+  QListWidgetItem* item = conceptList_->item(position);
+  item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  conceptList_->move(width() - listRightGap_ - conceptList_->width(), conceptList_->y());
+  drawn_.reset();
+}
+
+bool ChartView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == conceptList_->viewport() && dragConceptList(event)) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+// Only the chart takes the dropped list; over the list itself or outside the
+// chart the drop is refused and the list stays where it was.
+bool ChartView::acceptsListDrop(const QPoint& at) const {
+  return rect().contains(at) && !conceptList_->geometry().contains(at);
+}
+
+// The list moves with the mouse like a dragged object: a press on it and a
+// move past the drag threshold pick it up, and releasing the button over the
+// chart puts its top-left corner there. Returns true for the events the drag
+// consumes, so that the list neither scrolls nor ticks an item meanwhile.
+bool ChartView::dragConceptList(QEvent* event) {
+  QWidget* viewport = conceptList_->viewport();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) listPressAt_ = mouse->position().toPoint();
+      return false;
+    }
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!listPressAt_ || !(mouse->buttons() & Qt::LeftButton)) return false;
+      if (!draggingList_ &&
+          (mouse->position().toPoint() - *listPressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        draggingList_ = true;
+      }
+      if (draggingList_) {
+        const bool accepted = acceptsListDrop(viewport->mapTo(this, mouse->position().toPoint()));
+        viewport->setCursor(accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+      }
+      return draggingList_;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      listPressAt_.reset();
+      if (!draggingList_) return false;
+      draggingList_ = false;
+      viewport->unsetCursor();
+      const QPoint drop = viewport->mapTo(this, mouse->position().toPoint());
+      if (acceptsListDrop(drop)) {
+        conceptList_->move(drop);
+        listRightGap_ = width() - (drop.x() + conceptList_->width());
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -5,8 +5,14 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "AnalysisResults.h"
+#include "ChartRenderer.h"
+#include "FactorChart.h"
+
+class QListWidget;
+class QListWidgetItem;
 
 class ChartView : public QWidget {
   Q_OBJECT
@@ -23,4 +29,35 @@ class ChartView : public QWidget {
   bool conceptListVisible() const;
   // The chart as it is shown, the concept list included when it is visible.
   QImage grabPicture();
+
+  // What the chart shows: points in point order, checks, titles.
+  const polvec::FactorChart& chart() const { return chart_; }
+  // The concept list; item p belongs to the point at position p.
+  QListWidget* conceptList() const { return conceptList_; }
+  QSize sizeHint() const override { return polvec::kDefaultChartSize; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void fillConceptList();
+  void conceptItemChanged(QListWidgetItem* item);
+  const polvec::ChartGeometry& drawnGeometry();
+  bool dragConceptList(QEvent* event);
+  bool acceptsListDrop(const QPoint& at) const;
+
+  polvec::FactorChart chart_;
+  QListWidget* conceptList_ = nullptr;
+  // Rebuilt by every paint; until then, the layout the next paint will draw.
+  std::optional<polvec::ChartGeometry> drawn_;
+  bool fillingList_ = false;
+  // The list keeps its distance to the chart's right edge when the chart resizes.
+  int listRightGap_ = 0;
+  // Dragging the list: where the press was (list viewport coordinates) and
+  // whether the move has gone past the drag threshold.
+  std::optional<QPoint> listPressAt_;
+  bool draggingList_ = false;
 };

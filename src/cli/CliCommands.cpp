@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "AtomicFile.h"
+#include "ChartExport.h"
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "FileError.h"
@@ -117,16 +118,21 @@ int RunAnalyzeCommand(const Arguments& args) {
     std::cerr << "polvec-cli: analyze takes one data file\n";
     return 2;
   }
+  const int chartPair = ChartPairOfArguments(args);
+  if (chartPair < 0) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, Settings(args), analysis);
+    if (chartPair > 0) ExportChart(chartPair, analysis, args.value("--gif"));
     return EmitReport(args, analysis);
   });
 }
 
 int RunRandomCommand(const Arguments& args) {
+  const int chartPair = ChartPairOfArguments(args);
+  if (chartPair < 0) return 2;
   return Guarded([&] {
     RatingMatrix ratings;
     if (args.has("--seed")) {
@@ -147,6 +153,7 @@ int RunRandomCommand(const Arguments& args) {
     settings.RandomTime = UserLongTime();
     SubjectAnalysis analysis;
     AnalyzeRandomRatings(ratings, UserShortDate(), settings, analysis);
+    if (chartPair > 0) ExportChart(chartPair, analysis, args.value("--gif"));
     return EmitReport(args, analysis);
   });
 }

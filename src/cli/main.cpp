@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "ChartExport.h"
 #include "CliCommands.h"
 
 namespace {
@@ -11,7 +12,9 @@ namespace {
 const char* const kUsage =
     "Usage:\n"
     "  polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html] [--output FILE] [--results DIR]\n"
+    "                      [--chart 12|13|23 --gif FILE.gif]\n"
     "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR]\n"
+    "                      [--chart 12|13|23 --gif FILE.gif]\n"
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
     "\n"
     "analyze and random run the Open and Random commands of the window: the report goes to\n"
@@ -19,13 +22,16 @@ const char* const kUsage =
     "(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
     "LANG). The data file key comes from --key, else from polvec.ini beside the program, else\n"
     "the default.\n"
+    "--chart with --gif also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3])\n"
+    "as the window shows it, concept list hidden, and writes it as a GIF picture; no display\n"
+    "is needed.\n"
     "write-cry makes a data file from a text description: nine header lines (date, code, full\n"
     "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const auto app = polvec::cli::CreateApplication(argc, argv);
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::cout << kUsage;
     return argc < 2 ? 2 : 0;

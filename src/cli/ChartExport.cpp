@@ -1,0 +1,46 @@
+#include "ChartExport.h"
+
+#include <QGuiApplication>
+#include <cstring>
+#include <iostream>
+
+#include "ChartRenderer.h"
+#include "FactorChart.h"
+#include "GifWriter.h"
+
+namespace polvec::cli {
+
+std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv) {
+  bool drawsChart = false;
+  for (int i = 1; i < argc; ++i) {
+    drawsChart = drawsChart || std::strcmp(argv[i], "--chart") == 0 || std::strcmp(argv[i], "--gif") == 0;
+  }
+  if (!drawsChart) return std::make_unique<QCoreApplication>(argc, argv);
+  // Pictures only: no display is needed or wanted, whatever the session offers.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int ChartPairOfArguments(const Arguments& args) {
+  if (!args.has("--chart") && !args.has("--gif")) return 0;
+  if (!args.has("--chart") || !args.has("--gif")) {
+    std::cerr << "polvec-cli: --chart 12|13|23 and --gif FILE.gif go together\n";
+    return -1;
+  }
+  const std::string value = args.value("--chart");
+  const int pair = value == "12" ? 1 : value == "13" ? 2 : value == "23" ? 3 : 0;
+  if (pair == 0) {
+    std::cerr << "polvec-cli: --chart takes 12, 13 or 23, not \"" << value << "\"\n";
+    return -1;
+  }
+  return pair;
+}
+
+void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& gifPath) {
+  FactorChart chart;
+  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.subject)));
+  chart.plot(pair, analysis.results.NormalizedScores);
+  WriteGifFile(gifPath, RenderFactorChart(chart));
+}
+
+}  // namespace polvec::cli

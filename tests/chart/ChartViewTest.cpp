@@ -1,0 +1,205 @@
+// The window's chart widget on the off-screen platform: clicks, ticks, the
+// concept list's place and dragging, and the picture it gives.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "ChartView.h"
+#include "DataCommands.h"
+#include "DataFile.h"
+
+using namespace polvec;
+
+namespace {
+
+ConceptFactorTable RealisticScores() {
+  SubjectAnalysis analysis;
+  AnalyzeDataFile(LoadDataFile(POLVEC_TEST_DATA "/conformance/realistic_1.cry", kDefaultDataFileKey),
+                  AnalysisSettings{}, analysis);
+  return analysis.results.NormalizedScores;
+}
+
+QPoint PointCentre(const ChartView& view, int position) {
+  return LayoutFactorChart(view.size(), view.chart()).pointRects[static_cast<size_t>(position)].center().toPoint();
+}
+
+int FirstPosition(const ChartView& view, bool checked) {
+  for (int p = 0; p < kConceptCount; ++p) {
+    if (view.chart().points()[static_cast<size_t>(p)].Checked == checked) return p;
+  }
+  return -1;
+}
+
+QImage AsRgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// Whether the widget shows the label of the point at `position`: the box where
+// the label goes looks as the renderer draws it with, or without, the label.
+bool LabelShown(ChartView& view, int position) {
+  FactorChart ticked = view.chart();
+  ticked.setChecked(position, true);
+  FactorChart unticked = view.chart();
+  unticked.setChecked(position, false);
+  const QRect box = LayoutFactorChart(view.size(), ticked).markRects[static_cast<size_t>(position)];
+  const QImage shown = AsRgb32(view.grabPicture()).copy(box);
+  if (shown == AsRgb32(RenderFactorChart(ticked, view.size())).copy(box)) return true;
+  if (shown == AsRgb32(RenderFactorChart(unticked, view.size())).copy(box)) return false;
+  qFatal("the label box of position %d shows neither", position);
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+class ChartViewTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void startsWithHiddenListAtItsPlace();
+  void plotFillsTheListInPointOrder();
+  void clickOnPointTogglesItsItem();
+  void tickingAnItemShowsItsLabel();
+  void pictureIsWhatTheWidgetShows();
+  void listKeepsItsRightDistance();
+  void draggingMovesTheList();
+
+ private:
+  ChartView* view_ = nullptr;
+  QListWidget* list_ = nullptr;
+};
+
+void ChartViewTest::init() {
+  view_ = new ChartView;
+  view_->resize(kDefaultChartSize);
+  view_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(view_));
+  list_ = view_->findChild<QListWidget*>("clbObjects");
+  QVERIFY(list_);
+}
+
+void ChartViewTest::cleanup() { delete view_; }
+
+void ChartViewTest::startsWithHiddenListAtItsPlace() {
+  QCOMPARE(view_->objectName(), QStringLiteral("ChartD"));
+  QVERIFY(list_->isHidden());
+  QVERIFY(!view_->conceptListVisible());
+  QCOMPARE(list_->geometry(), QRect(833, 6, 180, 422));
+  QCOMPARE(list_->count(), 0);
+  // Before the first plot a click finds nothing and changes nothing.
+  QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(500, 300));
+  QCOMPARE(list_->count(), 0);
+}
+
+void ChartViewTest::plotFillsTheListInPointOrder() {
+  view_->setSubjectLine("Код: X  ФИО: Y  Дата теста: Z");
+  QCOMPARE(view_->chart().subjectLine(), QStringLiteral("Код: X  ФИО: Y  Дата теста: Z"));
+  for (int pair : {1, 3}) {
+    view_->plotFactorPlane(pair, RealisticScores());
+    QCOMPARE(list_->count(), kConceptCount);
+    for (int p = 0; p < kConceptCount; ++p) {
+      const ChartPoint& point = view_->chart().points()[static_cast<size_t>(p)];
+      QCOMPARE(list_->item(p)->text(), point.Label);
+      QCOMPARE(list_->item(p)->checkState() == Qt::Checked, point.Checked);
+      QCOMPARE(list_->visualItemRect(list_->item(p)).height(), 13);
+    }
+  }
+}
+
+void ChartViewTest::clickOnPointTogglesItsItem() {
+  view_->plotFactorPlane(1, RealisticScores());
+  const int red = FirstPosition(*view_, false);
+  const QPoint at = PointCentre(*view_, red);
+  QTest::mouseClick(view_, Qt::LeftButton, {}, at);  // the list is hidden: still works
+  QCOMPARE(list_->item(red)->checkState(), Qt::Checked);
+  QVERIFY(view_->chart().points()[static_cast<size_t>(red)].Checked);
+  QVERIFY(LabelShown(*view_, red));
+  QTest::mouseClick(view_, Qt::RightButton, {}, at + QPoint(4, -4));  // any button, the square's corner
+  QCOMPARE(list_->item(red)->checkState(), Qt::Unchecked);
+  QVERIFY(!LabelShown(*view_, red));
+
+  // Empty chart area changes nothing.
+  const FactorChart before = view_->chart();
+  QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(5, 5));
+  for (int p = 0; p < kConceptCount; ++p) {
+    QCOMPARE(view_->chart().points()[static_cast<size_t>(p)].Checked, before.points()[static_cast<size_t>(p)].Checked);
+  }
+}
+
+void ChartViewTest::tickingAnItemShowsItsLabel() {
+  view_->plotFactorPlane(1, RealisticScores());
+  const int green = FirstPosition(*view_, true);
+  QVERIFY(LabelShown(*view_, green));
+  list_->item(green)->setCheckState(Qt::Unchecked);
+  QVERIFY(!view_->chart().points()[static_cast<size_t>(green)].Checked);
+  QVERIFY(!LabelShown(*view_, green));
+  // Its point stays green.
+  QCOMPARE(view_->grabPicture().pixel(PointCentre(*view_, green)), qRgb(0, 128, 0));
+  list_->item(green)->setCheckState(Qt::Checked);
+  QVERIFY(LabelShown(*view_, green));
+}
+
+void ChartViewTest::pictureIsWhatTheWidgetShows() {
+  view_->plotFactorPlane(2, RealisticScores());
+  const QRect listArea = list_->geometry();
+  QImage picture = view_->grabPicture();
+  QCOMPARE(picture.size(), view_->size());
+  QCOMPARE(AsRgb32(picture).copy(listArea), AsRgb32(RenderFactorChart(view_->chart(), view_->size())).copy(listArea));
+
+  view_->setConceptListVisible(true);
+  QVERIFY(view_->conceptListVisible());
+  picture = view_->grabPicture();
+  QCOMPARE(AsRgb32(picture).copy(listArea), AsRgb32(list_->grab().toImage()));
+
+  view_->resize(900, 560);
+  QCOMPARE(view_->grabPicture().size(), QSize(900, 560));
+}
+
+void ChartViewTest::listKeepsItsRightDistance() {
+  view_->setConceptListVisible(true);
+  view_->resize(1200, 700);
+  QCOMPARE(list_->geometry(), QRect(1200 - 11 - 180, 6, 180, 422));
+  view_->resize(kDefaultChartSize);
+  QCOMPARE(list_->pos(), QPoint(833, 6));
+}
+
+void ChartViewTest::draggingMovesTheList() {
+  view_->plotFactorPlane(1, RealisticScores());
+  view_->setConceptListVisible(true);
+  QWidget* viewport = list_->viewport();
+  const QPoint grip(40, 30);
+  const int threshold = QApplication::startDragDistance();
+
+  // A press and release without moving far is a plain click on the list.
+  SendMouse(viewport, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseMove, grip + QPoint(threshold / 2, 0), Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, grip + QPoint(threshold / 2, 0), Qt::NoButton);
+  QCOMPARE(list_->pos(), QPoint(833, 6));
+
+  struct Drop {
+    QPoint at;       // in the chart's coordinates: outside it or over the list itself is refused
+    QPoint listPos;  // where the list ends
+  };
+  for (const Drop& drop : {Drop{{200, 150}, {200, 150}}, Drop{{-30, 40}, {200, 150}}, Drop{{250, 200}, {200, 150}},
+                           Drop{{610, 220}, {610, 220}}}) {
+    SendMouse(viewport, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, grip + QPoint(threshold + 1, 0), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, viewport->mapFrom(view_, drop.at), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, viewport->mapFrom(view_, drop.at), Qt::NoButton);
+    QCOMPARE(list_->pos(), drop.listPos);
+  }
+  // The drag ticked nothing and the list keeps its new distance to the right edge.
+  for (int p = 0; p < kConceptCount; ++p) {
+    QCOMPARE(list_->item(p)->checkState() == Qt::Checked, view_->chart().points()[static_cast<size_t>(p)].Checked);
+  }
+  view_->resize(kDefaultChartSize.width() + 100, kDefaultChartSize.height());
+  QCOMPARE(list_->pos(), QPoint(710, 220));
+}
+
+QTEST_MAIN(ChartViewTest)
+#include "ChartViewTest.moc"
