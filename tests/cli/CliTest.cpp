@@ -15,6 +15,7 @@ using namespace polvec;
 namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
+const QString kSamples = QStringLiteral(POLVEC_TEST_DATA "/../../data");
 
 struct Result {
   int exitCode = -1;
@@ -211,6 +212,25 @@ class CliTest : public QObject {
     const Result r = RunCli({"write-cry", "--input", dir.filePath("short.txt"), "--output", dir.filePath("s.cry")});
     QVERIFY2(OneClearLine(r, "32"), qPrintable(Describe(r)));
     QVERIFY(!QFile::exists(dir.filePath("s.cry")));
+  }
+
+  // The sample data files are what their descriptions make.
+  void samplesMatchTheirDescriptions_data() {
+    QTest::addColumn<QString>("name");
+    const QDir descriptions(kSamples + "/descriptions");
+    const QStringList files = descriptions.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) QTest::newRow(qPrintable(file)) << file.chopped(4);
+  }
+  void samplesMatchTheirDescriptions() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const Result r = RunCli({"write-cry", "--input", kSamples + "/descriptions/" + name + ".txt", "--output",
+                             dir.filePath("made.cry")});
+    QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
+    QCOMPARE(ReadAll(dir.filePath("made.cry")), ReadAll(kSamples + "/" + name + ".cry"));
+    const Result analysed = RunCli({"analyze", kSamples + "/" + name + ".cry", "--results", dir.path()});
+    QVERIFY2(analysed.exitCode == 0 && analysed.err.isEmpty(), qPrintable(Describe(analysed)));
   }
 
   // A word processor's reader finds the Cyrillic and the bold text intact.
