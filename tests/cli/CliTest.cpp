@@ -189,6 +189,21 @@ class CliTest : public QObject {
     QVERIFY(QFile::exists(dir.filePath("ПВ-12.DNorm.Polvec.txt")));
   }
 
+  // Marks in a subject's texts are printed as they stand and never stop the command.
+  void marksInSubjectTextsAreText() {
+    QTemporaryDir dir;
+    QByteArray text = Description(1);
+    text.replace("ПВ-12", "#9X").replace("Петрова Вера", "#051Ив$ан").replace("Должность", "#3$Пост");
+    QVERIFY(WriteAll(dir.filePath("s.txt"), text));
+    QCOMPARE(RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry")}).exitCode, 0);
+    const Result r = RunCli({"analyze", dir.filePath("s.cry"), "--results", dir.path()});
+    QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines[0], QByteArray("Код: #9X  ФИО: #051Ив$ан  Дата теста: 15.04.2024"));
+    QCOMPARE(lines[4], QByteArray("#3$Пост:     врач"));
+    QVERIFY(QFile::exists(dir.filePath("#9X.DNorm.Polvec.txt")));
+  }
+
   void writeCryWithAnotherKey() {
     QTemporaryDir dir;
     QVERIFY(WriteAll(dir.filePath("s.txt"), Description(3)));
