@@ -100,17 +100,35 @@ class CliTest : public QObject {
     QCOMPARE(ReadAll(dir.filePath("report.txt")), ReadAll(kCases + "/grid_exact.marked.txt"));
   }
 
-  // The separator follows the environment's locale.
-  void russianLocaleGivesCommas() {
+  // The separator follows the environment's locale, LC_ALL over LC_NUMERIC over LANG.
+  void separatorFollowsTheLocale_data() {
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcNumeric");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("LANG Russian") << "" << "" << "ru_RU.UTF-8" << "realistic_1.ru.marked.txt";
+    QTest::newRow("LC_NUMERIC Russian") << "" << "ru_RU.UTF-8" << "C.UTF-8" << "realistic_1.ru.marked.txt";
+    QTest::newRow("LC_ALL C over LANG Russian") << "C.UTF-8" << "" << "ru_RU.UTF-8" << "realistic_1.marked.txt";
+    QTest::newRow("LANG English") << "" << "" << "en_US.UTF-8" << "realistic_1.marked.txt";
+  }
+  void separatorFollowsTheLocale() {
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcNumeric);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
     QTemporaryDir results;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "");
-    env.remove("LC_NUMERIC");
-    env.insert("LANG", "ru_RU.UTF-8");
+    env.insert("LC_ALL", lcAll);
+    if (lcNumeric.isEmpty()) {
+      env.remove("LC_NUMERIC");
+    } else {
+      env.insert("LC_NUMERIC", lcNumeric);
+    }
+    env.insert("LANG", lang);
     const Result r =
         RunCli({"analyze", kCases + "/realistic_1.cry", "--format", "marked", "--results", results.path()}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
-    QCOMPARE(r.out, ReadAll(kCases + "/realistic_1.ru.marked.txt"));
+    QCOMPARE(r.out, ReadAll(kCases + "/" + expected));
     QCOMPARE(ReadAll(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadAll(kCases + "/realistic_1.dist.txt"));
   }
 
