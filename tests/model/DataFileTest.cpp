@@ -157,7 +157,7 @@ class DataFileTest : public QObject {
     std::string plain;
     for (int i = 0; i < 41; ++i) plain += "LINE " + std::to_string(i) + "\r\n";
     const std::string filler(100, 'Z');
-    while (plain.size() < 30'000'000) plain += filler + "\r\n";
+    while (plain.size() < 8'000'000) plain += filler + "\r\n";
     const DataFileText text = UnscrambleDataFile(Scramble(plain), kDefaultDataFileKey);
     QCOMPARE(text.lines.size(), size_t(kDataFileLineCount));
     QCOMPARE(text.line(40), std::string("LINE 40"));

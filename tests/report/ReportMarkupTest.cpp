@@ -175,25 +175,53 @@ class ReportMarkupTest : public QObject {
     QCOMPARE(formatted.plainText(), std::string("Код: X\n\n    Пол:      муж\nplain\n"));
   }
 
-  // Whole reports, character by character, against the search from the start.
+  // Whole reports, character by character, against the search from the start:
+  // the reports of reference cases, and lines of spans with every colour, size
+  // and style digit.
   void wholeReportAsTheSearchFromTheStartGivesIt_data() {
-    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<ReportLines>("report");
     for (const char* name : {"realistic_1", "cl_four_mutual", "field_conversions", "grid_exact"}) {
-      QTest::newRow(name) << QString::fromLatin1(name);
+      const DataFileText file =
+          LoadDataFile(std::string(POLVEC_TEST_DATA "/conformance/") + name + ".cry", kDefaultDataFileKey);
+      SubjectAnalysis analysis;
+      AnalyzeDataFile(file, AnalysisSettings{}, analysis);
+      QTest::newRow(name) << analysis.report;
     }
+    ReportLines generated;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    const char* const pieces[] = {" ", "Я", "0.85", "  ", "Мое будущее", "%", "-", "(F1)"};
+    for (int line = 0; line < 300; ++line) {
+      generated.SetReportAlignment(static_cast<Alignment>(next(3)));
+      std::string text;
+      for (uint32_t n = next(6); n-- > 0;) {
+        for (uint32_t k = next(3); k-- > 0;) text += pieces[next(8)];
+        text += '#';
+        text += char('0' + next(10));
+        text += char('1' + next(9));
+        text += char('0' + next(4));
+        for (uint32_t k = next(3); k-- > 0;) text += pieces[next(8)];
+        text += '$';
+      }
+      generated.AppendReportLine(text);
+    }
+    QTest::newRow("generated spans") << generated;
   }
   void wholeReportAsTheSearchFromTheStartGivesIt() {
-    QFETCH(QString, caseName);
-    const DataFileText file =
-        LoadDataFile((POLVEC_TEST_DATA "/conformance/" + caseName + ".cry").toStdString(), kDefaultDataFileKey);
-    SubjectAnalysis analysis;
-    AnalyzeDataFile(file, AnalysisSettings{}, analysis);
-    const std::vector<FormattedChar> expected = SearchFromTheStart(analysis.report);
-    const std::vector<FormattedChar> actual = Flatten(analysis.formatted);
+    QFETCH(ReportLines, report);
+    const std::vector<FormattedChar> expected = SearchFromTheStart(report);
+    const FormattedReport formatted = ApplyReportMarkup(report);
+    const std::vector<FormattedChar> actual = Flatten(formatted);
     QCOMPARE(actual.size(), expected.size());
     const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
     QVERIFY2(diff.first == actual.end(),
              qPrintable(QStringLiteral("first difference at character %1").arg(diff.first - actual.begin())));
+    for (size_t i = 0; i < report.lines().size(); ++i) {
+      QCOMPARE(formatted.paragraphs[i].alignment, report.lines()[i].alignment);
+    }
   }
 
   // Ten times the spans must cost about ten times as much, not a hundred:
