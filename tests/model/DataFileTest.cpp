@@ -137,6 +137,27 @@ class DataFileTest : public QObject {
     QCOMPARE(text.line(1), std::string("CO"));
   }
 
+  // A file that ends early is no error: the missing texts are empty, the missing ratings 0.
+  void shortFileGivesEmptyTextsAndZeroRatings() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("short.cry").toStdString();
+    std::ofstream(path, std::ios::binary) << Scramble("01.02.2024\r\nK-1\r\n\xCF\xE5\xF2\xF0\xEE\xE2\r\n\xCF\xEE\xEB\r\n" +
+                                                      RatingRow(0) + "\r\n");
+    const DataFileText text = LoadDataFile(path, kDefaultDataFileKey);
+    QCOMPARE(text.lines.size(), size_t(6));  // the last CR LF opens an empty line 5
+    SubjectInfo subject;
+    RatingMatrix ratings;
+    ratings.fill(3);
+    ApplyDataFile(text, subject, ratings);
+    QCOMPARE(subject.Code, std::string("K-1"));
+    QCOMPARE(subject.FullName, std::string("Петров"));
+    QCOMPARE(subject.HeaderLines[3], std::string("\xCF\xEE\xEB"));  // raw Windows-1251, kept for the distance file
+    QCOMPARE(subject.HeaderLines[4], RatingRow(0));
+    QCOMPARE(subject.HeaderLines[8], std::string());
+    RatingMatrix zero;
+    QVERIFY(ratings == zero);
+  }
+
   void unixLineEndsLandInLineZero() {
     std::string plain = "01.02.2024\nIV\nIVANOV\n";
     for (int r = 0; r < kConceptCount; ++r) plain += RatingRow(r) + "\n";
