@@ -159,8 +159,9 @@ int RunRandomCommand(const Arguments& args) {
 }
 
 // The description: nine header lines (date, code, full name, three label and
-// value pairs), then 32 rows of 18 ratings separated by blanks, commas or
-// semicolons. Lines starting with "#" before the first rating row are comments.
+// value pairs), then 32 rows of 18 ratings separated by blanks, tabs, commas or
+// semicolons; blank lines between the rows are skipped. There are no comment
+// lines: a header text may begin with "#" like any other character.
 int RunWriteCryCommand(const Arguments& args) {
   if (!args.has("--input") || !args.has("--output")) {
     std::cerr << "polvec-cli: write-cry needs --input DESCRIPTION and --output FILE.cry\n";

@@ -1,0 +1,154 @@
+// The analysis driver's outputs beyond the report lines: the distance file, its
+// header for the two data commands, its place, and a run that cannot write it.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AnalysisFixtures.h"
+#include "Cp1251.h"
+#include "FileError.h"
+#include "RandomRatings.h"
+#include "SafeFileName.h"
+
+using namespace polvec;
+using namespace polvec::fixtures;
+
+namespace {
+
+QByteArray ReadAll(const std::filesystem::path& path) {
+  QFile file(QString::fromStdString(path.string()));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SubjectInfo Subject(const std::string& code) {
+  SubjectInfo s;
+  s.TestDate = "01.02.2024";
+  s.Code = code;
+  s.FullName = "Петров Пётр";
+  const char* header[kHeaderLineCount] = {"01.02.2024", code.c_str(), "Петров Пётр", "Пол", "муж",
+                                          "Возраст",    "34",         "Должность",   "инженер"};
+  for (int i = 0; i < kHeaderLineCount; ++i) s.HeaderLines[i] = EncodeCp1251(header[i]);
+  return s;
+}
+
+RatingMatrix Ratings() {
+  RatingMatrix m;
+  GenerateRandomRatings(m, 5);
+  return m;
+}
+
+struct FileRun {
+  std::vector<std::string> lines;
+  QByteArray distances;
+  std::filesystem::path path;
+};
+
+FileRun RunInto(const QString& folder, bool fromRandom, const SubjectInfo& subject, const std::string& sep = ".") {
+  AnalysisSettings settings;
+  settings.DecimalSeparator = sep;
+  settings.ResultsFolder = folder.toStdString();
+  settings.RandomTime = "12:34:56";
+  ReportLines report;
+  AnalysisResults results;
+  RunAnalysis(fromRandom, subject, Ratings(), settings, report, results);
+  FileRun run{Texts(report), {}, results.DistanceFilePath.value_or("")};
+  run.distances = ReadAll(run.path);
+  return run;
+}
+
+// The file after its header: everything from the empty line that follows it.
+QByteArray Body(const QByteArray& file, int headerLines) {
+  qsizetype at = 0;
+  for (int n = 0; n < headerLines; ++n) at = file.indexOf("\r\n", at) + 2;
+  return file.mid(at);
+}
+
+}  // namespace
+
+class AnalysisDriverTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fromRandomChangesOnlyTheFileHeader() {
+    QTemporaryDir open, random;
+    const SubjectInfo subject = Subject("S-1");
+    const FileRun fromFile = RunInto(open.path(), false, subject);
+    const FileRun fromRandom = RunInto(random.path(), true, subject);
+    QCOMPARE(fromRandom.lines, fromFile.lines);
+    QCOMPARE(fromFile.path.filename().string(), std::string("S-1.DNorm.Polvec.txt"));
+
+    QByteArray header;
+    for (const std::string& line : subject.HeaderLines) header += QByteArray::fromStdString(line) + "\r\n";
+    QVERIFY(fromFile.distances.startsWith(header + "\r\n  "));
+    const QByteArray randomHeader =
+        QByteArray::fromStdString(EncodeCp1251("Код: S-1  ФИО: Петров Пётр  Дата: 01.02.2024  Время: 12:34:56"));
+    QVERIFY(fromRandom.distances.startsWith(randomHeader + "\r\n\r\n  "));
+    QCOMPARE(Body(fromRandom.distances, 1), Body(fromFile.distances, kHeaderLineCount));
+  }
+
+  // Commas in the report, full stops in the distance file.
+  void separatorChangesOnlyTheReport() {
+    QTemporaryDir stops, commas;
+    const FileRun dot = RunInto(stops.path(), false, Subject("S"));
+    const FileRun comma = RunInto(commas.path(), false, Subject("S"), ",");
+    QCOMPARE(comma.distances, dot.distances);
+    const QList<QByteArray> rows = dot.distances.split('\n').mid(kHeaderLineCount + 4, kConceptCount);
+    QCOMPARE(rows.size(), kConceptCount);
+    for (const QByteArray& row : rows) QVERIFY2(!row.contains(',') && row.contains('.'), row.constData());
+    QVERIFY(comma.lines != dot.lines);
+    QCOMPARE(comma.lines.size(), dot.lines.size());
+    QCOMPARE(CountStartingWith(comma.lines, "#051        4,23$#051       4,0$#051       4,0$"), 1);
+  }
+
+  // The code comes from a data file: whatever it says, the file lands in Results.
+  void codeCannotLeaveTheResultsFolder_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("parent folders") << "../../x";
+    QTest::newRow("sub-folder") << "a/b";
+    QTest::newRow("backslash") << "..\\..\\x";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("absolute") << "/tmp/x";
+  }
+  void codeCannotLeaveTheResultsFolder() {
+    QFETCH(QString, code);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("deep/Results"));
+    const QString results = root.filePath("deep/Results");
+    const FileRun run = RunInto(results, false, Subject(code.toStdString()));
+    QCOMPARE(QDir(results).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QString::fromStdString(SafeFileStem(code.toStdString()) + ".DNorm.Polvec.txt")});
+    QCOMPARE(QDir(root.filePath("deep")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"Results"});
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"deep"});
+    QVERIFY(!run.distances.isEmpty());
+  }
+
+  // Without a Results folder the run stops at the distance file: the report
+  // holds the sections up to the value ranking, and nothing is written.
+  void missingResultsFolderStopsAfterTheRanking() {
+    QTemporaryDir root;
+    const std::string missing = root.filePath("Results").toStdString();
+    AnalysisSettings settings;
+    settings.ResultsFolder = missing;
+    ReportLines report;
+    AnalysisResults results;
+    try {
+      RunAnalysis(false, Subject("S"), Ratings(), settings, report, results);
+      QFAIL("the run went on without its distance file");
+    } catch (const FileError& e) {
+      QVERIFY2(e.path().find(missing) == 0, e.what());
+      QVERIFY(!e.reason().empty());
+    }
+    const std::vector<std::string> complete = Analyse(Ratings()).lines();
+    const std::vector<std::string> stopped = Texts(report);
+    QVERIFY(stopped.size() < complete.size());
+    QCOMPARE(stopped, std::vector<std::string>(complete.begin(), complete.begin() + long(stopped.size())));
+    QVERIFY(StartsWith(stopped.back(), "  #051SD[F3]"));
+    QVERIFY(QDir(root.path()).isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(AnalysisDriverTest)
+#include "AnalysisDriverTest.moc"

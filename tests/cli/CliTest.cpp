@@ -1,0 +1,294 @@
+// polvec-cli as users and scripts run it: the commands, the report formats, the
+// locale's separator, and one clear line on standard error for every failure.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DataFile.h"
+
+using namespace polvec;
+
+namespace {
+
+const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
+const QString kSamples = QStringLiteral(POLVEC_TEST_DATA "/../../data");
+
+struct Result {
+  int exitCode = -1;
+  QByteArray out, err;
+};
+
+Result RunCli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), args);
+  Result r;
+  if (!process.waitForFinished(60000)) return r;
+  r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  r.out = process.readAllStandardOutput();
+  r.err = process.readAllStandardError();
+  return r;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One line, ending in a line break, that names what went wrong.
+bool OneClearLine(const Result& r, const QString& naming) {
+  return r.exitCode != 0 && r.exitCode != -1 && r.out.isEmpty() && r.err.count('\n') == 1 && r.err.endsWith('\n') &&
+         QString::fromUtf8(r.err).contains(naming);
+}
+
+QString Describe(const Result& r) {
+  return QStringLiteral("exit %1, stdout %2 bytes, stderr: %3").arg(r.exitCode).arg(r.out.size()).arg(QString::fromUtf8(r.err));
+}
+
+// A description for write-cry: nine header lines, then 32 rows of 18 ratings.
+QByteArray Description(int shift) {
+  QByteArray text = "15.04.2024\nПВ-12\nПетрова Вера\nПол\nжен\nВозраст\n41\nДолжность\nврач\n";
+  for (int r = 1; r <= 32; ++r) {
+    QStringList row;
+    for (int k = 1; k <= 18; ++k) row << QString::number(1 + (r * 5 + k * 3 + shift) % 7);
+    text += row.join(r % 2 ? " " : ", ").toUtf8() + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+class CliTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void analyzeFormats_data() {
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QByteArray>("starts");
+    QTest::newRow("default is text") << QStringList{} << QByteArray("Код: REALISTIC_1  ФИО: ");
+    QTest::newRow("text") << QStringList{"--format", "text"} << QByteArray("Код: REALISTIC_1  ФИО: ");
+    QTest::newRow("marked") << QStringList{"--format", "marked"} << QByteArray("C\t#051Код:$ REALISTIC_1  #051ФИО:$ ");
+    QTest::newRow("rtf") << QStringList{"--format", "rtf"} << QByteArray("{\\rtf1\\ansi\\ansicpg1251");
+    QTest::newRow("html") << QStringList{"--format", "html"} << QByteArray("<!DOCTYPE html>");
+  }
+  void analyzeFormats() {
+    QFETCH(QStringList, format);
+    QFETCH(QByteArray, starts);
+    QTemporaryDir results;
+    const Result r = RunCli(QStringList{"analyze", kCases + "/realistic_1.cry", "--results", results.path()} + format);
+    QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
+    QVERIFY2(r.out.startsWith(starts), r.out.left(80).constData());
+    QCOMPARE(ReadAll(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadAll(kCases + "/realistic_1.dist.txt"));
+    if (format.contains("marked")) QCOMPARE(r.out, ReadAll(kCases + "/realistic_1.marked.txt"));
+    if (format.isEmpty() || format.contains("text")) QVERIFY(!r.out.contains("#051") && !r.out.contains("#351"));
+  }
+
+  void outputOptionWritesTheFile() {
+    QTemporaryDir dir;
+    const Result r = RunCli({"analyze", kCases + "/grid_exact.cry", "--format", "marked", "--results", dir.path(),
+                             "--output", dir.filePath("report.txt")});
+    QVERIFY2(r.exitCode == 0 && r.out.isEmpty() && r.err.isEmpty(), qPrintable(Describe(r)));
+    QCOMPARE(ReadAll(dir.filePath("report.txt")), ReadAll(kCases + "/grid_exact.marked.txt"));
+  }
+
+  // The separator follows the environment's locale, LC_ALL over LC_NUMERIC over LANG.
+  void separatorFollowsTheLocale_data() {
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcNumeric");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("LANG Russian") << "" << "" << "ru_RU.UTF-8" << "realistic_1.ru.marked.txt";
+    QTest::newRow("LC_NUMERIC Russian") << "" << "ru_RU.UTF-8" << "C.UTF-8" << "realistic_1.ru.marked.txt";
+    QTest::newRow("LC_ALL C over LANG Russian") << "C.UTF-8" << "" << "ru_RU.UTF-8" << "realistic_1.marked.txt";
+    QTest::newRow("LANG English") << "" << "" << "en_US.UTF-8" << "realistic_1.marked.txt";
+  }
+  void separatorFollowsTheLocale() {
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcNumeric);
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+    QTemporaryDir results;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", lcAll);
+    if (lcNumeric.isEmpty()) {
+      env.remove("LC_NUMERIC");
+    } else {
+      env.insert("LC_NUMERIC", lcNumeric);
+    }
+    env.insert("LANG", lang);
+    const Result r =
+        RunCli({"analyze", kCases + "/realistic_1.cry", "--format", "marked", "--results", results.path()}, env);
+    QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
+    QCOMPARE(r.out, ReadAll(kCases + "/" + expected));
+    QCOMPARE(ReadAll(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadAll(kCases + "/realistic_1.dist.txt"));
+  }
+
+  void randomWithSeed() {
+    QTemporaryDir results;
+    const QStringList args{"random", "--seed", "7", "--format", "marked", "--results", results.path()};
+    const Result first = RunCli(args);
+    const Result second = RunCli(args);
+    QVERIFY2(first.exitCode == 0 && first.err.isEmpty(), qPrintable(Describe(first)));
+    QVERIFY(first.out.startsWith("C\t#051Код:$ Random  #051ФИО:$ Случайные числа [1-7]  #051Дата:$ "));
+    QVERIFY(first.out.split('\n')[0].contains("  #051Время:$ "));
+    // The same seed, the same report below the header line with its time.
+    QCOMPARE(second.out.mid(second.out.indexOf('\n')), first.out.mid(first.out.indexOf('\n')));
+    const QByteArray distances = ReadAll(results.filePath("Random.DNorm.Polvec.txt"));
+    QVERIFY(distances.startsWith(QByteArray("\xCA\xEE\xE4: Random  ")));  // "Код: " in Windows-1251
+    const Result other = RunCli({"random", "--seed", "8", "--format", "marked", "--results", results.path()});
+    QVERIFY(other.out.mid(other.out.indexOf('\n')) != first.out.mid(first.out.indexOf('\n')));
+  }
+
+  void failures_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("naming");
+    QTemporaryDir* dir = &failuresFolder_;
+    const QString cry = kCases + "/realistic_1.cry";
+    WriteAll(dir->filePath("a-file"), "x");
+    QTest::newRow("bad key") << QStringList{"analyze", cry, "--key", "QUIBOG", "--results", dir->path()} << "key";
+    QTest::newRow("short key") << QStringList{"analyze", cry, "--key", "abc", "--results", dir->path()} << "key";
+    QTest::newRow("missing file") << QStringList{"analyze", dir->filePath("absent.cry"), "--results", dir->path()}
+                                  << "absent.cry";
+    QTest::newRow("missing results folder")
+        << QStringList{"analyze", cry, "--results", dir->filePath("no-such-folder")} << "no-such-folder";
+    QTest::newRow("results under a file")
+        << QStringList{"analyze", cry, "--results", dir->filePath("a-file/sub")} << "a-file";
+    QTest::newRow("random into a missing folder")
+        << QStringList{"random", "--seed", "1", "--results", dir->filePath("gone")} << "gone";
+    QTest::newRow("unknown format") << QStringList{"analyze", cry, "--format", "pdf", "--results", dir->path()}
+                                    << "--format";
+    QTest::newRow("no data file") << QStringList{"analyze", "--results", dir->path()} << "data file";
+    QTest::newRow("bad seed") << QStringList{"random", "--seed", "x1", "--results", dir->path()} << "seed";
+    QTest::newRow("write-cry without its description")
+        << QStringList{"write-cry", "--input", dir->filePath("none.txt"), "--output", dir->filePath("x.cry")}
+        << "none.txt";
+  }
+  void failures() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, naming);
+    const Result r = RunCli(args);
+    QVERIFY2(OneClearLine(r, naming), qPrintable(Describe(r)));
+  }
+
+  void nothingHalfWrittenOnFailure() {
+    QTemporaryDir dir;
+    const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--results", dir.filePath("missing"), "--output",
+                             dir.filePath("report.txt")});
+    QVERIFY(r.exitCode != 0);
+    QVERIFY(QDir(dir.path()).isEmpty());
+  }
+
+  void writeCryThenAnalyze() {
+    QTemporaryDir dir;
+    QVERIFY(WriteAll(dir.filePath("subject.txt"), Description(0)));
+    const Result written =
+        RunCli({"write-cry", "--input", dir.filePath("subject.txt"), "--output", dir.filePath("subject.cry")});
+    QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(Describe(written)));
+
+    SubjectInfo subject;
+    RatingMatrix ratings;
+    ApplyDataFile(LoadDataFile(dir.filePath("subject.cry").toStdString(), kDefaultDataFileKey), subject, ratings);
+    QCOMPARE(QString::fromStdString(subject.Code), QString("ПВ-12"));
+    QCOMPARE(QString::fromStdString(subject.FullName), QString("Петрова Вера"));
+    for (int r = 1; r <= 32; ++r) {
+      for (int k = 1; k <= 18; ++k) QCOMPARE(int(ratings.at(r, k)), 1 + (r * 5 + k * 3) % 7);
+    }
+
+    const Result analysed =
+        RunCli({"analyze", dir.filePath("subject.cry"), "--format", "marked", "--results", dir.path()});
+    QVERIFY2(analysed.exitCode == 0, qPrintable(Describe(analysed)));
+    QVERIFY(analysed.out.startsWith("C\t#051Код:$ ПВ-12  #051ФИО:$ Петрова Вера  #051Дата теста:$ 15.04.2024\n"));
+    QVERIFY(QFile::exists(dir.filePath("ПВ-12.DNorm.Polvec.txt")));
+  }
+
+  // Marks in a subject's texts are printed as they stand and never stop the command.
+  void marksInSubjectTextsAreText() {
+    QTemporaryDir dir;
+    QByteArray text = Description(1);
+    text.replace("ПВ-12", "#9X").replace("Петрова Вера", "#051Ив$ан").replace("Должность", "#3$Пост");
+    QVERIFY(WriteAll(dir.filePath("s.txt"), text));
+    QCOMPARE(RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry")}).exitCode, 0);
+    const Result r = RunCli({"analyze", dir.filePath("s.cry"), "--results", dir.path()});
+    QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines[0], QByteArray("Код: #9X  ФИО: #051Ив$ан  Дата теста: 15.04.2024"));
+    QCOMPARE(lines[4], QByteArray("#3$Пост:     врач"));
+    QVERIFY(QFile::exists(dir.filePath("#9X.DNorm.Polvec.txt")));
+  }
+
+  void writeCryWithAnotherKey() {
+    QTemporaryDir dir;
+    QVERIFY(WriteAll(dir.filePath("s.txt"), Description(3)));
+    QCOMPARE(RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry"), "--key",
+                     "abcdef"}).exitCode,
+             0);
+    const Result right = RunCli({"analyze", dir.filePath("s.cry"), "--key", "abcdef", "--format", "marked",
+                                 "--results", dir.path()});
+    const Result wrong = RunCli({"analyze", dir.filePath("s.cry"), "--format", "marked", "--results", dir.path()});
+    QCOMPARE(right.exitCode, 0);
+    QCOMPARE(wrong.exitCode, 0);  // another key gives nonsense, not an error
+    QVERIFY(right.out.contains("ПВ-12"));
+    QVERIFY(!wrong.out.contains("ПВ-12"));
+  }
+
+  void writeCryRefusesAShortDescription() {
+    QTemporaryDir dir;
+    QByteArray text = Description(0);
+    text.chop(text.size() - text.lastIndexOf('\n', text.size() - 2) - 1);  // 31 rows
+    QVERIFY(WriteAll(dir.filePath("short.txt"), text));
+    const Result r = RunCli({"write-cry", "--input", dir.filePath("short.txt"), "--output", dir.filePath("s.cry")});
+    QVERIFY2(OneClearLine(r, "32"), qPrintable(Describe(r)));
+    QVERIFY(!QFile::exists(dir.filePath("s.cry")));
+  }
+
+  // The sample data files are what their descriptions make.
+  void samplesMatchTheirDescriptions_data() {
+    QTest::addColumn<QString>("name");
+    const QDir descriptions(kSamples + "/descriptions");
+    const QStringList files = descriptions.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) QTest::newRow(qPrintable(file)) << file.chopped(4);
+  }
+  void samplesMatchTheirDescriptions() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const Result r = RunCli({"write-cry", "--input", kSamples + "/descriptions/" + name + ".txt", "--output",
+                             dir.filePath("made.cry")});
+    QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
+    QCOMPARE(ReadAll(dir.filePath("made.cry")), ReadAll(kSamples + "/" + name + ".cry"));
+    const Result analysed = RunCli({"analyze", kSamples + "/" + name + ".cry", "--results", dir.path()});
+    QVERIFY2(analysed.exitCode == 0 && analysed.err.isEmpty(), qPrintable(Describe(analysed)));
+  }
+
+  // A word processor's reader finds the Cyrillic and the bold text intact.
+  void rtfReadsBackInUnrtf() {
+    const QString unrtf = QStandardPaths::findExecutable("unrtf");
+    if (unrtf.isEmpty()) QSKIP("unrtf is not installed");
+    QTemporaryDir dir;
+    const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--format", "rtf", "--results", dir.path(),
+                             "--output", dir.filePath("r.rtf")});
+    QCOMPARE(r.exitCode, 0);
+    QProcess process;
+    process.start(unrtf, {"--html", dir.filePath("r.rtf")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    // "Код:" in bold, as character references.
+    QVERIFY2(html.contains("<b>&#1050;&#1086;&#1076;:</b>"), qPrintable(html.left(2000)));
+    QVERIFY(html.contains("REALISTIC_1"));
+  }
+
+ private:
+  QTemporaryDir failuresFolder_;  // the rows of failures_data point into it
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "CliTest.moc"
