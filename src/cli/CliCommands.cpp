@@ -53,6 +53,14 @@ AnalysisSettings Settings(const Arguments& args) {
   return settings;
 }
 
+// A bad --format is refused before anything is analysed or written.
+bool KnownReportFormat(const Arguments& args) {
+  const std::string format = args.value("--format", "text");
+  if (format == "text" || format == "marked" || format == "rtf" || format == "html") return true;
+  std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf or html)\n";
+  return false;
+}
+
 // Writes the report in the chosen form to standard output or --output.
 int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   const std::string format = args.value("--format", "text");
@@ -63,11 +71,8 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
     text = WriteMarkedReport(analysis.report);
   } else if (format == "rtf") {
     text = WriteRtfReport(analysis.formatted);
-  } else if (format == "html") {
-    text = WriteHtmlReport(analysis.formatted);
   } else {
-    std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf or html)\n";
-    return 2;
+    text = WriteHtmlReport(analysis.formatted);
   }
   if (args.has("--output")) {
     WriteFileAtomically(args.value("--output"), text);
@@ -119,7 +124,7 @@ int RunAnalyzeCommand(const Arguments& args) {
     return 2;
   }
   const int chartPair = ChartPairOfArguments(args);
-  if (chartPair < 0) return 2;
+  if (chartPair < 0 || !KnownReportFormat(args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
@@ -132,7 +137,7 @@ int RunAnalyzeCommand(const Arguments& args) {
 
 int RunRandomCommand(const Arguments& args) {
   const int chartPair = ChartPairOfArguments(args);
-  if (chartPair < 0) return 2;
+  if (chartPair < 0 || !KnownReportFormat(args)) return 2;
   return Guarded([&] {
     RatingMatrix ratings;
     if (args.has("--seed")) {
