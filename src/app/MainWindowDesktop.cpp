@@ -1,0 +1,31 @@
+// What a desktop program is expected to offer beyond the menus: the usual
+// keyboard shortcuts on the commands, and data files dropped on the window.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "ChartView.h"
+#include "DataFileDrop.h"
+#include "MainWindow.h"
+#include "ReportView.h"
+
+void MainWindow::addDesktopIntegration() {
+  // A menu shows its items' keys; a key fires only while its item is enabled.
+  mmOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mmRandom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  Analys1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mmFactors12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+  mmFactors13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+  mmFactors23->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
+  mmAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  // The items on the bar itself show no key: their hint does.
+  for (QAction* item : {mmOpen, mmRandom, mmAbout})
+    item->setToolTip(item->text() + QStringLiteral(" (") + item->shortcut().toString(QKeySequence::NativeText) +
+                     QStringLiteral(")"));
+
+  auto* drop = new DataFileDrop(this, [this](const QString& path) { openDataFile(path); });
+  drop->watch(this);
+  drop->watch(reAnalysis->viewport());
+  drop->watch(ChartD);
+}
