@@ -54,9 +54,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /opt/polvec)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the X11 platform
-# plugin of Qt and the fixed-width report font.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# Loaded or run outside the linker's sight, so dpkg-shlibdeps cannot see them:
+# the X11 platform plugin of Qt, the fixed-width report font, and setfacl for
+# the shared Results folder (postinst).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, acl")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
