@@ -2,13 +2,42 @@
 // keyboard shortcuts on the commands, and data files dropped on the window.
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolTip>
 
 #include "ChartView.h"
 #include "DataFileDrop.h"
 #include "MainWindow.h"
 #include "ReportView.h"
+
+namespace {
+
+// A menu bar shows no hints of its own: show the hint of the item under the
+// mouse, which names the item's key.
+class MenuBarHints : public QObject {
+ public:
+  explicit MenuBarHints(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != bar_ || event->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QAction* item = bar_->actionAt(help->pos());
+    if (item && !item->menu() && item->toolTip() != item->text())
+      QToolTip::showText(help->globalPos(), item->toolTip(), bar_, bar_->actionGeometry(const_cast<QAction*>(item)));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+
+ private:
+  QMenuBar* bar_;
+};
+
+}  // namespace
 
 void MainWindow::addDesktopIntegration() {
   // A menu shows its items' keys; a key fires only while its item is enabled.
@@ -23,6 +52,7 @@ void MainWindow::addDesktopIntegration() {
   for (QAction* item : {mmOpen, mmRandom, mmAbout})
     item->setToolTip(item->text() + QStringLiteral(" (") + item->shortcut().toString(QKeySequence::NativeText) +
                      QStringLiteral(")"));
+  new MenuBarHints(menuBar());
 
   auto* drop = new DataFileDrop(this, [this](const QString& path) { openDataFile(path); });
   drop->watch(this);

@@ -4,8 +4,11 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
 #include "CommandLine.h"
@@ -189,6 +192,13 @@ void DesktopIntegrationTest::shortcutsShownAndBoundToTheirCommands() {
               {"mmFactors13", Qt::CTRL | Qt::Key_2}, {"mmFactors23", Qt::CTRL | Qt::Key_3},
               {"mmAbout", Qt::Key_F1}};
   for (const auto& k : keys) QCOMPARE(f.find(k.action)->shortcut(), k.key);
+
+  // The bar's own items show their key in their hint.
+  QMenuBar* bar = f.window->menuBar();
+  const QPoint at = bar->actionGeometry(f.find("mmRandom")).center();
+  QHelpEvent hint(QEvent::ToolTip, at, bar->mapToGlobal(at));
+  QApplication::sendEvent(bar, &hint);
+  QTRY_COMPARE(QToolTip::text(), QStringLiteral("Random (Ctrl+R)"));
 }
 
 void DesktopIntegrationTest::shortcutsFireOnlyWhileTheirCommandCanRun() {
