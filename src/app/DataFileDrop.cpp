@@ -1,5 +1,6 @@
 #include "DataFileDrop.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -41,7 +42,8 @@ bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       if (!IsFileDrag(drag->mimeData())) break;
-      if (DataFileOf(drag->mimeData()).isEmpty()) {
+      // While a dialog waits for an answer the Open command cannot run either.
+      if (DataFileOf(drag->mimeData()).isEmpty() || QApplication::activeModalWidget()) {
         drag->ignore();
       } else {
         drag->setDropAction(Qt::CopyAction);
@@ -53,7 +55,7 @@ bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       if (!IsFileDrag(drop->mimeData())) break;
       const QString path = DataFileOf(drop->mimeData());
-      if (path.isEmpty()) {
+      if (path.isEmpty() || QApplication::activeModalWidget()) {
         drop->ignore();
         return true;
       }

@@ -1,5 +1,6 @@
 // What a desktop program is expected to offer beyond the menus: the usual
-// keyboard shortcuts on the commands, and data files dropped on the window.
+// keyboard shortcuts on the commands, shown in the menus and in the hints of the
+// bar's own items, and data files dropped on the window.
 
 #include <QAction>
 #include <QHelpEvent>

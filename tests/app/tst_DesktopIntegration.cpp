@@ -2,6 +2,7 @@
 // dropped on the window opens as the Open command would, other drops are
 // refused, and the commands' keys fire only while their commands can run.
 
+#include <QDialog>
 #include <QDropEvent>
 #include <QFile>
 #include <QHelpEvent>
@@ -179,6 +180,14 @@ void DesktopIntegrationTest::dropsOnTheReport() {
   QCOMPARE(f.report()->toPlainText(), realistic_.report);
   QVERIFY(DropUrls(f.report()->viewport(), {QUrl::fromLocalFile(ConformanceFile("all4.cry"))}));
   QTRY_COMPARE(f.window->analysis()->subject.Code, std::string("ALL4"));
+
+  // Not while a dialog waits for an answer.
+  QDialog question(f.window.get());
+  question.setModal(true);
+  question.show();
+  QVERIFY(!DropUrls(f.report()->viewport(), {QUrl::fromLocalFile(ConformanceFile("realistic_1.cry"))}));
+  QTest::qWait(20);
+  QCOMPARE(f.window->analysis()->subject.Code, std::string("ALL4"));
 }
 
 void DesktopIntegrationTest::shortcutsShownAndBoundToTheirCommands() {
