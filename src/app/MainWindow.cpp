@@ -24,6 +24,7 @@ MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidge
   createReportPopupMenu();
   createMenus();
   aboutBox_ = new AboutBox(this);
+  addDesktopIntegration();
 }
 
 MainWindow::~MainWindow() = default;

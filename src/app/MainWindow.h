@@ -41,6 +41,9 @@ class MainWindow : public QMainWindow {
   void mmSaveDataClick();
   void mmSaveChartClick();
   void showAboutBox();
+  // The Open command once a file is chosen: also for a file named on the
+  // command line or dropped on the window.
+  void openDataFile(const QString& path);
 
   // Writes the report as displayed, the user's edits included, as an RTF file;
   // an existing file is replaced only once the new one is complete. Throws FileError.
@@ -51,6 +54,8 @@ class MainWindow : public QMainWindow {
   void createReportPopupMenu();
   void createAnalysisPanel();
   void setMenuEnabled(QMenu* menu, bool enabled);
+  // Shortcuts of the commands and data files dropped on the window.
+  void addDesktopIntegration();
 
   // Shows a finished analysis: the report from its top, in front of the chart,
   // and the menu states of a fresh subject. Called only when the analysis succeeded.

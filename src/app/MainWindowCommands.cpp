@@ -74,6 +74,10 @@ void MainWindow::mmOpenClick() {
   request.filter = QStringLiteral("CRY files (*.cry)");
   const QString path = dialogs_->getOpenFileName(this, request);
   if (path.isEmpty()) return;
+  openDataFile(path);
+}
+
+void MainWindow::openDataFile(const QString& path) {
   runCommand([&] {
     const std::string key = polvec::LoadDataFileKey(FsPath(AppFolder + QStringLiteral("polvec.ini")));
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);

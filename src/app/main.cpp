@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QScreen>
+#include <QTimer>
 
+#include "CommandLine.h"
 #include "DialogProvider.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
@@ -8,11 +11,26 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Polvec"));
+  QApplication::setApplicationVersion(QStringLiteral("2.01"));
   QApplication::setWindowIcon(menu_icons::Program());
+  // Lets the desktop match the window to its entry (polvec.desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("polvec"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Semantic differential analysis of motivation"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file (.cry) to open at start."),
+                               QStringLiteral("[file]"));
+  parser.process(app);
+  const QString dataFile = DataFileArgument(parser.positionalArguments());
+
   QtDialogProvider dialogs;
   MainWindow window(QApplication::applicationDirPath(), &dialogs);
   // Without a window manager (a bare X server) nobody maximises the window: start at the screen's size.
   window.setGeometry(window.screen()->availableGeometry());
   window.showMaximized();
+  // Opened once the window is up, so that an error box has the window behind it.
+  if (!dataFile.isEmpty()) QTimer::singleShot(0, &window, [&window, dataFile] { window.openDataFile(dataFile); });
   return app.exec();
 }

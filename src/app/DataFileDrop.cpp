@@ -1,0 +1,72 @@
+#include "DataFileDrop.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+// Dragged from a file manager: at least one local file among the URLs.
+bool IsFileDrag(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return false;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+
+}  // namespace
+
+DataFileDrop::DataFileDrop(QObject* parent, Opener open) : QObject(parent), open_(std::move(open)) {}
+
+void DataFileDrop::watch(QWidget* widget) {
+  widget->setAcceptDrops(true);
+  widget->installEventFilter(this);
+}
+
+QString DataFileDrop::DataFileOf(const QMimeData* mime) {
+  if (!mime) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString path = url.toLocalFile();
+    // Data files come from Windows too, where ".CRY" is the same name.
+    if (path.endsWith(QStringLiteral(".cry"), Qt::CaseInsensitive)) return path;
+  }
+  return {};
+}
+
+bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!IsFileDrag(drag->mimeData())) break;
+      // While a dialog waits for an answer the Open command cannot run either.
+      if (DataFileOf(drag->mimeData()).isEmpty() || QApplication::activeModalWidget()) {
+        drag->ignore();
+      } else {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!IsFileDrag(drop->mimeData())) break;
+      const QString path = DataFileOf(drop->mimeData());
+      if (path.isEmpty() || QApplication::activeModalWidget()) {
+        drop->ignore();
+        return true;
+      }
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      // The file manager waits until the drop returns: open the file, and show
+      // any error box, only after that.
+      QMetaObject::invokeMethod(this, [this, path] { open_(path); }, Qt::QueuedConnection);
+      return true;
+    }
+    default: break;
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+// What a desktop program is expected to offer beyond the menus: the usual
+// keyboard shortcuts on the commands, shown in the menus and in the hints of the
+// bar's own items, and data files dropped on the window.
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolTip>
+
+#include "ChartView.h"
+#include "DataFileDrop.h"
+#include "MainWindow.h"
+#include "ReportView.h"
+
+namespace {
+
+// A menu bar shows no hints of its own: show the hint of the item under the
+// mouse, which names the item's key.
+class MenuBarHints : public QObject {
+ public:
+  explicit MenuBarHints(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != bar_ || event->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QAction* item = bar_->actionAt(help->pos());
+    if (item && !item->menu() && item->toolTip() != item->text())
+      QToolTip::showText(help->globalPos(), item->toolTip(), bar_, bar_->actionGeometry(const_cast<QAction*>(item)));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+
+ private:
+  QMenuBar* bar_;
+};
+
+}  // namespace
+
+void MainWindow::addDesktopIntegration() {
+  // A menu shows its items' keys; a key fires only while its item is enabled.
+  mmOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mmRandom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  Analys1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mmFactors12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+  mmFactors13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+  mmFactors23->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
+  mmAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  // The items on the bar itself show no key: their hint does.
+  for (QAction* item : {mmOpen, mmRandom, mmAbout})
+    item->setToolTip(item->text() + QStringLiteral(" (") + item->shortcut().toString(QKeySequence::NativeText) +
+                     QStringLiteral(")"));
+  new MenuBarHints(menuBar());
+
+  auto* drop = new DataFileDrop(this, [this](const QString& path) { openDataFile(path); });
+  drop->watch(this);
+  drop->watch(reAnalysis->viewport());
+  drop->watch(ChartD);
+}
