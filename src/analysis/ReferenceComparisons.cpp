@@ -93,6 +93,7 @@ std::vector<RankingEntry> RankByDistance(std::string_view reference, const Analy
   for (int j = 0; j < kConceptCount; ++j) {
     if (j == r) continue;
     RankingEntry entry;
+    entry.text.reserve(64);  // room for the whole cell: it is built piece by piece
     AppendFixed(entry.text, results.Distances[r][j], 6, 2, sep);
     entry.shownBytes = entry.text.size();
     entry.text += "  ";
@@ -122,6 +123,7 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
   int ranks[3] = {0, 0, 0};
   for (size_t p = 0; p < columns[0].size(); ++p) {
     std::string row;
+    row.reserve(256);  // three highlighted cells
     for (int c = 0; c < 3; ++c) {
       const RankingEntry& entry = columns[c][p];
       if (p == 0 || entry.shown() != columns[c][p - 1].shown()) ++ranks[c];
