@@ -10,6 +10,7 @@
 
 #include "AtomicFile.h"
 #include "BatchChart.h"
+#include "BatchFiles.h"
 #include "BatchInputs.h"
 #include "BatchProgress.h"
 #include "BatchRun.h"
@@ -117,6 +118,8 @@ int RunBatchCommand(const Arguments& args) {
     const std::vector<std::string> inputs = FindBatchInputs(args.positional);
     if (inputs.empty()) std::cerr << "polvec-cli: no data files (*.cry) found\n";
     const BatchOutcome outcome = RunBatch(inputs, options);
+    // The subjects' files are on the disk before the table that lists them.
+    FlushBatchFolder(options.outFolder);
     WriteFileAtomically(options.outFolder / "summary.csv", outcome.summaryCsv);
     WriteFileAtomically(options.outFolder / "failures.txt", FailuresText(outcome.failures));
     PrintNotes(outcome, options.outFolder);

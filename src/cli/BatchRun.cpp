@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "AtomicFile.h"
 #include "BatchChart.h"
+#include "BatchFiles.h"
 #include "BatchNames.h"
 #include "BatchProgress.h"
 #include "DataCommands.h"
@@ -119,9 +119,9 @@ std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& 
   AnalyzeDataFile(slot.text, settings, analysis);
   slot.text = DataFileText();  // done with it; a big batch need not hold every file
   const std::filesystem::path& out = options.outFolder;
-  WriteFileAtomically(out / DistanceFileNameForStem(slot.stem),
+  WriteBatchFile(out / DistanceFileNameForStem(slot.stem),
                       BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()));
-  if (options.rtf) WriteFileAtomically(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.formatted));
+  if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.formatted));
   if (options.chartPair != 0) {
     WriteBatchChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
   }
