@@ -1,9 +1,7 @@
 #include "BatchRun.h"
 
 #include <atomic>
-#include <mutex>
 #include <new>
-#include <optional>
 #include <thread>
 
 #include "BatchChart.h"
@@ -37,32 +35,11 @@ void ForEachIndex(size_t count, unsigned jobs, Body body) {
   for (std::thread& t : pool) t.join();
 }
 
-// Gathers the subjects' rows in path order as they finish in any order; only
-// the rows of subjects finished ahead of an unfinished one wait in memory.
-class OrderedRows {
- public:
-  OrderedRows(size_t count, std::string& out) : pending_(count), out_(out) {}
-  void put(size_t index, std::string rows) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    pending_[index] = std::move(rows);
-    while (next_ < pending_.size() && pending_[next_]) {
-      out_ += *pending_[next_];
-      pending_[next_].reset();
-      ++next_;
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::optional<std::string>> pending_;
-  size_t next_ = 0;
-  std::string& out_;
-};
-
 // What became of one data file; `reason` is empty when all went well.
 struct Slot {
   DataFileText text;
   std::string stem;
+  std::string rows;  // the subject's rows of the table
   std::string reason;
 };
 
@@ -128,6 +105,7 @@ std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& 
   std::string rows;
   rows.reserve(32 * 256);
   AppendSummaryCsvRows(rows, path, slot.stem, analysis.subject, analysis.results);
+  rows.shrink_to_fit();  // the rows wait for the end of the batch: hold only what they need
   return rows;
 }
 
@@ -148,21 +126,29 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
   NameAll(inputs, slots, codes, outcome);
   codes = {};
 
-  outcome.summaryCsv = SummaryCsvHeader();
-  OrderedRows rows(inputs.size(), outcome.summaryCsv);
   {
     BatchProgress progress(inputs.size(), options.progress);
     // One analysis per thread, used again and again: its lists keep their room.
     std::vector<SubjectAnalysis> analyses(std::max(1u, options.jobs));
     ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned worker) {
       Slot& slot = slots[i];
-      std::string subjectRows;
       if (slot.reason.empty()) {
-        Guard(inputs[i], slot, [&] { subjectRows = AnalyzeOne(inputs[i], slot, options, analyses[worker]); });
+        // A subject whose files failed gets no rows in the table.
+        Guard(inputs[i], slot, [&] { slot.rows = AnalyzeOne(inputs[i], slot, options, analyses[worker]); });
       }
-      rows.put(i, slot.reason.empty() ? std::move(subjectRows) : std::string());
       progress.fileDone();
     });
+  }
+  // The table in path order, put together once every subject is done: no
+  // thread waits for another while the batch runs.
+  const std::string header = SummaryCsvHeader();
+  size_t bytes = header.size();
+  for (const Slot& slot : slots) bytes += slot.rows.size();
+  outcome.summaryCsv.reserve(bytes);
+  outcome.summaryCsv += header;
+  for (Slot& slot : slots) {
+    outcome.summaryCsv += slot.rows;
+    slot.rows = std::string();
   }
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].reason.empty()) {
