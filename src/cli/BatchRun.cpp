@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <thread>
@@ -97,7 +98,7 @@ std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& 
   slot.text = DataFileText();  // done with it; a big batch need not hold every file
   const std::filesystem::path& out = options.outFolder;
   WriteBatchFile(out / DistanceFileNameForStem(slot.stem),
-                      BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()));
+                 BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()));
   if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.formatted));
   if (options.chartPair != 0) {
     WriteBatchChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
