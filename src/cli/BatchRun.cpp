@@ -130,7 +130,7 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
   {
     BatchProgress progress(inputs.size(), options.progress);
     // One analysis per thread, used again and again: its lists keep their room.
-    std::vector<SubjectAnalysis> analyses(std::max(1u, options.jobs));
+    std::vector<SubjectAnalysis> analyses(std::max<size_t>(1, std::min<size_t>(options.jobs, inputs.size())));
     ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned worker) {
       Slot& slot = slots[i];
       if (slot.reason.empty()) {
