@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "NumberFormat.h"
 #include "Sections.h"
@@ -51,6 +52,35 @@ int FindConcept(std::string_view name) {
 // The displayed D of an entry read back as a number: the highlight tests the
 // rounded value, so 1.004 (shown 1.00) is highlighted and 1.006 (1.01) is not.
 double DisplayedValue(std::string_view shown, std::string_view separator) {
+  // The usual cell, blanks, an optional minus, digits, the separator, digits, is
+  // read here: N / 10^k of two exact integers is the correctly rounded value of
+  // the decimal, as the library's reading gives it. Anything else goes there.
+  size_t i = shown.find_first_not_of(' ');
+  const size_t separatorAt = separator.empty() ? std::string_view::npos : shown.find(separator);
+  if (i != std::string_view::npos && separatorAt != std::string_view::npos) {
+    const bool negative = shown[i] == '-';
+    if (negative) ++i;
+    uint64_t number = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool wellFormed = i < separatorAt && separatorAt + separator.size() < shown.size();
+    for (size_t j = i; wellFormed && j < shown.size(); ++j) {
+      if (j == separatorAt) {
+        j += separator.size() - 1;
+        continue;
+      }
+      const char c = shown[j];
+      wellFormed = c >= '0' && c <= '9' && ++digits <= 15;
+      number = number * 10 + static_cast<uint64_t>(c - '0');
+      decimals += j > separatorAt;
+    }
+    if (wellFormed) {
+      static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      const double value = static_cast<double>(number) / kPowers[decimals];
+      return negative ? -value : value;
+    }
+  }
   std::string text(shown);
   const size_t sep = text.find(separator);
   if (sep != std::string::npos) text.replace(sep, separator.size(), ".");
@@ -93,6 +123,7 @@ std::vector<RankingEntry> RankByDistance(std::string_view reference, const Analy
   for (int j = 0; j < kConceptCount; ++j) {
     if (j == r) continue;
     RankingEntry entry;
+    entry.text.reserve(64);  // room for the whole cell: it is built piece by piece
     AppendFixed(entry.text, results.Distances[r][j], 6, 2, sep);
     entry.shownBytes = entry.text.size();
     entry.text += "  ";
@@ -122,6 +153,7 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
   int ranks[3] = {0, 0, 0};
   for (size_t p = 0; p < columns[0].size(); ++p) {
     std::string row;
+    row.reserve(256);  // three highlighted cells
     for (int c = 0; c < 3; ++c) {
       const RankingEntry& entry = columns[c][p];
       if (p == 0 || entry.shown() != columns[c][p - 1].shown()) ++ranks[c];

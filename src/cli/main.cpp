@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "BatchCommand.h"
 #include "ChartExport.h"
 #include "CliCommands.h"
 
@@ -16,6 +17,7 @@ const char* const kUsage =
     "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR]\n"
     "                      [--chart 12|13|23 --gif FILE.gif]\n"
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
+    "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--gif 12|13|23]\n"
     "\n"
     "analyze and random run the Open and Random commands of the window: the report goes to\n"
     "standard output (or --output), the distance file to the Results folder beside the program\n"
@@ -26,7 +28,11 @@ const char* const kUsage =
     "as the window shows it, concept list hidden, and writes it as a GIF picture; no display\n"
     "is needed.\n"
     "write-cry makes a data file from a text description: nine header lines (date, code, full\n"
-    "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n";
+    "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n"
+    "batch analyses every .cry file named or found in the folders (searched recursively) on N\n"
+    "threads (default: all cores) and writes into DIR each subject's distance file (and with\n"
+    "--rtf its report), summary.csv with every subject's factor scores and failures.txt with the\n"
+    "files that could not be analysed. Exit code 1 when any file failed.\n";
 
 }  // namespace
 
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
   if (command == "analyze") return polvec::cli::RunAnalyzeCommand(args);
   if (command == "random") return polvec::cli::RunRandomCommand(args);
   if (command == "write-cry") return polvec::cli::RunWriteCryCommand(args);
+  if (command == "batch") return polvec::cli::RunBatchCommand(args);
   std::cerr << "polvec-cli: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

@@ -52,6 +52,11 @@ std::string EncodeCp1251(std::string_view utf8) {
       out += static_cast<char>(c);
       continue;
     }
+    // А..я, nearly every letter of our texts, are one run: 0xC0..0xFF.
+    if (c >= 0x0410 && c <= 0x044F) {
+      out += static_cast<char>(0xC0 + (c - 0x0410));
+      continue;
+    }
     char mapped = '?';
     for (size_t b = 0; b < kHighHalf.size(); ++b) {
       if (kHighHalf[b] == c) {

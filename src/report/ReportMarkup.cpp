@@ -66,7 +66,12 @@ Paragraph FormatLine(const ReportLine& line) {
   size_t plainStart = 0;
   size_t i = 0;
   while (i < text.size()) {
-    if (text[i] != '#' || inVerbatim(i) || i + 4 > text.size() || !IsDigit(text[i + 1]) ||
+    if (text[i] != '#') {
+      // Most of a line is plain text: go straight to the next possible span.
+      i = text.find('#', i);
+      if (i == std::string_view::npos) break;
+    }
+    if (inVerbatim(i) || i + 4 > text.size() || !IsDigit(text[i + 1]) ||
         !IsDigit(text[i + 2]) || !IsDigit(text[i + 3]) || inVerbatim(i + 1) || inVerbatim(i + 2) ||
         inVerbatim(i + 3)) {
       ++i;

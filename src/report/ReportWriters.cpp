@@ -1,5 +1,7 @@
 #include "ReportWriters.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -10,6 +12,19 @@ namespace polvec {
 namespace {
 
 char AlignmentLetter(Alignment a) { return a == Alignment::Center ? 'C' : a == Alignment::Right ? 'R' : 'L'; }
+
+// "\uN\'hh": the character's number and the byte a reader without Unicode shows.
+// A report holds tens of thousands of them, so no formatting library here.
+void AppendRtfUnicode(std::string& out, int16_t unit, unsigned char fallback) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char buffer[16];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(unit)).ptr;
+  out += "\\u";
+  out.append(buffer, end);
+  out += "\\'";
+  out += kHex[fallback >> 4];
+  out += kHex[fallback & 0xF];
+}
 
 void AppendRtfText(std::string& out, const std::string& text) {
   for (size_t i = 0; i < text.size();) {
@@ -25,23 +40,32 @@ void AppendRtfText(std::string& out, const std::string& text) {
       // Other control characters have no place in a paragraph.
     } else if (c < 0x80) {
       out += static_cast<char>(c);
+    } else if (c >= 0x0410 && c <= 0x044F) {
+      // А..я, most of the report: their control words are made once.
+      static const auto kCyrillic = [] {
+        std::array<std::string, 64> words;
+        for (char32_t letter = 0x0410; letter <= 0x044F; ++letter) {
+          AppendRtfUnicode(words[letter - 0x0410], static_cast<int16_t>(letter),
+                           static_cast<unsigned char>(0xC0 + (letter - 0x0410)));
+        }
+        return words;
+      }();
+      out += kCyrillic[c - 0x0410];
     } else {
       // \uN takes a signed 16-bit number; characters beyond the BMP go as surrogates.
-      std::vector<char16_t> units;
+      char16_t units[2] = {static_cast<char16_t>(c), 0};
+      size_t count = 1;
       if (c >= 0x10000) {
-        units = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                 static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-      } else {
-        units = {static_cast<char16_t>(c)};
+        units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        count = 2;
       }
       std::string utf8;
       AppendUtf8(utf8, c);
-      const std::string fallback = units.size() == 1 ? EncodeCp1251(utf8) : std::string("?");
-      for (size_t u = 0; u < units.size(); ++u) {
-        char buf[32];
+      const std::string fallback = count == 1 ? EncodeCp1251(utf8) : std::string("?");
+      for (size_t u = 0; u < count; ++u) {
         const unsigned char b = u == 0 ? static_cast<unsigned char>(fallback[0]) : '?';
-        std::snprintf(buf, sizeof buf, "\\u%d\\'%02x", static_cast<int>(static_cast<int16_t>(units[u])), b);
-        out += buf;
+        AppendRtfUnicode(out, static_cast<int16_t>(units[u]), b);
       }
     }
   }
@@ -94,12 +118,18 @@ std::string WriteRtfReport(const FormattedReport& report) {
     return colors.size();
   };
   std::string body;
+  body.reserve(report.paragraphs.size() * 256);
   for (const Paragraph& p : report.paragraphs) {
     body += p.alignment == Alignment::Center ? "\\pard\\qc" : p.alignment == Alignment::Right ? "\\pard\\qr" : "\\pard\\ql";
-    body += "\\plain\\f0\\fs" + std::to_string(2 * kReportPointSize) + " ";
+    body += "\\plain\\f0\\fs";
+    body += std::to_string(2 * kReportPointSize);
+    body += ' ';
     for (const TextRun& run : p.runs) {
       const CharFormat& f = run.format;
-      body += "{\\cf" + std::to_string(colorIndex(f.color)) + "\\fs" + std::to_string(2 * f.pointSize);
+      body += "{\\cf";
+      body += std::to_string(colorIndex(f.color));
+      body += "\\fs";
+      body += std::to_string(2 * f.pointSize);
       if (f.bold) body += "\\b";
       if (f.italic) body += "\\i";
       if (f.underline) body += "\\ul";

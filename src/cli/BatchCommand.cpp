@@ -1,0 +1,137 @@
+// The command line of the batch, its closing files (summary.csv, failures.txt)
+// and what it tells the user on standard error.
+
+#include "BatchCommand.h"
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "AtomicFile.h"
+#include "BatchChart.h"
+#include "BatchFiles.h"
+#include "BatchInputs.h"
+#include "BatchProgress.h"
+#include "BatchRun.h"
+#include "DataFile.h"
+#include "FileError.h"
+#include "Settings.h"
+#include "UserLocale.h"
+
+namespace polvec::cli {
+namespace {
+
+// More notes than this on standard error would bury the last lines; the files hold them all.
+constexpr size_t kMaxNotes = 20;
+
+int Usage(const std::string& message) {
+  std::cerr << "polvec-cli batch: " << message << '\n';
+  return 2;
+}
+
+// The worker threads asked for (the number of cores by default); 0 for a malformed value.
+unsigned ParseJobs(const Arguments& args) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  if (!args.has("--jobs")) return cores;
+  const std::string text = args.value("--jobs");
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<unsigned>(std::stoul(text));
+}
+
+int ParseChartPair(const std::string& text) {
+  if (text == "12") return 1;
+  if (text == "13") return 2;
+  if (text == "23") return 3;
+  return 0;
+}
+
+std::string FailuresText(const std::vector<BatchFailure>& failures) {
+  std::string text;
+  for (const BatchFailure& f : failures) {
+    text += f.path;
+    text += ": ";
+    text += f.reason;
+    text += '\n';
+  }
+  return text;
+}
+
+void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
+  for (size_t n = 0; n < outcome.renamed.size() && n < kMaxNotes; ++n) {
+    const BatchRenaming& r = outcome.renamed[n];
+    std::cerr << "polvec-cli: " << r.path << ": the code \"" << r.code
+              << "\" names an earlier subject's files; this subject's files are named \"" << r.stem << "\"\n";
+  }
+  if (outcome.renamed.size() > kMaxNotes) {
+    std::cerr << "polvec-cli: " << outcome.renamed.size() - kMaxNotes
+              << " more subjects renamed (column output_name of summary.csv)\n";
+  }
+  for (size_t n = 0; n < outcome.failures.size() && n < kMaxNotes; ++n) {
+    std::cerr << "polvec-cli: " << outcome.failures[n].path << ": " << outcome.failures[n].reason << '\n';
+  }
+  if (!outcome.failures.empty()) {
+    std::cerr << "polvec-cli: " << outcome.failures.size() << " of "
+              << outcome.failures.size() + outcome.analysed << " data files could not be analysed (listed in "
+              << (out / "failures.txt").string() << ")\n";
+  }
+}
+
+}  // namespace
+
+int RunBatchCommand(const Arguments& args) {
+  static const char* const kKnown[] = {"--out", "--jobs", "--key", "--rtf", "--gif"};
+  for (const auto& [name, value] : args.options) {
+    bool known = false;
+    for (const char* k : kKnown) known = known || name == k;
+    if (!known) return Usage("unknown option " + name);
+  }
+  if (args.positional.empty()) return Usage("name the data files or folders to analyse");
+  if (!args.has("--out")) return Usage("--out DIR names the folder for the results");
+
+  BatchOptions options;
+  options.outFolder = args.value("--out");
+  options.jobs = ParseJobs(args);
+  if (options.jobs == 0) return Usage("--jobs takes a number of threads from 1 to 9999");
+  options.rtf = args.has("--rtf");
+  if (args.has("--gif")) {
+    options.chartPair = ParseChartPair(args.value("--gif"));
+    if (options.chartPair == 0) return Usage("--gif takes the factor pair 12, 13 or 23");
+    if (!BatchChartAvailable()) return Usage("--gif: chart pictures are not available in this build");
+  }
+  try {
+    if (args.has("--key")) {
+      options.key = args.value("--key");
+      if (!IsValidDataFileKey(options.key)) return Usage("--key takes six lowercase Latin letters");
+    } else {
+      const std::filesystem::path app(QCoreApplication::applicationDirPath().toStdString());
+      options.key = LoadDataFileKey(app / "polvec.ini");
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.outFolder, ec);
+    if (!std::filesystem::is_directory(options.outFolder)) {
+      throw FileError(options.outFolder.string(), ec ? ec.message() : "not a folder");
+    }
+    options.decimalSeparator = UserDecimalSeparator();
+    options.progress = BatchProgress::StandardErrorIsTerminal();
+
+    const std::vector<std::string> inputs = FindBatchInputs(args.positional);
+    if (inputs.empty()) std::cerr << "polvec-cli: no data files (*.cry) found\n";
+    const BatchOutcome outcome = RunBatch(inputs, options);
+    // The subjects' files are on the disk before the table that lists them.
+    FlushBatchFolder(options.outFolder);
+    WriteFileAtomically(options.outFolder / "summary.csv", outcome.summaryCsv);
+    WriteFileAtomically(options.outFolder / "failures.txt", FailuresText(outcome.failures));
+    PrintNotes(outcome, options.outFolder);
+    return outcome.failures.empty() ? 0 : 1;
+  } catch (const FileError& e) {
+    std::cerr << "polvec-cli: " << e.what() << '\n';
+  } catch (const InputError& e) {
+    std::cerr << "polvec-cli: " << e.what() << '\n';
+  } catch (const std::bad_alloc&) {
+    std::cerr << "polvec-cli: out of memory\n";
+  }
+  return 1;
+}
+
+}  // namespace polvec::cli

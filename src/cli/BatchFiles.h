@@ -1,0 +1,20 @@
+#pragma once
+// How the batch writes its thousands of per-subject files. Each file appears
+// under its name complete or not at all (written beside it, then renamed over
+// it), like WriteFileAtomically; but where that flushes every file to the disk
+// before the rename, the batch flushes the output folder's file system once at
+// the end: a flush per file would make the batch wait on the disk for most of
+// its time.
+
+#include <filesystem>
+#include <string_view>
+
+namespace polvec::cli {
+
+// Throws FileError naming the file and the system's reason; a failed write
+// leaves any earlier file of that name intact and no temporary file behind.
+void WriteBatchFile(const std::filesystem::path& path, std::string_view bytes);
+// Flushes everything written into `folder` to the disk. Throws FileError.
+void FlushBatchFolder(const std::filesystem::path& folder);
+
+}  // namespace polvec::cli

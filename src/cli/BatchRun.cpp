@@ -1,0 +1,164 @@
+#include "BatchRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
+
+#include "BatchChart.h"
+#include "BatchFiles.h"
+#include "BatchNames.h"
+#include "BatchProgress.h"
+#include "DataCommands.h"
+#include "DistanceMatrix.h"
+#include "FileError.h"
+#include "ReportWriters.h"
+#include "SafeFileName.h"
+#include "SummaryCsv.h"
+
+namespace polvec::cli {
+namespace {
+
+// Runs body(index, worker) for every index below `count` on `jobs` threads; each
+// thread takes the next index when it is free, so slow subjects do not hold up
+// a whole share of the batch.
+template <typename Body>
+void ForEachIndex(size_t count, unsigned jobs, Body body) {
+  std::atomic<size_t> next{0};
+  auto work = [&](unsigned worker) {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) body(i, worker);
+  };
+  const unsigned threads = static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(jobs, count)));
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, w);
+  work(0);
+  for (std::thread& t : pool) t.join();
+}
+
+// What became of one data file; `reason` is empty when all went well.
+struct Slot {
+  DataFileText text;
+  std::string stem;
+  std::string rows;  // the subject's rows of the table
+  std::string reason;
+};
+
+// Runs `step`, turning the errors a file can meet into its failure reason. The
+// reason names the file at fault when it is an output, not the data file itself.
+template <typename Step>
+void Guard(const std::string& path, Slot& slot, Step step) {
+  try {
+    step();
+  } catch (const FileError& e) {
+    slot.reason = e.path() == path ? e.reason() : e.what();
+  } catch (const InputError& e) {
+    slot.reason = e.what();
+  } catch (const std::bad_alloc&) {
+    slot.reason = "out of memory";
+  }
+}
+
+void LoadAll(const std::vector<std::string>& inputs, const BatchOptions& options, std::vector<Slot>& slots,
+             std::vector<std::string>& codes) {
+  ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned) {
+    Slot& slot = slots[i];
+    Guard(inputs[i], slot, [&] {
+      slot.text = LoadDataFile(inputs[i], options.key);
+      SubjectInfo subject;
+      RatingMatrix ratings;
+      ApplyDataFile(slot.text, subject, ratings);
+      codes[i] = std::move(subject.Code);
+    });
+  });
+}
+
+void NameAll(const std::vector<std::string>& inputs, std::vector<Slot>& slots, const std::vector<std::string>& codes,
+             BatchOutcome& outcome) {
+  std::vector<size_t> loaded;
+  std::vector<std::string> stems;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (!slots[i].reason.empty()) continue;
+    loaded.push_back(i);
+    stems.push_back(SafeFileStem(codes[i]));
+  }
+  const std::vector<std::string> unique = MakeStemsUnique(stems);
+  for (size_t n = 0; n < loaded.size(); ++n) {
+    const size_t i = loaded[n];
+    slots[i].stem = unique[n];
+    if (unique[n] != stems[n]) outcome.renamed.push_back({inputs[i], codes[i], unique[n]});
+  }
+}
+
+// Analyses one subject and writes its files; returns its rows of the table.
+std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& options, SubjectAnalysis& analysis) {
+  AnalysisSettings settings;
+  settings.DecimalSeparator = options.decimalSeparator;  // no ResultsFolder: the batch names the file itself
+  AnalyzeDataFile(slot.text, settings, analysis);
+  slot.text = DataFileText();  // done with it; a big batch need not hold every file
+  const std::filesystem::path& out = options.outFolder;
+  WriteBatchFile(out / DistanceFileNameForStem(slot.stem),
+                 BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()));
+  if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.formatted));
+  if (options.chartPair != 0) {
+    WriteBatchChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
+  }
+  std::string rows;
+  rows.reserve(32 * 256);
+  AppendSummaryCsvRows(rows, path, slot.stem, analysis.subject, analysis.results);
+  rows.shrink_to_fit();  // the rows wait for the end of the batch: hold only what they need
+  return rows;
+}
+
+}  // namespace
+
+std::string DistanceFileNameForStem(const std::string& stem) { return stem + ".DNorm.Polvec.txt"; }
+std::string ReportFileNameForStem(const std::string& stem) { return stem + " Polvec.rtf"; }
+std::string ChartFileNameForStem(const std::string& stem, int pair) {
+  static const char* const kSuffixes[3] = {" F12.gif", " F13.gif", " F23.gif"};
+  return stem + kSuffixes[pair - 1];
+}
+
+BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options) {
+  BatchOutcome outcome;
+  std::vector<Slot> slots(inputs.size());
+  std::vector<std::string> codes(inputs.size());
+  LoadAll(inputs, options, slots, codes);
+  NameAll(inputs, slots, codes, outcome);
+  codes = {};
+
+  {
+    BatchProgress progress(inputs.size(), options.progress);
+    // One analysis per thread, used again and again: its lists keep their room.
+    std::vector<SubjectAnalysis> analyses(std::max<size_t>(1, std::min<size_t>(options.jobs, inputs.size())));
+    ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned worker) {
+      Slot& slot = slots[i];
+      if (slot.reason.empty()) {
+        // A subject whose files failed gets no rows in the table.
+        Guard(inputs[i], slot, [&] { slot.rows = AnalyzeOne(inputs[i], slot, options, analyses[worker]); });
+      }
+      progress.fileDone();
+    });
+  }
+  // The table in path order, put together once every subject is done: no
+  // thread waits for another while the batch runs.
+  const std::string header = SummaryCsvHeader();
+  size_t bytes = header.size();
+  for (const Slot& slot : slots) bytes += slot.rows.size();
+  outcome.summaryCsv.reserve(bytes);
+  outcome.summaryCsv += header;
+  for (Slot& slot : slots) {
+    outcome.summaryCsv += slot.rows;
+    slot.rows = std::string();
+  }
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].reason.empty()) {
+      ++outcome.analysed;
+    } else {
+      outcome.failures.push_back({inputs[i], std::move(slots[i].reason)});
+    }
+  }
+  return outcome;
+}
+
+}  // namespace polvec::cli

@@ -1,0 +1,52 @@
+#pragma once
+// The batch itself: load every data file, name every subject's outputs, analyse
+// the subjects on several threads and collect the group's table. Whatever the
+// number of threads, the outputs are the same bytes: work is handed out by
+// index, and everything that depends on order is decided by path order alone.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace polvec::cli {
+
+struct BatchOptions {
+  std::filesystem::path outFolder;
+  std::string key;                      // the data file key
+  unsigned jobs = 1;                    // worker threads
+  std::string decimalSeparator = ".";  // for the RTF reports; the other outputs always use "."
+  bool rtf = false;                     // also write each subject's report
+  int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
+  bool progress = false;                // draw the progress bar
+};
+
+struct BatchFailure {
+  std::string path;
+  std::string reason;
+};
+
+// A subject whose files could not take its code's own stem.
+struct BatchRenaming {
+  std::string path;
+  std::string code;
+  std::string stem;  // the name its files got
+};
+
+struct BatchOutcome {
+  size_t analysed = 0;
+  std::vector<BatchFailure> failures;   // in path order
+  std::vector<BatchRenaming> renamed;   // in path order
+  std::string summaryCsv;               // header and rows, ready to write
+};
+
+// `inputs` sorted by path (FindBatchInputs). Writes the per-subject files into
+// options.outFolder, which must exist; returns the table and the failures for
+// the caller to write.
+BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options);
+
+// The names of the per-subject files for the stem.
+std::string DistanceFileNameForStem(const std::string& stem);
+std::string ReportFileNameForStem(const std::string& stem);
+std::string ChartFileNameForStem(const std::string& stem, int pair);
+
+}  // namespace polvec::cli

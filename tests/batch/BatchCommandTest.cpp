@@ -1,0 +1,255 @@
+// polvec-cli batch on a small group: the reference cases, one file that cannot
+// be read, and two subjects with one code. The per-subject files must equal
+// what a single analysis writes, the table must hold the core's numbers, and
+// nothing may depend on the number of threads.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <charconv>
+
+#include "DataCommands.h"
+#include "FileError.h"
+
+using namespace polvec;
+
+namespace {
+
+const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
+const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat", "f1_ties_617", "field_conversions",
+                                  "grid_exact", "random_01",      "realistic_1"};
+
+struct Run {
+  int exitCode = -1;
+  QByteArray err;
+};
+
+Run RunCli(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments);
+  process.waitForFinished(120000);
+  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing: ") + path.toUtf8() + ">";
+  return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// RFC 4180 records: quoted fields may hold commas, doubled quotes and line breaks.
+QList<QStringList> ParseCsv(const QByteArray& bytes) {
+  const QString text = QString::fromUtf8(bytes);
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record << field;
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      record << field;
+      records << record;
+      record.clear();
+      field.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  return records;
+}
+
+double ParseNumber(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  double value = 0;
+  const auto result = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+  return result.ec == std::errc() && result.ptr == bytes.data() + bytes.size() ? value : -12345.0;
+}
+
+}  // namespace
+
+class BatchCommandTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir temp_;
+  QString input_;
+  QString duplicatePath_;  // another subject carrying realistic_1's code
+  QString brokenPath_;
+  Run one_;
+  Run four_;
+
+  QString out(int jobs) const { return temp_.filePath(QStringLiteral("out%1").arg(jobs)); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(temp_.isValid());
+    input_ = temp_.filePath("group");
+    QVERIFY(QDir().mkpath(input_ + "/more"));
+    for (const char* name : kCaseNames) {
+      QVERIFY(QFile::copy(kCases + "/" + name + ".cry", input_ + "/" + name + ".cry"));
+    }
+    // random_01's ratings under realistic_1's code, with a name that needs quoting
+    // in the table; found first in path order ("more/" before "realistic_1.cry").
+    SubjectInfo subject;
+    RatingMatrix ratings;
+    ApplyDataFile(LoadDataFile((kCases + "/random_01.cry").toStdString(), kDefaultDataFileKey), subject, ratings);
+    DataFileContent content;
+    content.ratings = ratings;
+    content.header = {"02.03.2024", "REALISTIC_1", "Иванова, Анна \"Аня\"", "Возраст", "30", "Пол", "Ж", "Стаж", "7"};
+    duplicatePath_ = input_ + "/more/Again.CRY";
+    WriteAll(duplicatePath_, QByteArray::fromStdString(BuildDataFileBytes(content, kDefaultDataFileKey)));
+    // Not a data file: one line of 2 MiB after unscrambling.
+    brokenPath_ = input_ + "/more/broken.cry";
+    QByteArray broken(2 << 20, 'A');
+    for (qsizetype i = 0; i < broken.size(); ++i) broken[i] = static_cast<char>(broken[i] ^ kDefaultDataFileKey[i % 6]);
+    WriteAll(brokenPath_, broken);
+    WriteAll(input_ + "/more/notes.txt", "not a data file, not looked at");
+
+    one_ = RunCli({"batch", input_, "--out", out(1), "--jobs", "1", "--key", "quibog", "--rtf"});
+    four_ = RunCli({"batch", input_, "--out", out(4), "--jobs", "4", "--key", "quibog", "--rtf"});
+  }
+
+  void failingFileIsListedAndTheBatchGoesOn() {
+    QCOMPARE(one_.exitCode, 1);
+    QCOMPARE(four_.exitCode, 1);
+    const QList<QByteArray> lines = ReadAll(out(1) + "/failures.txt").split('\n');
+    QCOMPARE(lines.size(), 2);  // one line and the final line end
+    QVERIFY2(lines[0].startsWith(brokenPath_.toUtf8() + ": ") && lines[0].size() > brokenPath_.size() + 2,
+             lines[0].constData());
+    QVERIFY(one_.err.contains(brokenPath_.toUtf8()));
+  }
+
+  void distanceFilesEqualSingleAnalyses() {
+    for (const char* name : kCaseNames) {
+      if (QByteArray(name) == "realistic_1") continue;
+      const QString code = QString::fromLatin1(name).toUpper();
+      QCOMPARE(ReadAll(out(1) + "/" + code + ".DNorm.Polvec.txt"), ReadAll(kCases + "/" + name + ".dist.txt"));
+    }
+    // The first in path order keeps the code's name; the second is renamed, and says so.
+    QTemporaryDir single;
+    QCOMPARE(RunCli({"analyze", duplicatePath_, "--results", single.path(), "--key", "quibog"}).exitCode, 0);
+    QCOMPARE(ReadAll(out(1) + "/REALISTIC_1.DNorm.Polvec.txt"), ReadAll(single.filePath("REALISTIC_1.DNorm.Polvec.txt")));
+    QCOMPARE(ReadAll(out(1) + "/REALISTIC_1 (2).DNorm.Polvec.txt"), ReadAll(kCases + "/realistic_1.dist.txt"));
+    QVERIFY(one_.err.contains("REALISTIC_1 (2)"));
+  }
+
+  void reportsEqualSingleAnalyses() {
+    QProcess analyze;
+    analyze.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"),
+                  {"analyze", input_ + "/realistic_1.cry", "--format", "rtf", "--results", temp_.path()});
+    QVERIFY(analyze.waitForFinished(60000));
+    const QByteArray rtf = analyze.readAllStandardOutput();
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    QCOMPARE(ReadAll(out(1) + "/REALISTIC_1 (2) Polvec.rtf"), rtf);
+  }
+
+  void chartPicturesEqualSingleAnalyses() {
+    const QString pictures = temp_.filePath(QStringLiteral("pictures"));
+    QCOMPARE(RunCli({"batch", kCases + "/grid_exact.cry", kCases + "/random_01.cry", "--out", pictures, "--gif", "23",
+                     "--jobs", "2"})
+                 .exitCode,
+             0);
+    QTemporaryDir single;
+    const QString gif = single.filePath(QStringLiteral("single.gif"));
+    QCOMPARE(RunCli({"analyze", kCases + "/grid_exact.cry", "--results", single.path(), "--chart", "23", "--gif", gif})
+                 .exitCode,
+             0);
+    const QByteArray picture = ReadAll(pictures + "/GRID_EXACT F23.gif");
+    QVERIFY(picture.startsWith("GIF8"));
+    QCOMPARE(picture, ReadAll(gif));
+    QVERIFY(ReadAll(pictures + "/RANDOM_01 F23.gif").startsWith("GIF8"));
+  }
+
+  void summaryHoldsTheCoresNumbers() {
+    const QList<QStringList> records = ParseCsv(ReadAll(out(1) + "/summary.csv"));
+    QCOMPARE(records.size(), 1 + 9 * 32);
+    const QStringList header = records[0];
+    QCOMPARE(header.size(), 16);
+    QCOMPARE(header.first(), QString("file"));
+    QCOMPARE(header.last(), QString("output_name"));
+    // Path order, concept after concept: all4.cry first, more/Again.CRY seventh,
+    // realistic_1.cry last.
+    for (int s = 0; s < 9; ++s) {
+      for (int c = 0; c < kConceptCount; ++c) QCOMPARE(records[1 + 32 * s + c][4], QString::number(c + 1));
+    }
+    QCOMPARE(records[1][0], input_ + "/all4.cry");
+    const QStringList& duplicate = records[1 + 32 * 6];
+    QCOMPARE(duplicate[0], duplicatePath_);
+    QCOMPARE(duplicate[2], QString("Иванова, Анна \"Аня\""));
+    QCOMPARE(duplicate[15], QString("REALISTIC_1"));
+
+    SubjectAnalysis analysis;
+    AnalyzeDataFile(LoadDataFile((kCases + "/realistic_1.cry").toStdString(), kDefaultDataFileKey),
+                    AnalysisSettings(), analysis);
+    for (int c = 0; c < kConceptCount; ++c) {
+      const QStringList& row = records[records.size() - 32 + c];
+      QCOMPARE(row.size(), 16);
+      QCOMPARE(row[0], input_ + "/realistic_1.cry");
+      QCOMPARE(row[1], QString::fromStdString(analysis.subject.Code));
+      QCOMPARE(row[2], QString::fromStdString(analysis.subject.FullName));
+      QCOMPARE(row[3], QString::fromStdString(analysis.subject.TestDate));
+      QCOMPARE(row[5], QString::fromUtf8(ConceptNames[c].data(), ConceptNames[c].size()));
+      for (int f = 0; f < kFactorCount; ++f) {
+        // Exact: the table's numbers read back as the very same doubles.
+        QCOMPARE(ParseNumber(row[6 + 2 * f]), analysis.results.FactorScores[c][f].Mean);
+        QCOMPARE(ParseNumber(row[7 + 2 * f]), analysis.results.FactorScores[c][f].SD);
+        QCOMPARE(ParseNumber(row[12 + f]), analysis.results.NormalizedScores[c][f]);
+      }
+      QCOMPARE(row[15], QString("REALISTIC_1 (2)"));
+    }
+  }
+
+  void outputsDoNotDependOnThreads() {
+    const QStringList names = QDir(out(1)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(QDir(out(4)).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    QCOMPARE(names.size(), 9 * 2 + 2);  // distance file and report per subject, the table, the failures
+    for (const QString& name : names) QCOMPARE(ReadAll(out(4) + "/" + name), ReadAll(out(1) + "/" + name));
+  }
+
+  void badUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no --out") << QStringList{"batch", "x.cry"};
+    QTest::newRow("no inputs") << QStringList{"batch", "--out", "o"};
+    QTest::newRow("no threads") << QStringList{"batch", "x.cry", "--out", "o", "--jobs", "0"};
+    QTest::newRow("threads not a number") << QStringList{"batch", "x.cry", "--out", "o", "--jobs", "4x"};
+    QTest::newRow("no such factor pair") << QStringList{"batch", "x.cry", "--out", "o", "--gif", "21"};
+    QTest::newRow("malformed key") << QStringList{"batch", "x.cry", "--out", "o", "--key", "QUIBOG"};
+    QTest::newRow("unknown option") << QStringList{"batch", "x.cry", "--out", "o", "--fast"};
+  }
+
+  void badUsage() {
+    QFETCH(QStringList, arguments);
+    const QString folder = temp_.filePath("usage");
+    for (QString& a : arguments) {
+      if (a == "o") a = folder;
+    }
+    QCOMPARE(RunCli(arguments).exitCode, 2);
+    QVERIFY(!QDir(folder).exists());  // nothing is written before the command line is understood
+  }
+};
+
+QTEST_GUILESS_MAIN(BatchCommandTest)
+#include "BatchCommandTest.moc"
