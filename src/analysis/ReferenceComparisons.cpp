@@ -4,7 +4,6 @@
 #include "ReferenceComparisons.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "NumberFormat.h"
@@ -47,47 +46,6 @@ int FindConcept(std::string_view name) {
     if (ConceptNames[c] == name) return c;
   }
   return -1;
-}
-
-// The displayed D of an entry read back as a number: the highlight tests the
-// rounded value, so 1.004 (shown 1.00) is highlighted and 1.006 (1.01) is not.
-double DisplayedValue(std::string_view shown, std::string_view separator) {
-  // The usual cell, blanks, an optional minus, digits, the separator, digits, is
-  // read here: N / 10^k of two exact integers is the correctly rounded value of
-  // the decimal, as the library's reading gives it. Anything else goes there.
-  size_t i = shown.find_first_not_of(' ');
-  const size_t separatorAt = separator.empty() ? std::string_view::npos : shown.find(separator);
-  if (i != std::string_view::npos && separatorAt != std::string_view::npos) {
-    const bool negative = shown[i] == '-';
-    if (negative) ++i;
-    uint64_t number = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool wellFormed = i < separatorAt && separatorAt + separator.size() < shown.size();
-    for (size_t j = i; wellFormed && j < shown.size(); ++j) {
-      if (j == separatorAt) {
-        j += separator.size() - 1;
-        continue;
-      }
-      const char c = shown[j];
-      wellFormed = c >= '0' && c <= '9' && ++digits <= 15;
-      number = number * 10 + static_cast<uint64_t>(c - '0');
-      decimals += j > separatorAt;
-    }
-    if (wellFormed) {
-      static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      const double value = static_cast<double>(number) / kPowers[decimals];
-      return negative ? -value : value;
-    }
-  }
-  std::string text(shown);
-  const size_t sep = text.find(separator);
-  if (sep != std::string::npos) text.replace(sep, separator.size(), ".");
-  const size_t start = text.find_first_not_of(' ');
-  double value = 0;
-  if (start != std::string::npos) std::from_chars(text.data() + start, text.data() + text.size(), value);
-  return value;
 }
 
 void AppendSection(const AnalysisResults& results, std::string_view sep, ReportLines& report, const char* heading,
@@ -150,6 +108,10 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
   header += "$";
   report.AppendReportLine(std::move(header));
 
+  // The highlight tests the displayed D: 1.004 (shown 1.00) is highlighted, 1.006
+  // (1.01) is not. Distances stay below 100, so every shown D has the width of
+  // its field and the texts compare as the numbers they show.
+  const std::string threshold = FormatFixed(1.0, 6, 2, sep);
   int ranks[3] = {0, 0, 0};
   for (size_t p = 0; p < columns[0].size(); ++p) {
     std::string row;
@@ -158,7 +120,7 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
       const RankingEntry& entry = columns[c][p];
       if (p == 0 || entry.shown() != columns[c][p - 1].shown()) ++ranks[c];
       AppendInt(row, ranks[c], c == 0 ? 2 : 4);
-      if (DisplayedValue(entry.shown(), sep) <= 1.0) {
+      if (entry.shown() <= threshold) {
         row += "#351";
         row += entry.text;
         row += "$";
