@@ -80,6 +80,10 @@ std::vector<BadDataFile> BadDataFiles() {
   std::vector<BadDataFile> files;
   auto add = [&](BadDataFile f) { files.push_back(std::move(f)); };
 
+  // A file that cannot be read ends the command with the system's reason.
+  add({.name = "missing data file", .make = [](const fs::path&) {}, .failure = "No such file or directory"});
+  add({.name = "data file is a folder", .make = [](const fs::path& p) { fs::create_directory(p); },
+       .failure = "Is a directory"});
   add({.name = "empty file", .make = Bytes(""), .header = kEmptyHeaderLine, .distanceFile = ".DNorm.Polvec.txt"});
   // "A" ^ "q" is "0": a test date of one character, nothing else.
   add({.name = "one byte", .make = Bytes("A"), .header = std::string(kEmptyHeaderLine) + "0",

@@ -83,16 +83,16 @@ class CliBadInputTest : public QObject {
     Sandbox box;
     QVERIFY(box.dir.isValid());
     file.make(box.input());
+    const std::vector<std::string> inputs = FilesUnder(box.root());
     const ChildResult run = box.analyze(box.root() / "Results");
     qInfo("%s: %s, peak RSS %ld KB, %.2f s", file.name.c_str(), run.timedOut ? "timed out" : "ended", run.peakRssKb,
           run.seconds);
     QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
     QVERIFY2(run.peakRssKb < kPeakRssLimitKb, "memory bounded whatever the file's size");
 
-    const std::vector<std::string> expectedFiles = {"in/subject.cry"};
     if (file.failure) {
       VerifyReportedError(run, box.input().string(), *file.failure);
-      QCOMPARE(FilesUnder(box.root()), expectedFiles);
+      QCOMPARE(FilesUnder(box.root()), inputs);
       return;
     }
     QVERIFY2(run.exitCode == 0 && run.err.empty(), run.describe().c_str());
