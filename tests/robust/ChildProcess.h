@@ -26,6 +26,8 @@ struct ChildResult {
   bool timedOut = false;
   std::string out;
   std::string err;
+  // ru_maxrss of the child. Linux carries the parent's resident size at fork into
+  // it, so this bounds the child's own peak from above (never below).
   long peakRssKb = 0;
   double seconds = 0;
   // For test messages: how the child ended and its standard error.
