@@ -1,5 +1,5 @@
 // polvec-cli on data files and folders that are not what they should be: every
-// row ends in the report it specifies or in one clear line on stderr naming the
+// row ends in the report it describes or in one clear line on stderr naming the
 // file and the reason, never in a crash, a hang, unbounded memory, raw marks, a
 // file outside Results or a temporary file left behind.
 
