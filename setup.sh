@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgif-dev libbenchmark-dev
-          fonts-liberation xvfb xauth)
+          fonts-liberation xvfb xauth unrtf imagemagick)
 
 install_missing() {
   local missing=()
@@ -26,6 +26,22 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
+# The whole test suite again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: the first report ends its test with a failure, and
+# so the run. Uses the compiler of build-essential; CXX may name another.
+sanitizer_tests() {
+  local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  CC="${CC:-gcc}" CXX="${CXX:-g++}" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPOLVEC_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+  cmake --build build-asan -j"$(nproc)"
+  ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/robust/lsan-suppressions.txt:print_suppressions=0" \
+  POLVEC_LONG_SESSION_COMMANDS=1000 \
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -39,6 +55,7 @@ case "${1:-}" in
     install_missing
     build
     ctest --test-dir build --output-on-failure -j"$(nproc)"
+    sanitizer_tests
     ;;
   *)
     echo "usage: $0 run|test" >&2

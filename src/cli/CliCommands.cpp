@@ -77,8 +77,13 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   if (args.has("--output")) {
     WriteFileAtomically(args.value("--output"), text);
   } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0) return Fail("standard output: write failed");
+    // A large report bypasses the stream's buffer, so a failed write shows only in
+    // fwrite's count: fflush of the then empty buffer succeeds.
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (!written || std::fflush(stdout) != 0) {
+      return Fail(std::string("standard output: ") + (errno ? std::strerror(errno) : "write failed"));
+    }
   }
   return 0;
 }

@@ -1,0 +1,45 @@
+#pragma once
+// Runs a built program as a child with its own working folder, optional
+// resource limits and a deadline, and reports what it did: exit code or signal,
+// both output streams, peak resident memory and wall time. Used by the bad-input
+// and the fault-injection tests; any later front (batch, GIF export) runs the same way.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace polvec::testing {
+
+struct ChildOptions {
+  std::filesystem::path workDir;               // the child's current folder
+  std::optional<uint64_t> fileSizeLimitBytes;  // RLIMIT_FSIZE: a write past it fails with EFBIG (a full disk)
+  std::optional<std::filesystem::path> stdoutFile;  // instead of capturing (e.g. "/dev/full")
+  std::chrono::seconds timeout{120};
+};
+
+struct ChildResult {
+  int exitCode = -1;  // -1 when the child did not exit normally
+  int signal = 0;     // the signal that ended it, if any
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+  // ru_maxrss of the child. Linux carries the parent's resident size at fork into
+  // it, so this bounds the child's own peak from above (never below).
+  long peakRssKb = 0;
+  double seconds = 0;
+  // For test messages: how the child ended and its standard error.
+  std::string describe() const;
+};
+
+ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options);
+
+// The command-line tool of this build.
+std::string PolvecCliPath();
+
+// Every file (not folder) under `root`, as paths relative to it, sorted.
+std::vector<std::string> FilesUnder(const std::filesystem::path& root);
+
+}  // namespace polvec::testing

@@ -1,0 +1,110 @@
+// A long session of the core: data commands alternating random ratings and data
+// files in one process, each writing its distance file and now and then saving
+// the report as RTF, as a user who works through a day's subjects does. Resident memory stays flat and the
+// last commands are as fast as the first.
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <ctime>
+#include <fstream>
+#include <unistd.h>
+
+#include "DataCommands.h"
+#include "DataFile.h"
+#include "RandomRatings.h"
+#include "ReportWriters.h"
+
+using namespace polvec;
+namespace fs = std::filesystem;
+
+namespace {
+
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int CommandCount() {
+  const QByteArray env = qgetenv("POLVEC_LONG_SESSION_COMMANDS");
+  return env.isEmpty() ? 10000 : env.toInt();
+}
+
+// Under AddressSanitizer freed memory waits in quarantine, so resident memory
+// grows by design; there the leak checker at exit speaks instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeaningful = false;
+#elif defined(__has_feature)
+constexpr bool kResidentMemoryMeaningful = !__has_feature(address_sanitizer);
+#else
+constexpr bool kResidentMemoryMeaningful = true;
+#endif
+
+}  // namespace
+
+class LongSessionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void manyCommandsInOneProcess() {
+    const int commands = CommandCount();
+    const int block = std::max(1, commands / 10);
+    QTemporaryDir results;
+    std::vector<fs::path> dataFiles;
+    for (const auto& entry : fs::directory_iterator(POLVEC_TEST_DATA "/conformance")) {
+      if (entry.path().extension() == ".cry") dataFiles.push_back(entry.path());
+    }
+    std::sort(dataFiles.begin(), dataFiles.end());
+    QVERIFY(!dataFiles.empty());
+
+    AnalysisSettings settings;
+    settings.ResultsFolder = fs::path(results.path().toStdString());
+    settings.RandomTime = "12:00:00";
+    // The window keeps one analysis for the whole session and each command replaces it.
+    SubjectAnalysis analysis;
+    const long beforeKb = ResidentKb();
+    long startKb = 0;
+    double firstBlock = 0, lastBlock = 0, blockStart = CpuSeconds();
+    size_t reportBytes = 0;
+    for (int i = 0; i < commands; ++i) {
+      if (i % 2 == 0) {
+        RatingMatrix ratings;
+        GenerateRandomRatings(ratings, static_cast<uint64_t>(i));
+        AnalyzeRandomRatings(ratings, "01.01.2027", settings, analysis);
+      } else {
+        const DataFileText file =
+            LoadDataFile(dataFiles[static_cast<size_t>(i / 2) % dataFiles.size()].string(), kDefaultDataFileKey);
+        AnalyzeDataFile(file, settings, analysis);
+      }
+      if (i % 100 == 99) reportBytes += WriteRtfReport(analysis.formatted).size();
+      QVERIFY(analysis.results.DistanceFilePath.has_value());
+      if (i + 1 == block) {
+        firstBlock = CpuSeconds() - blockStart;
+        startKb = ResidentKb();
+      }
+      if (i + 1 == commands - block) blockStart = CpuSeconds();
+    }
+    lastBlock = CpuSeconds() - blockStart;
+    const long endKb = ResidentKb();
+    qInfo("%d commands, %zu KB of RTF; resident %ld KB before, %ld KB after the first %d, %ld KB at the end; "
+          "CPU %.2f s for the first %d, %.2f s for the last %d",
+          commands, reportBytes >> 10, beforeKb, startKb, block, endKb, firstBlock, block, lastBlock, block);
+
+    // One distance file per subject code, however many commands ran.
+    QCOMPARE(static_cast<size_t>(std::distance(fs::directory_iterator(settings.ResultsFolder->string()),
+                                               fs::directory_iterator())),
+             std::min<size_t>(dataFiles.size() + 1, static_cast<size_t>(commands)));
+    QVERIFY2(lastBlock <= 1.5 * firstBlock + 0.05, "the last commands are not slower than the first");
+    if (kResidentMemoryMeaningful) QVERIFY2(endKb - startKb < 2048, "resident memory stays flat");
+  }
+};
+
+QTEST_GUILESS_MAIN(LongSessionTest)
+#include "LongSessionTest.moc"

@@ -1,0 +1,59 @@
+#include "WriteFaults.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "ChildProcess.h"
+
+namespace polvec::testing {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kEarlier = "the earlier file of this name\n";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> With(std::vector<std::string> files, const std::vector<std::string>& more) {
+  files.insert(files.end(), more.begin(), more.end());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+void VerifyFailedWriteKeepsEarlierFile(const WrittenFile& row) {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const fs::path root(dir.path().toStdString());
+  for (const char* sub : {"in", "out", "Results", "work"}) fs::create_directories(root / sub);
+  const std::vector<std::string> argv = row.command(root);
+  const fs::path target = root / row.target;
+  std::ofstream(target, std::ios::binary) << kEarlier;
+  const std::vector<std::string> before = FilesUnder(root);
+
+  const ChildResult failed = RunChild(argv, {.workDir = root / "work", .fileSizeLimitBytes = row.failAfterBytes});
+  QVERIFY2(failed.exitCode == 1 && failed.signal == 0, failed.describe().c_str());
+  QVERIFY2(failed.out.empty(), "nothing on stdout when the command fails");
+  const std::string expected = "polvec-cli: " + target.string() + ": ";
+  QVERIFY2(failed.err.rfind(expected, 0) == 0 && failed.err.find('\n') == failed.err.size() - 1,
+           failed.describe().c_str());
+  QVERIFY2(failed.err.find(std::strerror(EFBIG)) != std::string::npos, "the reason is the system's");
+  QCOMPARE(ReadAll(target), kEarlier);
+  QCOMPARE(FilesUnder(root), With(before, row.writtenBefore));
+
+  // Control: without the limit the same command replaces the file, and leaves nothing else.
+  const ChildResult done = RunChild(argv, {.workDir = root / "work"});
+  QVERIFY2(done.exitCode == 0, done.describe().c_str());
+  const std::string written = ReadAll(target);
+  QVERIFY2(written != kEarlier && written.size() > row.failAfterBytes, "the limit is what made the write fail");
+  QCOMPARE(FilesUnder(root), With(before, row.writtenBefore));
+}
+
+}  // namespace polvec::testing

@@ -1,0 +1,60 @@
+#pragma once
+// A write that fails part way, as on a full disk, for every file the program
+// writes. A row names the file and the command that writes it; the check runs
+// the command under a file-size limit that the file exceeds and demands: the
+// error reported (one line naming the file), any earlier file of that name
+// intact, no partial or temporary file left; and, as a control, that the same
+// command without the limit does replace the file.
+//
+// Adding a writer is one row in FileFaultTest.cpp (for instance the GIF export
+// or the batch's summary.csv: its command line, its target, a limit between the
+// files written before it and its own size). In-process writers (the window's
+// Save) use WithFileSizeLimit around the call instead.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace polvec::testing {
+
+struct WrittenFile {
+  std::string name;
+  std::string target;  // relative to the sandbox (which holds in/, out/, Results/ and work/)
+  // Prepares the inputs in the sandbox and returns the command line.
+  std::function<std::vector<std::string>(const std::filesystem::path& sandbox)> command;
+  // RLIMIT_FSIZE: above every file completed before the target, below the target's size.
+  uint64_t failAfterBytes = 1024;
+  // Files the command completes before it writes the target, relative to the sandbox.
+  std::vector<std::string> writtenBefore;
+};
+
+// QTest checks; returns early (with the test failed) at the first broken one.
+void VerifyFailedWriteKeepsEarlierFile(const WrittenFile& row);
+
+// Runs `body` with this process's file-size limit lowered to `bytes` (SIGXFSZ
+// ignored, so an oversized write fails with EFBIG), then restores both.
+template <typename Body>
+void WithFileSizeLimit(uint64_t bytes, Body body) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit lowered = saved;
+  lowered.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &lowered);
+  struct Restore {
+    rlimit limit;
+    void (*handler)(int);
+    ~Restore() {
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::signal(SIGXFSZ, handler);
+    }
+  } restore{saved, savedHandler};
+  body();
+}
+
+}  // namespace polvec::testing
