@@ -147,6 +147,9 @@ std::string WriteRtfReport(const FormattedReport& report) {
     out += "\\red" + std::to_string(c.r) + "\\green" + std::to_string(c.g) + "\\blue" + std::to_string(c.b) + ";";
   }
   out += "}\n";
+  // A landscape A4 page with 1 cm margins: the three-column tables are 120
+  // characters wide and would break on a portrait page.
+  out += "\\paperw16838\\paperh11906\\landscape\\margl567\\margr567\\margt567\\margb567\n";
   out += body;
   out += "}\n";
   return out;
