@@ -29,8 +29,15 @@ struct WrittenFile {
   std::function<std::vector<std::string>(const std::filesystem::path& sandbox)> command;
   // RLIMIT_FSIZE: above every file completed before the target, below the target's size.
   uint64_t failAfterBytes = 1024;
-  // Files the command completes before it writes the target, relative to the sandbox.
+  // Files the failed run completes besides the target, relative to the sandbox.
   std::vector<std::string> writtenBefore;
+  // Files only the run without the limit adds (what comes after the target).
+  std::vector<std::string> writtenWithoutLimit;
+  // A batch subject's own file: the data file (relative to the sandbox) under which
+  // the batch reports the failure, on stderr and in failures.txt, before it goes on.
+  std::string subjectOf;
+  // The exit code of the run without the limit: 1 for a batch that lists failures.
+  int exitCodeWithoutLimit = 0;
 };
 
 // QTest checks; returns early (with the test failed) at the first broken one.
