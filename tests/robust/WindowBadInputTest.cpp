@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -52,11 +53,6 @@ class WindowBadInputTest : public QObject {
   void badDataFile() {
     QFETCH(int, row);
     const BadDataFile file = BadDataFiles()[static_cast<size_t>(row)];
-    // Known fault, not yet mended: the report's first line then holds megabytes
-    // without a break, and laying it out keeps the window busy for many minutes.
-    if (file.name == "100 MB of lines just under the line cap") {
-      QSKIP("the window hangs on a report line of megabytes (open fault)");
-    }
     WindowFixture f;
     const fs::path folder(f.folder.path().toStdString());
     // A subject on screen, with the factor plane in front, that a failed Open must keep.
@@ -70,8 +66,13 @@ class WindowBadInputTest : public QObject {
     fs::remove(folder / "Results" / "REALISTIC_1.DNorm.Polvec.txt");
     const std::vector<std::string> inputs = FilesUnder(folder);
 
+    QElapsedTimer timer;
+    timer.start();
     f.open(QString::fromStdString(input.string()));
     QApplication::processEvents();  // the shown report is laid out and painted
+    qInfo("%s: shown in %lld ms", file.name.c_str(), timer.elapsed());
+    // The window answers again soon, whatever the file (the sanitizer build is slower).
+    QVERIFY2(timer.elapsed() < 30000, "no hang");
     VerifyNoStateLeftBehind(f);
 
     if (file.failure) {
