@@ -6,10 +6,9 @@
 // intact, no partial or temporary file left; and, as a control, that the same
 // command without the limit does replace the file.
 //
-// Adding a writer is one row in FileFaultTest.cpp (for instance the GIF export
-// or the batch's summary.csv: its command line, its target, a limit between the
-// files written before it and its own size). In-process writers (the window's
-// Save) use WithFileSizeLimit around the call instead.
+// Adding a writer is one row in FileFaultTest.cpp: its command line, its target,
+// a limit between the files written before it and its own size. In-process
+// writers (WriteGifFile, the window's Save) use WithFileSizeLimit around the call.
 
 #include <sys/resource.h>
 
