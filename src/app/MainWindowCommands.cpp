@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include "ReportView.h"
 
 #include <new>
@@ -31,6 +32,20 @@
 namespace {
 
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+// Word wrapping measures a word again for every screen line it fills, so a
+// subject's text of megabytes without a blank would keep the window busy for
+// minutes; a report with a line this long wraps anywhere instead.
+constexpr size_t kWordWrapLineLimit = 4096;
+
+QTextOption::WrapMode ReportWrapMode(const polvec::FormattedReport& report) {
+  for (const polvec::Paragraph& p : report.paragraphs) {
+    size_t length = 0;
+    for (const polvec::TextRun& run : p.runs) length += run.text.size();
+    if (length > kWordWrapLineLimit) return QTextOption::WrapAnywhere;
+  }
+  return QTextOption::WordWrap;
+}
 
 QString FileErrorMessage(const polvec::FileError& e) {
   return QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
@@ -109,6 +124,7 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
     RenderReport(next->formatted, *document);
     QTextDocument* previous = reAnalysis->document();
     reAnalysis->setDocument(document);
+    reAnalysis->setWordWrapMode(ReportWrapMode(next->formatted));
     if (previous && previous->parent() == reAnalysis) previous->deleteLater();
     analysis_ = std::move(next);
 

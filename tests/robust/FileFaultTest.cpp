@@ -10,6 +10,7 @@
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
 #include "FileError.h"
+#include "GifWriter.h"
 #include "WriteFaults.h"
 
 using namespace polvec::testing;
@@ -21,6 +22,18 @@ std::vector<std::string> Analyze(const fs::path& root, std::vector<std::string> 
   WriteGoodDataFile(root / "in" / "subject.cry");
   std::vector<std::string> argv = {PolvecCliPath(), "analyze", (root / "in" / "subject.cry").string(), "--results",
                                    (root / "Results").string()};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  return argv;
+}
+
+// `polvec-cli batch ROOT/in --out ROOT/out` with more options, on one data file
+// (or only on the missing ones named in `extra`).
+std::vector<std::string> Batch(const fs::path& root, std::vector<std::string> extra, bool withSubject = true) {
+  std::vector<std::string> argv = {PolvecCliPath(), "batch", "--out", (root / "out").string()};
+  if (withSubject) {
+    WriteGoodDataFile(root / "in" / "subject.cry");
+    argv.push_back((root / "in").string());
+  }
   argv.insert(argv.end(), extra.begin(), extra.end());
   return argv;
 }
@@ -64,6 +77,55 @@ std::vector<WrittenFile> WrittenFiles() {
                                              (root / "out" / "subject.cry").string()};
            },
        .failAfterBytes = 512},
+      // The chart of about 30 KB after the distance file of about 5 KB.
+      {.name = "chart (analyze --chart --gif)",
+       .target = "out/chart.gif",
+       .command = [](const fs::path& root) {
+         return Analyze(root, {"--chart", "12", "--gif", (root / "out" / "chart.gif").string()});
+       },
+       .failAfterBytes = 16 * 1024,
+       .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
+      // A subject's own files fail that subject only; the closing files (a header
+      // of about 100 bytes and one line) still come.
+      {.name = "batch: a subject's distance file",
+       .target = "out/P-17.DNorm.Polvec.txt",
+       .command = [](const fs::path& root) { return Batch(root, {}); },
+       .failAfterBytes = 1024,
+       .writtenBefore = {"out/failures.txt", "out/summary.csv"},
+       .subjectOf = "in/subject.cry"},
+      {.name = "batch: a subject's report (--rtf)",
+       .target = "out/P-17 Polvec.rtf",
+       .command = [](const fs::path& root) { return Batch(root, {"--rtf"}); },
+       .failAfterBytes = 32 * 1024,
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
+       .subjectOf = "in/subject.cry"},
+      {.name = "batch: a subject's chart (--gif 12)",
+       .target = "out/P-17 F12.gif",
+       .command = [](const fs::path& root) { return Batch(root, {"--gif", "12"}); },
+       .failAfterBytes = 16 * 1024,
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
+       .subjectOf = "in/subject.cry"},
+      // One subject's rows of the table are about 6.5 KB.
+      {.name = "batch: summary.csv",
+       .target = "out/summary.csv",
+       .command = [](const fs::path& root) { return Batch(root, {}); },
+       .failAfterBytes = 6000,
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt"},
+       .writtenWithoutLimit = {"out/failures.txt"}},
+      // Forty missing data files with long names make a list of about 9 KB.
+      {.name = "batch: failures.txt",
+       .target = "out/failures.txt",
+       .command =
+           [](const fs::path& root) {
+             std::vector<std::string> missing;
+             for (int i = 0; i < 40; ++i) {
+               missing.push_back((root / "in" / (std::to_string(i) + std::string(150, 'm') + ".cry")).string());
+             }
+             return Batch(root, missing, false);
+           },
+       .failAfterBytes = 4096,
+       .writtenBefore = {"out/summary.csv"},
+       .exitCodeWithoutLimit = 1},
   };
 }
 
@@ -73,6 +135,15 @@ class FileFaultTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    // Drawing a chart starts Qt's GUI, which warns on stderr in a session without
+    // a runtime folder (cron, a service); that line is not the write's error.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+      QVERIFY(runtimeDir_.isValid());
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_.path()));
+    }
+  }
+
   void failedWriteKeepsEarlierFile_data() {
     QTest::addColumn<int>("row");
     const auto rows = WrittenFiles();
@@ -102,6 +173,34 @@ class FileFaultTest : public QObject {
     QCOMPARE(QFile(QString::fromStdString(target.string())).size(), 7);
   }
 
+  // The chart's writer, in the process that drew the picture (the window's Save > Chart).
+  void gifWriteOnFullDisk() {
+    QTemporaryDir dir;
+    const fs::path target = fs::path(dir.path().toStdString()) / "chart.gif";
+    std::ofstream(target) << "earlier";
+    // Random colours do not compress: far more than the limit.
+    QImage picture(400, 300, QImage::Format_RGB32);
+    quint32 state = 17;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, (state = state * 1664525u + 1013904223u) >> 8);
+    }
+    std::string reason;
+    WithFileSizeLimit(4096, [&] {
+      try {
+        polvec::WriteGifFile(target, picture);
+      } catch (const polvec::FileError& e) {
+        reason = e.path() == target.string() ? e.reason() : "another file: " + e.path();
+      }
+    });
+    QCOMPARE(reason, std::string(std::strerror(EFBIG)));
+    QCOMPARE(FilesUnder(target.parent_path()), std::vector<std::string>{"chart.gif"});
+    QCOMPARE(QFile(QString::fromStdString(target.string())).size(), 7);
+    // Control: without the limit the picture replaces the earlier file.
+    polvec::WriteGifFile(target, picture);
+    QVERIFY(QFile(QString::fromStdString(target.string())).size() > 4096);
+    QCOMPARE(FilesUnder(target.parent_path()), std::vector<std::string>{"chart.gif"});
+  }
+
   // A report that cannot reach standard output is a failure, not a success.
   void reportToFullStandardOutput() {
     QTemporaryDir dir;
@@ -113,6 +212,9 @@ class FileFaultTest : public QObject {
     QVERIFY2(run.exitCode == 1 && run.err == "polvec-cli: standard output: " + std::string(std::strerror(ENOSPC)) + "\n",
              run.describe().c_str());
   }
+
+ private:
+  QTemporaryDir runtimeDir_;
 };
 
 QTEST_GUILESS_MAIN(FileFaultTest)

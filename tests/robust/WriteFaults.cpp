@@ -41,19 +41,30 @@ void VerifyFailedWriteKeepsEarlierFile(const WrittenFile& row) {
   const ChildResult failed = RunChild(argv, {.workDir = root / "work", .fileSizeLimitBytes = row.failAfterBytes});
   QVERIFY2(failed.exitCode == 1 && failed.signal == 0, failed.describe().c_str());
   QVERIFY2(failed.out.empty(), "nothing on stdout when the command fails");
-  const std::string expected = "polvec-cli: " + target.string() + ": ";
-  QVERIFY2(failed.err.rfind(expected, 0) == 0 && failed.err.find('\n') == failed.err.size() - 1,
-           failed.describe().c_str());
-  QVERIFY2(failed.err.find(std::strerror(EFBIG)) != std::string::npos, "the reason is the system's");
+  const std::string reason = target.string() + ": " + std::strerror(EFBIG);
+  if (row.subjectOf.empty()) {
+    QVERIFY2(failed.err.rfind("polvec-cli: " + target.string() + ": ", 0) == 0 &&
+                 failed.err.find('\n') == failed.err.size() - 1,
+             failed.describe().c_str());
+    QVERIFY2(failed.err.find(std::strerror(EFBIG)) != std::string::npos, "the reason is the system's");
+  } else {
+    // The subject's line, then the count of failed data files.
+    const std::string input = (root / row.subjectOf).string();
+    const std::string line = "polvec-cli: " + input + ": " + reason + "\n";
+    QVERIFY2(failed.err.rfind(line, 0) == 0, failed.describe().c_str());
+    QVERIFY2(failed.err.find("polvec-cli: 1 of 1 data files could not be analysed", line.size()) == line.size(),
+             failed.describe().c_str());
+    QCOMPARE(ReadAll(fs::path(target).parent_path() / "failures.txt"), input + ": " + reason + "\n");
+  }
   QCOMPARE(ReadAll(target), kEarlier);
   QCOMPARE(FilesUnder(root), With(before, row.writtenBefore));
 
   // Control: without the limit the same command replaces the file, and leaves nothing else.
   const ChildResult done = RunChild(argv, {.workDir = root / "work"});
-  QVERIFY2(done.exitCode == 0, done.describe().c_str());
+  QVERIFY2(done.exitCode == row.exitCodeWithoutLimit, done.describe().c_str());
   const std::string written = ReadAll(target);
   QVERIFY2(written != kEarlier && written.size() > row.failAfterBytes, "the limit is what made the write fail");
-  QCOMPARE(FilesUnder(root), With(before, row.writtenBefore));
+  QCOMPARE(FilesUnder(root), With(With(before, row.writtenBefore), row.writtenWithoutLimit));
 }
 
 }  // namespace polvec::testing

@@ -6,10 +6,9 @@
 // intact, no partial or temporary file left; and, as a control, that the same
 // command without the limit does replace the file.
 //
-// Adding a writer is one row in FileFaultTest.cpp (for instance the GIF export
-// or the batch's summary.csv: its command line, its target, a limit between the
-// files written before it and its own size). In-process writers (the window's
-// Save) use WithFileSizeLimit around the call instead.
+// Adding a writer is one row in FileFaultTest.cpp: its command line, its target,
+// a limit between the files written before it and its own size. In-process
+// writers (WriteGifFile, the window's Save) use WithFileSizeLimit around the call.
 
 #include <sys/resource.h>
 
@@ -29,8 +28,15 @@ struct WrittenFile {
   std::function<std::vector<std::string>(const std::filesystem::path& sandbox)> command;
   // RLIMIT_FSIZE: above every file completed before the target, below the target's size.
   uint64_t failAfterBytes = 1024;
-  // Files the command completes before it writes the target, relative to the sandbox.
+  // Files the failed run completes besides the target, relative to the sandbox.
   std::vector<std::string> writtenBefore;
+  // Files only the run without the limit adds (what comes after the target).
+  std::vector<std::string> writtenWithoutLimit;
+  // A batch subject's own file: the data file (relative to the sandbox) under which
+  // the batch reports the failure, on stderr and in failures.txt, before it goes on.
+  std::string subjectOf;
+  // The exit code of the run without the limit: 1 for a batch that lists failures.
+  int exitCodeWithoutLimit = 0;
 };
 
 // QTest checks; returns early (with the test failed) at the first broken one.

@@ -1,0 +1,73 @@
+// The window's Save > Analysis and Save > Chart on a disk that fills up part way
+// through the file: an error box naming the file and the system's reason, the
+// earlier file of that name intact, nothing else left in the folder.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+
+#include "ChildProcess.h"
+#include "WindowFixture.h"
+#include "WriteFaults.h"
+
+using namespace polvec::testing;
+namespace fs = std::filesystem;
+
+class WindowSaveFaultTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void saveOnFullDisk_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("limit");
+    // The report as RTF is about 200 KB, the chart about 30 KB.
+    QTest::newRow("Save > Analysis") << "Analys1" << "saved.rtf" << qint64(32 * 1024);
+    QTest::newRow("Save > Chart") << "mmSaveChart" << "saved.gif" << qint64(8 * 1024);
+  }
+
+  void saveOnFullDisk() {
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(qint64, limit);
+    WindowFixture f;
+    f.open(ConformanceFile("realistic_1.cry"));
+    f.trigger("mmFactors12");
+    if (command == "Analys1") f.trigger("mmAnalys");  // the report in front, as a user saves it
+    QVERIFY(f.dialogs.errors.isEmpty());
+    const QString target = f.folder.filePath("Results/" + file);
+    {
+      QFile earlier(target);
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
+      earlier.write("earlier");
+    }
+    const fs::path results(f.folder.filePath("Results").toStdString());
+    const std::vector<std::string> before = FilesUnder(results);
+    const QString shownReport = f.report()->toPlainText();
+
+    f.dialogs.answers << target;
+    WithFileSizeLimit(static_cast<uint64_t>(limit), [&] { f.trigger(command.toLatin1().constData()); });
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    const QString message = f.dialogs.errors.first();
+    QVERIFY2(message.contains(target) && message.contains(QString::fromUtf8(std::strerror(EFBIG))), qPrintable(message));
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    QCOMPARE(FilesUnder(results), before);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(f.report()->toPlainText(), shownReport);
+
+    // Control: without the limit the same command replaces the file.
+    f.dialogs.answers << target;
+    f.trigger(command.toLatin1().constData());
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(QFileInfo(target).size() > limit);
+    QCOMPARE(FilesUnder(results), before);
+  }
+};
+
+QTEST_MAIN(WindowSaveFaultTest)
+#include "WindowSaveFaultTest.moc"
