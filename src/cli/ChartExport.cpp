@@ -1,5 +1,10 @@
 #include "ChartExport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <cstring>
 #include <iostream>
@@ -10,6 +15,22 @@
 
 namespace polvec::cli {
 
+namespace {
+
+// Cron jobs and services run without a session's runtime folder; Qt then warns
+// on standard error, which scripts read as a failure line. Give it a private one.
+void ProvideRuntimeFolder() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+  if (!QDir().mkpath(folder)) return;
+  const QFileInfo info(folder);
+  if (info.ownerId() != ::getuid()) return;  // someone else's: leave the choice, and the warning, to Qt
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
+}  // namespace
+
 std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv) {
   bool drawsChart = false;
   for (int i = 1; i < argc; ++i) {
@@ -18,6 +39,7 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv) {
   if (!drawsChart) return std::make_unique<QCoreApplication>(argc, argv);
   // Pictures only: no display is needed or wanted, whatever the session offers.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  ProvideRuntimeFolder();
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -226,11 +226,14 @@ void ChartPictureTest::commandLineWritesTheChart() {
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_RUNTIME_DIR");  // as under cron: still not a word on standard error
     process.setProcessEnvironment(env);
     process.start(cli, run.args + QStringList{"--key", "quibog", "--results", dir.path(), "--output",
                                               dir.filePath("report.txt")});
     QVERIFY(process.waitForFinished(60000));
-    QVERIFY2(process.exitCode() == run.exitCode, qPrintable(run.args.join(' ') + process.readAllStandardError()));
+    const QByteArray errors = process.readAllStandardError();
+    QVERIFY2(process.exitCode() == run.exitCode, qPrintable(run.args.join(' ') + errors));
+    if (run.exitCode == 0) QVERIFY2(errors.isEmpty(), errors.constData());
   }
   const FactorChart chart = RealisticChart(3);
   VerifyShowsTheChart(DecodeWithGiflib(gif), chart, LayoutFactorChart(kDefaultChartSize, chart));
