@@ -1,54 +1,19 @@
 // A long session of the core: data commands alternating random ratings and data
 // files in one process, each writing its distance file and now and then saving
-// the report as RTF, as a user who works through a day's subjects does. Resident memory stays flat and the
-// last commands are as fast as the first.
+// the report as RTF, as a user who works through a day's subjects does.
+// Resident memory stays flat and the last commands are as fast as the first.
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <ctime>
-#include <fstream>
-#include <unistd.h>
-
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "RandomRatings.h"
 #include "ReportWriters.h"
+#include "SessionMeasures.h"
 
 using namespace polvec;
+using namespace polvec::robust;
 namespace fs = std::filesystem;
-
-namespace {
-
-long ResidentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-int CommandCount() {
-  const QByteArray env = qgetenv("POLVEC_LONG_SESSION_COMMANDS");
-  return env.isEmpty() ? 10000 : env.toInt();
-}
-
-// Under AddressSanitizer freed memory waits in quarantine, so resident memory
-// grows by design and every allocation grows slower with it; there the leak
-// checker at exit speaks instead of the memory and speed figures.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentMemoryMeaningful = false;
-#elif defined(__has_feature)
-constexpr bool kResidentMemoryMeaningful = !__has_feature(address_sanitizer);
-#else
-constexpr bool kResidentMemoryMeaningful = true;
-#endif
-
-}  // namespace
 
 class LongSessionTest : public QObject {
   Q_OBJECT
@@ -72,7 +37,7 @@ class LongSessionTest : public QObject {
     SubjectAnalysis analysis;
     const long beforeKb = ResidentKb();
     long startKb = 0;
-    double firstBlock = 0, lastBlock = 0, blockStart = CpuSeconds();
+    double firstBlock = 0, lastBlock = 0, blockStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     size_t reportBytes = 0;
     for (int i = 0; i < commands; ++i) {
       if (i % 2 == 0) {
@@ -87,12 +52,12 @@ class LongSessionTest : public QObject {
       if (i % 100 == 99) reportBytes += WriteRtfReport(analysis.formatted).size();
       QVERIFY(analysis.results.DistanceFilePath.has_value());
       if (i + 1 == block) {
-        firstBlock = CpuSeconds() - blockStart;
+        firstBlock = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - blockStart;
         startKb = ResidentKb();
       }
-      if (i + 1 == commands - block) blockStart = CpuSeconds();
+      if (i + 1 == commands - block) blockStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     }
-    lastBlock = CpuSeconds() - blockStart;
+    lastBlock = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - blockStart;
     const long endKb = ResidentKb();
     qInfo("%d commands, %zu KB of RTF; resident %ld KB before, %ld KB after the first %d, %ld KB at the end; "
           "CPU %.2f s for the first %d, %.2f s for the last %d",

@@ -5,41 +5,13 @@
 
 #include <QApplication>
 #include <QtTest>
-#include <ctime>
-#include <fstream>
-#include <unistd.h>
 
+#include "SessionMeasures.h"
 #include "WindowFixture.h"
 
+using namespace polvec::robust;
+
 namespace {
-
-long ResidentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-int CommandCount() {
-  const QByteArray env = qgetenv("POLVEC_LONG_SESSION_COMMANDS");
-  return env.isEmpty() ? 10000 : env.toInt();
-}
-
-// Under AddressSanitizer freed memory waits in quarantine, so resident memory
-// grows by design; there the leak checker at exit speaks instead.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentMemoryMeaningful = false;
-#elif defined(__has_feature)
-constexpr bool kResidentMemoryMeaningful = !__has_feature(address_sanitizer);
-#else
-constexpr bool kResidentMemoryMeaningful = true;
-#endif
 
 // What the event loop does between two commands: paint, and delete the
 // documents and pictures that the last command let go.
@@ -64,14 +36,14 @@ class WindowLongSessionTest : public QObject {
     const long beforeKb = ResidentKb();
     long startKb = 0;
     double firstBlock = 0, blockStart = 0;
-    const double sessionStart = CpuSeconds();
+    const double sessionStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < commands; ++i) {
       if (i == warmUp) {
         startKb = ResidentKb();
-        blockStart = CpuSeconds();
+        blockStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
       }
-      if (i == warmUp + block) firstBlock = CpuSeconds() - blockStart;
-      if (i == commands - block) blockStart = CpuSeconds();
+      if (i == warmUp + block) firstBlock = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - blockStart;
+      if (i == commands - block) blockStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
       if (i % 2 == 0) {
         f.trigger("mmRandom");
       } else {
@@ -84,11 +56,11 @@ class WindowLongSessionTest : public QObject {
       if (!f.dialogs.errors.isEmpty()) QFAIL(qPrintable(f.dialogs.errors.join('\n')));
       QCOMPARE(f.panel()->currentWidget()->objectName(), QStringLiteral("ChartD"));
     }
-    const double lastBlock = CpuSeconds() - blockStart;
+    const double lastBlock = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - blockStart;
     const long endKb = ResidentKb();
     qInfo("%d commands, CPU %.1f s; resident %ld KB before, %ld KB after %d, %ld KB at the end; "
           "CPU %.2f s for the first %d after those, %.2f s for the last %d",
-          commands, CpuSeconds() - sessionStart, beforeKb, startKb, warmUp, endKb, firstBlock, block, lastBlock,
+          commands, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - sessionStart, beforeKb, startKb, warmUp, endKb, firstBlock, block, lastBlock,
           block);
     QCOMPARE(f.window->analysis()->subject.Code, std::string(commands % 2 == 0 ? "REALISTIC_1" : "Random"));
     QVERIFY2(lastBlock <= 1.5 * firstBlock + 0.05, "the last commands are not slower than the first");
