@@ -1,5 +1,5 @@
-// The command line of the batch, its closing files (summary.csv, failures.txt)
-// and what it tells the user on standard error.
+// The command line of the batch and what it tells the user on standard error;
+// the group engine (src/batch) does the work and writes the files.
 
 #include "BatchCommand.h"
 
@@ -8,9 +8,7 @@
 #include <iostream>
 #include <thread>
 
-#include "AtomicFile.h"
 #include "BatchChart.h"
-#include "BatchFiles.h"
 #include "BatchInputs.h"
 #include "BatchProgress.h"
 #include "BatchRun.h"
@@ -21,6 +19,11 @@
 
 namespace polvec::cli {
 namespace {
+
+using batch::BatchFailure;
+using batch::BatchOptions;
+using batch::BatchOutcome;
+using batch::BatchRenaming;
 
 // More notes than this on standard error would bury the last lines; the files hold them all.
 constexpr size_t kMaxNotes = 20;
@@ -44,17 +47,6 @@ int ParseChartPair(const std::string& text) {
   if (text == "13") return 2;
   if (text == "23") return 3;
   return 0;
-}
-
-std::string FailuresText(const std::vector<BatchFailure>& failures) {
-  std::string text;
-  for (const BatchFailure& f : failures) {
-    text += f.path;
-    text += ": ";
-    text += f.reason;
-    text += '\n';
-  }
-  return text;
 }
 
 void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
@@ -113,15 +105,16 @@ int RunBatchCommand(const Arguments& args) {
       throw FileError(options.outFolder.string(), ec ? ec.message() : "not a folder");
     }
     options.decimalSeparator = UserDecimalSeparator();
-    options.progress = BatchProgress::StandardErrorIsTerminal();
+    options.writeChart = WriteBatchChart;
 
-    const std::vector<std::string> inputs = FindBatchInputs(args.positional);
+    const std::vector<std::string> inputs = batch::FindBatchInputs(args.positional);
     if (inputs.empty()) std::cerr << "polvec-cli: no data files (*.cry) found\n";
-    const BatchOutcome outcome = RunBatch(inputs, options);
-    // The subjects' files are on the disk before the table that lists them.
-    FlushBatchFolder(options.outFolder);
-    WriteFileAtomically(options.outFolder / "summary.csv", outcome.summaryCsv);
-    WriteFileAtomically(options.outFolder / "failures.txt", FailuresText(outcome.failures));
+    BatchOutcome outcome;
+    {
+      BatchProgress progress(inputs.size(), BatchProgress::StandardErrorIsTerminal());
+      options.fileDone = [&progress] { progress.fileDone(); };
+      outcome = batch::RunBatch(inputs, options);
+    }  // the bar is gone before the notes
     PrintNotes(outcome, options.outFolder);
     return outcome.failures.empty() ? 0 : 1;
   } catch (const FileError& e) {

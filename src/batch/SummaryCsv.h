@@ -10,7 +10,7 @@
 #include "AnalysisResults.h"
 #include "Subject.h"
 
-namespace polvec::cli {
+namespace polvec::batch {
 
 // The header row, line end included.
 std::string SummaryCsvHeader();
@@ -21,4 +21,4 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
 // One field, quoted when it has to be.
 void AppendCsvField(std::string& out, std::string_view text);
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

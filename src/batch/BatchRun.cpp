@@ -5,10 +5,9 @@
 #include <new>
 #include <thread>
 
-#include "BatchChart.h"
+#include "AtomicFile.h"
 #include "BatchFiles.h"
 #include "BatchNames.h"
-#include "BatchProgress.h"
 #include "DataCommands.h"
 #include "DistanceMatrix.h"
 #include "FileError.h"
@@ -16,7 +15,7 @@
 #include "SafeFileName.h"
 #include "SummaryCsv.h"
 
-namespace polvec::cli {
+namespace polvec::batch {
 namespace {
 
 // Runs body(index, worker) for every index below `count` on `jobs` threads; each
@@ -101,13 +100,24 @@ std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& 
                  BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()));
   if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.formatted));
   if (options.chartPair != 0) {
-    WriteBatchChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
+    options.writeChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
   }
   std::string rows;
   rows.reserve(32 * 256);
   AppendSummaryCsvRows(rows, path, slot.stem, analysis.subject, analysis.results);
   rows.shrink_to_fit();  // the rows wait for the end of the batch: hold only what they need
   return rows;
+}
+
+std::string FailuresText(const std::vector<BatchFailure>& failures) {
+  std::string text;
+  for (const BatchFailure& f : failures) {
+    text += f.path;
+    text += ": ";
+    text += f.reason;
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace
@@ -128,7 +138,6 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
   codes = {};
 
   {
-    BatchProgress progress(inputs.size(), options.progress);
     // One analysis per thread, used again and again: its lists keep their room.
     std::vector<SubjectAnalysis> analyses(std::max<size_t>(1, std::min<size_t>(options.jobs, inputs.size())));
     ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned worker) {
@@ -137,7 +146,7 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
         // A subject whose files failed gets no rows in the table.
         Guard(inputs[i], slot, [&] { slot.rows = AnalyzeOne(inputs[i], slot, options, analyses[worker]); });
       }
-      progress.fileDone();
+      if (options.fileDone) options.fileDone();
     });
   }
   // The table in path order, put together once every subject is done: no
@@ -145,10 +154,11 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
   const std::string header = SummaryCsvHeader();
   size_t bytes = header.size();
   for (const Slot& slot : slots) bytes += slot.rows.size();
-  outcome.summaryCsv.reserve(bytes);
-  outcome.summaryCsv += header;
+  std::string summaryCsv;
+  summaryCsv.reserve(bytes);
+  summaryCsv += header;
   for (Slot& slot : slots) {
-    outcome.summaryCsv += slot.rows;
+    summaryCsv += slot.rows;
     slot.rows = std::string();
   }
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -158,7 +168,11 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
       outcome.failures.push_back({inputs[i], std::move(slots[i].reason)});
     }
   }
+  // The subjects' files are on the disk before the table that lists them.
+  FlushBatchFolder(options.outFolder);
+  WriteFileAtomically(options.outFolder / "summary.csv", summaryCsv);
+  WriteFileAtomically(options.outFolder / "failures.txt", FailuresText(outcome.failures));
   return outcome;
 }
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace polvec::cli {
+namespace polvec::batch {
 namespace {
 
 std::string FoldedKey(const std::string& stem) { return QString::fromStdString(stem).toCaseFolded().toStdString(); }
@@ -42,4 +42,4 @@ std::vector<std::string> MakeStemsUnique(const std::vector<std::string>& stems) 
   return unique;
 }
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

@@ -4,7 +4,7 @@
 
 #include "TestTables.h"
 
-namespace polvec::cli {
+namespace polvec::batch {
 namespace {
 
 // Shortest text that reads back as the same double, never in exponent form.
@@ -70,4 +70,4 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
   }
 }
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

@@ -3,12 +3,16 @@
 // the subjects on several threads and collect the group's table. Whatever the
 // number of threads, the outputs are the same bytes: work is handed out by
 // index, and everything that depends on order is decided by path order alone.
+// The command-line tool and the window both run a group through here.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace polvec::cli {
+#include "DataCommands.h"
+
+namespace polvec::batch {
 
 struct BatchOptions {
   std::filesystem::path outFolder;
@@ -17,7 +21,11 @@ struct BatchOptions {
   std::string decimalSeparator = ".";  // for the RTF reports; the other outputs always use "."
   bool rtf = false;                     // also write each subject's report
   int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
-  bool progress = false;                // draw the progress bar
+  // Draws the chart of `pair` for the subject into `path`, atomically; throws
+  // FileError. Drawing needs Qt Gui, which the engine itself does not link.
+  std::function<void(const std::filesystem::path& path, int pair, const SubjectAnalysis&)> writeChart;
+  // Called from the worker threads once per data file, done or failed.
+  std::function<void()> fileDone;
 };
 
 struct BatchFailure {
@@ -36,12 +44,11 @@ struct BatchOutcome {
   size_t analysed = 0;
   std::vector<BatchFailure> failures;   // in path order
   std::vector<BatchRenaming> renamed;   // in path order
-  std::string summaryCsv;               // header and rows, ready to write
 };
 
 // `inputs` sorted by path (FindBatchInputs). Writes the per-subject files into
-// options.outFolder, which must exist; returns the table and the failures for
-// the caller to write.
+// options.outFolder, which must exist, then summary.csv and failures.txt.
+// Throws FileError when a file of the whole group cannot be written.
 BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options);
 
 // The names of the per-subject files for the stem.
@@ -49,4 +56,4 @@ std::string DistanceFileNameForStem(const std::string& stem);
 std::string ReportFileNameForStem(const std::string& stem);
 std::string ChartFileNameForStem(const std::string& stem, int pair);
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

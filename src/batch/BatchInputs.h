@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace polvec::cli {
+namespace polvec::batch {
 
 // Files named directly are taken whatever their extension; folders are searched
 // recursively for names ending in ".cry" in any letter case. A path that does not
@@ -18,4 +18,4 @@ std::vector<std::string> FindBatchInputs(const std::vector<std::string>& argumen
 // True for names ending in ".cry", ".CRY", ".Cry" ...
 bool HasDataFileExtension(const std::string& name);
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

@@ -14,7 +14,7 @@
 #include <string>
 #endif
 
-namespace polvec::cli {
+namespace polvec::batch {
 
 #if defined(__unix__) || defined(__APPLE__)
 
@@ -86,4 +86,4 @@ void FlushBatchFolder(const std::filesystem::path&) {}
 
 #endif
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace polvec::cli {
+namespace polvec::batch {
 
 // Throws FileError naming the file and the system's reason; a failed write
 // leaves any earlier file of that name intact and no temporary file behind.
@@ -17,4 +17,4 @@ void WriteBatchFile(const std::filesystem::path& path, std::string_view bytes);
 // Flushes everything written into `folder` to the disk. Throws FileError.
 void FlushBatchFolder(const std::filesystem::path& folder);
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

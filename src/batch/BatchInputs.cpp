@@ -5,7 +5,7 @@
 #include <set>
 #include <system_error>
 
-namespace polvec::cli {
+namespace polvec::batch {
 namespace fs = std::filesystem;
 
 bool HasDataFileExtension(const std::string& name) {
@@ -70,4 +70,4 @@ std::vector<std::string> FindBatchInputs(const std::vector<std::string>& argumen
   return unique;
 }
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace polvec::cli {
+namespace polvec::batch {
 
 // `stems[i]` is SafeFileStem of subject i's code, subjects in path order. Returns
 // the stems made unique. Names that differ only in letter case count as the same,
 // because the group's files are often opened on systems that do not tell them apart.
 std::vector<std::string> MakeStemsUnique(const std::vector<std::string>& stems);
 
-}  // namespace polvec::cli
+}  // namespace polvec::batch
