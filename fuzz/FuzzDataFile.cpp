@@ -8,8 +8,9 @@
 #include "Cp1251.h"
 #include "DataCommands.h"
 #include "DataFile.h"
-#include "DistanceMatrix.h"
+#include "DistanceFile.h"
 #include "FileError.h"
+#include "InputError.h"
 #include "FuzzChecks.h"
 #include "ReportWriters.h"
 

@@ -10,7 +10,7 @@
 
 #include "AtomicFile.h"
 #include "DataCommands.h"
-#include "DistanceMatrix.h"
+#include "DistanceFile.h"
 #include "ReportWriters.h"
 #include "SummaryCsv.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Subject.h"
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 namespace polvec {
 

@@ -1,7 +1,14 @@
 #include "RunAnalysis.h"
 
-#include "DistanceMatrix.h"
-#include "Sections.h"
+#include "ClusterAnalysis.h"
+#include "DistanceDistribution.h"
+#include "DistanceFile.h"
+#include "Distances.h"
+#include "FactorScores.h"
+#include "NeedsSatisfaction.h"
+#include "ReferenceComparisons.h"
+#include "ReliabilityChecks.h"
+#include "ValueRanking.h"
 
 namespace polvec {
 
@@ -13,12 +20,12 @@ void RunAnalysis(bool FromRandom, const SubjectInfo& subject, const RatingMatrix
   ComputeFactorScores(ratings, sep, results);
   AppendReliabilityChecks(ratings, results, sep, report);
   AppendValueRanking(sep, results, report);
+  ComputeNormalizedScores(results);
   BuildDistanceMatrix(results);
   if (settings.ResultsFolder) {
     results.DistanceFilePath =
         WriteDistanceFile(*settings.ResultsFolder, FromRandom, subject, results, settings.RandomTime);
   }
-  ComputeNormalizedScores(results);
   AppendBasicNeedsSection(results, sep, report);
   AppendSatisfactionSection(results, sep, report);
   AppendThemeSections(results, sep, report);

@@ -19,6 +19,7 @@
 #include "DataFile.h"
 #include "DialogProvider.h"
 #include "FileError.h"
+#include "InputError.h"
 #include "GifWriter.h"
 #include "MainWindow.h"
 #include "RandomRatings.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 namespace polvec::batch {
 namespace {

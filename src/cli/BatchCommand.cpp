@@ -14,6 +14,7 @@
 #include "BatchRun.h"
 #include "DataFile.h"
 #include "FileError.h"
+#include "InputError.h"
 #include "Settings.h"
 #include "UserLocale.h"
 

@@ -13,6 +13,7 @@
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "FileError.h"
+#include "InputError.h"
 #include "RandomRatings.h"
 #include "ReportWriters.h"
 #include "Settings.h"

@@ -7,6 +7,7 @@
 
 #include "Cp1251.h"
 #include "FileError.h"
+#include "InputError.h"
 
 namespace polvec {
 namespace {

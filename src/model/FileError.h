@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace polvec {
 
@@ -15,13 +16,6 @@ class FileError : public std::runtime_error {
  private:
   std::string path_;
   std::string reason_;
-};
-
-// Bad input that is not a file's fault: a malformed key, a description that does
-// not describe a subject.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 }  // namespace polvec

@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "FileError.h"
+#include "InputError.h"
 
 namespace polvec {
 

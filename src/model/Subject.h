@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 namespace polvec {
 

@@ -10,7 +10,14 @@
 #include "AnalysisResults.h"
 #include "ReportLines.h"
 #include "RunAnalysis.h"
-#include "Sections.h"
+#include "ClusterAnalysis.h"
+#include "DistanceDistribution.h"
+#include "Distances.h"
+#include "FactorScores.h"
+#include "NeedsSatisfaction.h"
+#include "ReferenceComparisons.h"
+#include "ReliabilityChecks.h"
+#include "ValueRanking.h"
 
 namespace polvec::fixtures {
 

@@ -9,6 +9,7 @@
 #include "Cp1251.h"
 #include "DataFile.h"
 #include "FileError.h"
+#include "InputError.h"
 
 using namespace polvec;
 

@@ -7,6 +7,7 @@
 
 #include "DataFile.h"
 #include "FileError.h"
+#include "InputError.h"
 #include "RandomRatings.h"
 #include "Settings.h"
 

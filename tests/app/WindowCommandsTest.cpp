@@ -405,4 +405,4 @@ void WindowCommandsTest::reportsAppearQuickly() {
 }
 
 QTEST_MAIN(WindowCommandsTest)
-#include "tst_WindowCommands.moc"
+#include "WindowCommandsTest.moc"

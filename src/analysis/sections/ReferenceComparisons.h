@@ -1,4 +1,7 @@
 #pragma once
+// Every concept ranked by its normalised distance to fixed reference concepts,
+// three references side by side, under the themes of the questionnaire.
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +36,11 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
                         ReportLines& report);
 // "#051%36s%36s%36s$" and the like.
 std::string TitleLineText(int width, const std::string_view (&texts)[3]);
+
+// The basic needs (their table and its heading) and the themes: the people,
+// the activities, the values, the organisation and the sources of stress.
+void AppendBasicNeedsSection(const AnalysisResults& results, std::string_view separator, ReportLines& report);
+void AppendThemeSections(const AnalysisResults& results, std::string_view separator, ReportLines& report);
 
 // The time perspective triplet: the satisfaction section prints it.
 const ReferenceTriplet& TimeTriplet();

@@ -242,4 +242,4 @@ void DesktopIntegrationTest::shortcutsFireOnlyWhileTheirCommandCanRun() {
 }
 
 QTEST_MAIN(DesktopIntegrationTest)
-#include "tst_DesktopIntegration.moc"
+#include "DesktopIntegrationTest.moc"

@@ -1,9 +1,9 @@
-// How far the basic needs are met now, expected in the future and were met in
-// the past: the distances of two needs to the three time concepts decide.
+// The distances of two needs to the three time concepts decide.
+
+#include "NeedsSatisfaction.h"
 
 #include "NumberFormat.h"
 #include "ReferenceComparisons.h"
-#include "Sections.h"
 
 namespace polvec {
 namespace {

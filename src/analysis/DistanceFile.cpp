@@ -1,34 +1,11 @@
-// The normalised distance between every two concepts in the space of the three
-// standardised factors, and the distance file that every analysis writes.
-
-#include "DistanceMatrix.h"
-
-#include <cmath>
+#include "DistanceFile.h"
 
 #include "AtomicFile.h"
 #include "Cp1251.h"
 #include "NumberFormat.h"
 #include "SafeFileName.h"
-#include "Sections.h"
-#include "Standardize.h"
 
 namespace polvec {
-
-void BuildDistanceMatrix(AnalysisResults& results) {
-  const ConceptFactorTable z = StandardizedScores(results);
-  DistanceMatrix& d = results.Distances;
-  for (int i = 0; i < kConceptCount; ++i) {
-    d[i][i] = 0;
-    for (int j = i + 1; j < kConceptCount; ++j) {
-      double sum = 0;
-      for (int f = 0; f < kFactorCount; ++f) {
-        const double diff = z[i][f] - z[j][f];
-        sum += diff * diff;
-      }
-      d[i][j] = d[j][i] = std::sqrt(sum);
-    }
-  }
-}
 
 std::string DistanceFileName(const SubjectInfo& subject) { return SafeFileStem(subject.Code) + ".DNorm.Polvec.txt"; }
 

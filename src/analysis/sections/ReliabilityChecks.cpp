@@ -1,8 +1,6 @@
-// Ratings that should not be trusted: wide spreads within a factor, no spread
-// at all, and concepts whose 18 ratings are all one value.
+#include "ReliabilityChecks.h"
 
 #include "NumberFormat.h"
-#include "Sections.h"
 
 namespace polvec {
 

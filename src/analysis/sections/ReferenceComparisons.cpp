@@ -1,13 +1,9 @@
-// Every concept ranked by its normalised distance to fixed reference concepts,
-// three references side by side, under the themes of the test.
-
 #include "ReferenceComparisons.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "NumberFormat.h"
-#include "Sections.h"
 
 namespace polvec {
 namespace {

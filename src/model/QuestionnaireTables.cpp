@@ -1,4 +1,4 @@
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 namespace polvec {
 

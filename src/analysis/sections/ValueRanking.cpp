@@ -1,10 +1,8 @@
-// The concepts from the most to the least valued by their F1 mean, the factor
-// means and spreads, and the notes chosen by their thresholds.
+#include "ValueRanking.h"
 
 #include <algorithm>
 
 #include "NumberFormat.h"
-#include "Sections.h"
 
 namespace polvec {
 namespace {

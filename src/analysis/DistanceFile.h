@@ -1,4 +1,7 @@
 #pragma once
+// The distance file every analysis leaves: the subject's header and the matrix
+// of normalised distances, as text for the user's other tools.
+
 #include <filesystem>
 #include <string>
 

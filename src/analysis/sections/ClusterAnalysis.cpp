@@ -3,11 +3,12 @@
 // not repeat an earlier one is printed and numbered, and the concepts are then
 // ranked by how often they occur in the printed groups.
 
+#include "ClusterAnalysis.h"
+
 #include <algorithm>
 #include <array>
 
 #include "NumberFormat.h"
-#include "Sections.h"
 
 namespace polvec {
 namespace {

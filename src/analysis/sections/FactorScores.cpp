@@ -1,11 +1,8 @@
-// The list of factors, each concept's factor scores, the factor means and
-// spreads over the 32 concepts, and the standardised scores.
+#include "FactorScores.h"
 
 #include <cmath>
 
 #include "NumberFormat.h"
-#include "Sections.h"
-#include "Standardize.h"
 
 namespace polvec {
 
@@ -70,17 +67,14 @@ void ComputeFactorScores(const RatingMatrix& ratings, std::string_view sep, Anal
   }
 }
 
-ConceptFactorTable StandardizedScores(const AnalysisResults& results) {
-  ConceptFactorTable z{};
+void ComputeNormalizedScores(AnalysisResults& results) {
   for (int c = 0; c < kConceptCount; ++c) {
     for (int f = 0; f < kFactorCount; ++f) {
       const long double sd = results.FactorSD[f];
-      z[c][f] = sd != 0 ? static_cast<double>((results.FactorScores[c][f].Mean - results.FactorMean[f]) / sd) : 0.0;
+      results.NormalizedScores[c][f] =
+          sd != 0 ? static_cast<double>((results.FactorScores[c][f].Mean - results.FactorMean[f]) / sd) : 0.0;
     }
   }
-  return z;
 }
-
-void ComputeNormalizedScores(AnalysisResults& results) { results.NormalizedScores = StandardizedScores(results); }
 
 }  // namespace polvec

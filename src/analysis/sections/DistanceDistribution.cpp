@@ -1,7 +1,6 @@
-// How the normalised distances between the concepts spread over three classes.
+#include "DistanceDistribution.h"
 
 #include "NumberFormat.h"
-#include "Sections.h"
 
 namespace polvec {
 

@@ -177,4 +177,4 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
 }
 
 QTEST_MAIN(ReportSavingTest)
-#include "tst_ReportSaving.moc"
+#include "ReportSavingTest.moc"

@@ -1,0 +1,12 @@
+#pragma once
+// The normalised distance between every two concepts.
+
+#include "AnalysisResults.h"
+
+namespace polvec {
+
+// Distances from NormalizedScores: the Euclidean distance in the space of the
+// three normalised factors.
+void BuildDistanceMatrix(AnalysisResults& results);
+
+}  // namespace polvec

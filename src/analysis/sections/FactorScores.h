@@ -1,0 +1,20 @@
+#pragma once
+// Each concept's factor scores, the factor means and spreads over the 32
+// concepts, and the normalised scores the distances and the chart are built on.
+
+#include <string_view>
+
+#include "AnalysisResults.h"
+#include "ReportLines.h"
+
+namespace polvec {
+
+// "   Перечень факторов (F)" and the three factor names.
+void AppendFactorList(ReportLines& report);
+// FactorScores, the value ranking's rows, and FactorMean and FactorSD.
+void ComputeFactorScores(const RatingMatrix& ratings, std::string_view separator, AnalysisResults& results);
+// NormalizedScores: (Mean - FactorMean) / FactorSD in extended precision, stored
+// as double; 0 on a factor without spread.
+void ComputeNormalizedScores(AnalysisResults& results);
+
+}  // namespace polvec

@@ -1,0 +1,15 @@
+#pragma once
+// Ratings that should not be trusted: wide spreads within a factor, no spread
+// at all, and concepts whose 18 ratings are all one value.
+
+#include <string_view>
+
+#include "AnalysisResults.h"
+#include "ReportLines.h"
+
+namespace polvec {
+
+void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults& results,
+                             std::string_view separator, ReportLines& report);
+
+}  // namespace polvec
