@@ -4,12 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgif-dev libbenchmark-dev
-          fonts-liberation xvfb xauth unrtf imagemagick)
+# What building and running the program needs.
+RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgif-dev fonts-liberation)
+# What the tests and the benchmarks need besides: unrtf reads the RTF reports
+# back, Google Benchmark builds bench/.
+TEST_PACKAGES=(unrtf libbenchmark-dev)
 
+# install_missing PACKAGE...: installs those that are not installed yet.
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -44,7 +48,7 @@ sanitizer_tests() {
 
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${RUN_PACKAGES[@]}"
     build
     if [ -x build/bin/polvec ]; then
       exec build/bin/polvec
@@ -52,7 +56,7 @@ case "${1:-}" in
     exec build/bin/polvec-cli random
     ;;
   test)
-    install_missing
+    install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     sanitizer_tests
