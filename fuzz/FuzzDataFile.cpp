@@ -24,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const InputError&) {
     return 0;  // a line past the cap: refused with a message, which is the sound outcome
   }
-  POLVEC_FUZZ_CHECK(file.lines.size() <= static_cast<size_t>(kDataFileLineCount), "at most 41 lines");
+  POLVEC_FUZZ_CHECK(file.Lines.size() <= static_cast<size_t>(kDataFileLineCount), "at most 41 lines");
 
   AnalysisSettings settings;  // no Results folder: nothing is written
   settings.DecimalSeparator = size % 2 ? "," : ".";
   SubjectAnalysis analysis;
   AnalyzeDataFile(file, settings, analysis);
 
-  const FormattedReport& report = analysis.formatted;
-  POLVEC_FUZZ_CHECK(report.paragraphs.size() == analysis.report.lines().size(), "one paragraph per line");
+  const FormattedReport& report = analysis.Formatted;
+  POLVEC_FUZZ_CHECK(report.paragraphs.size() == analysis.Report.lines().size(), "one paragraph per line");
   POLVEC_FUZZ_CHECK(report.paragraphs.size() > 5, "the header and the sections are there");
-  const SubjectInfo& s = analysis.subject;
+  const SubjectInfo& s = analysis.Subject;
   // A "#" or "$" in the subject's texts is text: the header shows them whole.
   POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() ==
                         "Код: " + s.Code + "  ФИО: " + s.FullName + "  Дата теста: " + s.TestDate,
@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CheckRuns(report);
   fuzz::CheckRtf(WriteRtfReport(report), report.paragraphs.size());
   fuzz::CheckHtml(WriteHtmlReport(report), report.paragraphs.size());
-  (void)WriteMarkedReport(analysis.report);
+  (void)WriteMarkedReport(analysis.Report);
   (void)WritePlainReport(report);
 
   // The distance file copies the nine header lines byte for byte.
-  const std::string distances = BuildDistanceFileBytes(false, s, analysis.results, "");
+  const std::string distances = BuildDistanceFileBytes(false, s, analysis.Results, "");
   std::string header;
   for (int i = 0; i < kHeaderLineCount; ++i) header += file.line(static_cast<size_t>(i)) + "\r\n";
   POLVEC_FUZZ_CHECK(distances.compare(0, header.size(), header) == 0, "the distance file starts with the header lines");

@@ -62,12 +62,12 @@ int main(int argc, char** argv) {
       polvec::DataFileContent content;
       const int roll = static_cast<int>(rng() % 100);
       const int kind = roll == 0 ? 0 : roll < 5 ? 1 : roll < 45 ? 2 : 3;
-      FillRatings(kind, rng, content.ratings);
+      FillRatings(kind, rng, content.Ratings);
       // Every fiftieth subject repeats the code of the one before.
       std::string code = (i % 50 == 49 && !previousCode.empty()) ? previousCode : "S" + std::to_string(100000 + i);
       if (i % 7 == 3) code = "ГР" + std::to_string(i);
       previousCode = code;
-      content.header = {std::to_string(1 + i % 28) + "." + std::to_string(1 + i % 12) + ".2024",
+      content.Header = {std::to_string(1 + i % 28) + "." + std::to_string(1 + i % 12) + ".2024",
                         code,
                         std::string(kLastNames[i % 6]) + " " + kFirstNames[i % 8] + ", группа " + std::to_string(i % 9),
                         "Возраст",

@@ -27,9 +27,9 @@ void BM_AnalyzeDataFile(benchmark::State& state, const char* name) {
   polvec::SubjectAnalysis analysis;
   for (auto _ : state) {
     polvec::AnalyzeDataFile(file, settings, analysis);
-    benchmark::DoNotOptimize(analysis.formatted.paragraphs.data());
+    benchmark::DoNotOptimize(analysis.Formatted.paragraphs.data());
   }
-  state.counters["lines"] = static_cast<double>(analysis.report.lines().size());
+  state.counters["lines"] = static_cast<double>(analysis.Report.lines().size());
 }
 BENCHMARK_CAPTURE(BM_AnalyzeDataFile, typical, "realistic_1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AnalyzeDataFile, random, "random_01")->Unit(benchmark::kMicrosecond);
@@ -43,9 +43,9 @@ void BM_BatchSubjectInMemory(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     polvec::AnalyzeDataFile(file, settings, analysis);
     const std::string distances =
-        polvec::BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string());
+        polvec::BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string());
     std::string rows;
-    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.subject, analysis.results);
+    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results);
     benchmark::DoNotOptimize(distances.data());
     benchmark::DoNotOptimize(rows.data());
   }
@@ -58,7 +58,7 @@ void BM_DistanceFileBytes(benchmark::State& state) {
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        polvec::BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()).data());
+        polvec::BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string()).data());
   }
 }
 BENCHMARK(BM_DistanceFileBytes)->Unit(benchmark::kMicrosecond);
@@ -69,7 +69,7 @@ void BM_SummaryCsvRows(benchmark::State& state) {
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
   for (auto _ : state) {
     std::string rows;
-    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.subject, analysis.results);
+    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results);
     benchmark::DoNotOptimize(rows.data());
   }
 }
@@ -79,7 +79,7 @@ void BM_RtfReport(benchmark::State& state) {
   const polvec::DataFileText file = Load("realistic_1");
   polvec::SubjectAnalysis analysis;
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
-  for (auto _ : state) benchmark::DoNotOptimize(polvec::WriteRtfReport(analysis.formatted).data());
+  for (auto _ : state) benchmark::DoNotOptimize(polvec::WriteRtfReport(analysis.Formatted).data());
 }
 BENCHMARK(BM_RtfReport)->Unit(benchmark::kMicrosecond);
 

@@ -26,8 +26,8 @@ void OpenCommand(benchmark::State& state, const std::string& name, bool writeDis
   for (auto _ : state) {
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, settings, analysis);
-    lines = analysis.formatted.paragraphs.size();
-    benchmark::DoNotOptimize(analysis.formatted.paragraphs.data());
+    lines = analysis.Formatted.paragraphs.size();
+    benchmark::DoNotOptimize(analysis.Formatted.paragraphs.data());
   }
   state.counters["report_lines"] = static_cast<double>(lines);
 }
@@ -38,7 +38,7 @@ void MarkupPass(benchmark::State& state, const std::string& name) {
   SubjectAnalysis analysis;
   AnalyzeDataFile(file, AnalysisSettings{}, analysis);
   for (auto _ : state) {
-    FormattedReport formatted = ApplyReportMarkup(analysis.report);
+    FormattedReport formatted = ApplyReportMarkup(analysis.Report);
     benchmark::DoNotOptimize(formatted.paragraphs.data());
   }
 }

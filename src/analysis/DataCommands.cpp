@@ -49,25 +49,25 @@ void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, Rep
 }
 
 void AnalyzeDataFile(const DataFileText& file, const AnalysisSettings& settings, SubjectAnalysis& out) {
-  out.report.ClearReport();
-  out.fromRandom = false;
-  ApplyDataFile(file, out.subject, out.ratings);
-  AppendOpenHeader(out.subject, out.report);
-  RunAnalysis(false, out.subject, out.ratings, settings, out.report, out.results);
-  out.formatted = ApplyReportMarkup(out.report);
+  out.Report.ClearReport();
+  out.FromRandom = false;
+  ApplyDataFile(file, out.Subject, out.Ratings);
+  AppendOpenHeader(out.Subject, out.Report);
+  RunAnalysis(false, out.Subject, out.Ratings, settings, out.Report, out.Results);
+  out.Formatted = ApplyReportMarkup(out.Report);
 }
 
 void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const AnalysisSettings& settings,
                           SubjectAnalysis& out) {
-  out.report.ClearReport();
-  out.fromRandom = true;
-  out.subject.TestDate = date;
-  out.subject.Code = "Random";
-  out.subject.FullName = "Случайные числа [1-7]";
-  out.ratings = ratings;
-  AppendRandomHeader(out.subject, settings.RandomTime, out.report);
-  RunAnalysis(true, out.subject, out.ratings, settings, out.report, out.results);
-  out.formatted = ApplyReportMarkup(out.report);
+  out.Report.ClearReport();
+  out.FromRandom = true;
+  out.Subject.TestDate = date;
+  out.Subject.Code = "Random";
+  out.Subject.FullName = "Случайные числа [1-7]";
+  out.Ratings = ratings;
+  AppendRandomHeader(out.Subject, settings.RandomTime, out.Report);
+  RunAnalysis(true, out.Subject, out.Ratings, settings, out.Report, out.Results);
+  out.Formatted = ApplyReportMarkup(out.Report);
 }
 
 }  // namespace polvec

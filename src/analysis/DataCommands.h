@@ -14,12 +14,12 @@ namespace polvec {
 
 // Everything one data command produces.
 struct SubjectAnalysis {
-  SubjectInfo subject;
-  RatingMatrix ratings;
-  bool fromRandom = false;
-  ReportLines report;
-  AnalysisResults results;
-  FormattedReport formatted;
+  SubjectInfo Subject;
+  RatingMatrix Ratings;
+  bool FromRandom = false;
+  ReportLines Report;
+  AnalysisResults Results;
+  FormattedReport Formatted;
 };
 
 // The chart title's second line naming the subject.

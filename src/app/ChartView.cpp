@@ -87,7 +87,7 @@ void ChartView::paintEvent(QPaintEvent*) {
 // whether or not the list is shown.
 void ChartView::mousePressEvent(QMouseEvent* event) {
   if (!chart_.hasPoints()) return;
-  const int position = polvec::HitTestPoints(drawnGeometry().pointRects, event->position());
+  const int position = polvec::HitTestPoints(drawnGeometry().PointRects, event->position());
   if (position < 0) return;
   QListWidgetItem* item = conceptList_->item(position);
   item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

@@ -122,10 +122,10 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
     RedrawSuspended frozen(reAnalysis);
     auto* document = new QTextDocument(reAnalysis);
     document->setDefaultFont(ReportFont());
-    RenderReport(next->formatted, *document);
+    RenderReport(next->Formatted, *document);
     QTextDocument* previous = reAnalysis->document();
     reAnalysis->setDocument(document);
-    reAnalysis->setWordWrapMode(ReportWrapMode(next->formatted));
+    reAnalysis->setWordWrapMode(ReportWrapMode(next->Formatted));
     if (previous && previous->parent() == reAnalysis) previous->deleteLater();
     analysis_ = std::move(next);
 
@@ -140,7 +140,7 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
   mmSaveChart->setEnabled(false);
   setMenuEnabled(mmChart, true);
   setMenuEnabled(mmSaveData, true);
-  ChartD->setSubjectLine(QString::fromStdString(polvec::ChartSubjectLine(analysis_->subject)));
+  ChartD->setSubjectLine(QString::fromStdString(polvec::ChartSubjectLine(analysis_->Subject)));
   paAnalysis->setCurrentWidget(reAnalysis);
   paAnalysis->show();
   reAnalysis->setFocus();
@@ -155,7 +155,7 @@ void MainWindow::mmFactors12Click(QAction* item) {
     case 23: pair = 3; break;
     default: break;
   }
-  if (pair != 0) ChartD->plotFactorPlane(pair, analysis_->results.NormalizedScores);
+  if (pair != 0) ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
   item->setChecked(true);
   paAnalysis->setCurrentWidget(ChartD);
   mmAnalys->setEnabled(true);
@@ -202,7 +202,7 @@ void MainWindow::SaveReportAsRtf(const QString& path) {
 
 void MainWindow::mmSaveDataClick() {
   if (!analysis_) return;
-  const std::string& code = analysis_->subject.Code;
+  const std::string& code = analysis_->Subject.Code;
   FileDialogRequest request;
   request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
   request.folder = AppFolder + QStringLiteral("Results");
@@ -220,7 +220,7 @@ void MainWindow::mmSaveChartClick() {
   FileDialogRequest request;
   request.title = QStringLiteral("Запись графика результатов анализа в gif.файл");
   request.folder = AppFolder + QStringLiteral("Results");
-  request.proposedName = QString::fromStdString(polvec::SafeFileStem(analysis_->subject.Code)) +
+  request.proposedName = QString::fromStdString(polvec::SafeFileStem(analysis_->Subject.Code)) +
                          QString::fromLatin1(suffix) + QStringLiteral(".gif");
   request.filter = QStringLiteral("GIF files (*.gif)");
   const QString path = dialogs_->getSaveFileName(this, request);

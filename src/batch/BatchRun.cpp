@@ -98,14 +98,14 @@ std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& 
   slot.text = DataFileText();  // done with it; a big batch need not hold every file
   const std::filesystem::path& out = options.outFolder;
   WriteBatchFile(out / DistanceFileNameForStem(slot.stem),
-                 BuildDistanceFileBytes(false, analysis.subject, analysis.results, std::string()));
-  if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.formatted));
+                 BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string()));
+  if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.Formatted));
   if (options.chartPair != 0) {
     options.writeChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
   }
   std::string rows;
   rows.reserve(32 * 256);
-  AppendSummaryCsvRows(rows, path, slot.stem, analysis.subject, analysis.results);
+  AppendSummaryCsvRows(rows, path, slot.stem, analysis.Subject, analysis.Results);
   rows.shrink_to_fit();  // the rows wait for the end of the batch: hold only what they need
   return rows;
 }

@@ -14,9 +14,9 @@ constexpr int kPointHalfSize = 4;  // a point is a 9 x 9 pixel square
 constexpr int kTickLength = 4;
 constexpr int kMargin = 6;
 constexpr double kTickStep = 0.5;
-const QColor kTitleColour(128, 0, 0);  // maroon
-const QColor kGridColour(224, 224, 224);
-const QColor kZeroLineColour(160, 160, 160);
+const QColor kTitleColor(128, 0, 0);  // maroon
+const QColor kGridColor(224, 224, 224);
+const QColor kZeroLineColor(160, 160, 160);
 const QColor kMarkBackground(255, 255, 204);
 
 QFont TitleFont() {
@@ -94,7 +94,7 @@ QRect PlaceMark(const QSize& size, const QSize& box, int cx, int cy, const std::
 
 void PaintTitle(QPainter& painter, const QSize& size, const FactorChart& chart) {
   painter.setFont(TitleFont());
-  painter.setPen(kTitleColour);
+  painter.setPen(kTitleColor);
   const int line = QFontMetrics(TitleFont()).height();
   painter.drawText(QRect(0, 4, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, FactorChart::kTitleFirstLine);
   painter.drawText(QRect(0, 4 + line, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, chart.subjectLine());
@@ -107,7 +107,7 @@ void PaintAxes(QPainter& painter, const QSize& size, const QRect& wall, const Fa
     const double value = TickValue(i);
     const int x = XPixel(wall, value);
     const int y = YPixel(wall, value);
-    painter.setPen(value == 0 ? kZeroLineColour : kGridColour);
+    painter.setPen(value == 0 ? kZeroLineColor : kGridColor);
     painter.drawLine(x, wall.top() + 1, x, wall.bottom() - 1);
     painter.drawLine(wall.left() + 1, y, wall.right() - 1, y);
     painter.setPen(Qt::black);
@@ -146,24 +146,24 @@ ChartGeometry LayoutFactorChart(const QSize& size, const FactorChart& chart) {
   const int right = size.width() - 2 * kMargin - tickLabelWidth / 2;
 
   ChartGeometry geometry;
-  geometry.wall = QRect(QPoint(left, top), QPoint(right, bottom));
+  geometry.Wall = QRect(QPoint(left, top), QPoint(right, bottom));
   if (!chart.hasPoints()) return geometry;
   for (const ChartPoint& point : chart.points()) {
-    const int cx = XPixel(geometry.wall, point.X);
-    const int cy = YPixel(geometry.wall, point.Y);
-    geometry.pointRects.emplace_back(cx - kPointHalfSize, cy - kPointHalfSize, 2 * kPointHalfSize, 2 * kPointHalfSize);
+    const int cx = XPixel(geometry.Wall, point.X);
+    const int cy = YPixel(geometry.Wall, point.Y);
+    geometry.PointRects.emplace_back(cx - kPointHalfSize, cy - kPointHalfSize, 2 * kPointHalfSize, 2 * kPointHalfSize);
   }
   std::vector<QRect> placed;
   for (size_t p = 0; p < chart.points().size(); ++p) {
     const QString text = chart.marksVisible() ? MarkText(chart.points()[p]) : QString();
     if (text.isEmpty()) {
-      geometry.markRects.emplace_back();
+      geometry.MarkRects.emplace_back();
       continue;
     }
     const QSize box(small.horizontalAdvance(text) + 6, small.height() + 2);
-    const QPoint centre = geometry.pointRects[p].center().toPoint();
-    placed.push_back(PlaceMark(size, box, centre.x(), centre.y(), geometry.pointRects, placed));
-    geometry.markRects.push_back(placed.back());
+    const QPoint centre = geometry.PointRects[p].center().toPoint();
+    placed.push_back(PlaceMark(size, box, centre.x(), centre.y(), geometry.PointRects, placed));
+    geometry.MarkRects.push_back(placed.back());
   }
   return geometry;
 }
@@ -174,17 +174,17 @@ ChartGeometry PaintFactorChart(QPainter& painter, const QSize& size, const Facto
   // Crisp one-pixel lines and squares; the text keeps its own smoothing.
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  PaintAxes(painter, size, geometry.wall, chart);
+  PaintAxes(painter, size, geometry.Wall, chart);
   PaintTitle(painter, size, chart);
 
   const auto& points = chart.points();
-  for (size_t p = 0; p < geometry.pointRects.size(); ++p) {
-    const QRect square = geometry.pointRects[p].toRect().adjusted(0, 0, 1, 1);
-    painter.fillRect(square, QColor::fromRgb(points[p].Colour));
+  for (size_t p = 0; p < geometry.PointRects.size(); ++p) {
+    const QRect square = geometry.PointRects[p].toRect().adjusted(0, 0, 1, 1);
+    painter.fillRect(square, QColor::fromRgb(points[p].Color));
   }
   painter.setFont(SmallFont());
-  for (size_t p = 0; p < geometry.markRects.size(); ++p) {
-    const QRect& box = geometry.markRects[p];
+  for (size_t p = 0; p < geometry.MarkRects.size(); ++p) {
+    const QRect& box = geometry.MarkRects[p];
     if (box.isEmpty()) continue;
     painter.fillRect(box, kMarkBackground);
     painter.setPen(Qt::black);

@@ -22,11 +22,11 @@ inline constexpr double kAxisMinimum = -3.5;
 inline constexpr double kAxisMaximum = 3.5;
 
 struct ChartGeometry {
-  QRect wall;  // the plotting area inside the axes
+  QRect Wall;  // the plotting area inside the axes
   // Per point position, the rectangle drawn for the point (edges included).
-  std::vector<QRectF> pointRects;
+  std::vector<QRectF> PointRects;
   // Per point position, the box of its label; empty when no label is drawn.
-  std::vector<QRect> markRects;
+  std::vector<QRect> MarkRects;
 };
 
 // Where everything goes on a chart of `size`, without painting.

@@ -16,7 +16,7 @@ bool IsExtreme(double score) { return score < -kExtremeScore || score > kExtreme
 
 void MarkExtreme(ChartPoint& point) {
   point.Checked = true;
-  point.Colour = kExtremePointColour;
+  point.Color = kExtremePointColor;
 }
 
 }  // namespace

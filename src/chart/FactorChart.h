@@ -15,8 +15,8 @@
 namespace polvec {
 
 // Point colours as 0xRRGGBB.
-inline constexpr std::uint32_t kOrdinaryPointColour = 0xFF0000;  // red
-inline constexpr std::uint32_t kExtremePointColour = 0x008000;   // green
+inline constexpr std::uint32_t kOrdinaryPointColor = 0xFF0000;  // red
+inline constexpr std::uint32_t kExtremePointColor = 0x008000;   // green
 // A standardised score beyond this, on either side, marks an extreme concept.
 inline constexpr double kExtremeScore = 2.0;
 
@@ -25,7 +25,7 @@ struct ChartPoint {
   double X = 0;
   double Y = 0;
   QString Label;  // "12. Моя работа"
-  std::uint32_t Colour = kOrdinaryPointColour;
+  std::uint32_t Color = kOrdinaryPointColor;
   bool Checked = false;  // the point shows its label
 };
 

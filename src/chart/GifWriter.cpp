@@ -24,9 +24,9 @@ struct ColorMapDeleter {
   void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
-int PaddedPaletteSize(int colours) {
+int PaddedPaletteSize(int colors) {
   int size = 2;  // a GIF palette has at least one bit per pixel
-  while (size < colours) size *= 2;
+  while (size < colors) size *= 2;
   return size;
 }
 
@@ -38,14 +38,14 @@ std::string GifErrorText(int code) {
 // The GIF bytes of an 8-bit picture with its own palette.
 std::string EncodeIndexed(const std::filesystem::path& path, const QImage& indexed) {
   const QList<QRgb> table = indexed.colorTable();
-  std::vector<GifColorType> colours(static_cast<size_t>(PaddedPaletteSize(static_cast<int>(table.size()))));
+  std::vector<GifColorType> colors(static_cast<size_t>(PaddedPaletteSize(static_cast<int>(table.size()))));
   for (qsizetype i = 0; i < table.size(); ++i) {
-    colours[static_cast<size_t>(i)] = {static_cast<GifByteType>(qRed(table[i])),
+    colors[static_cast<size_t>(i)] = {static_cast<GifByteType>(qRed(table[i])),
                                        static_cast<GifByteType>(qGreen(table[i])),
                                        static_cast<GifByteType>(qBlue(table[i]))};
   }
   std::unique_ptr<ColorMapObject, ColorMapDeleter> palette(
-      GifMakeMapObject(static_cast<int>(colours.size()), colours.data()));
+      GifMakeMapObject(static_cast<int>(colors.size()), colors.data()));
   if (!palette) throw FileError(path.string(), "out of memory for the GIF palette");
 
   std::string bytes;
@@ -76,7 +76,7 @@ std::string EncodeIndexed(const std::filesystem::path& path, const QImage& index
 // The 256 colours that cover most pixels. Smoothed text brings hundreds of
 // rare shades; Qt's own fallback for more than 256 colours is a fixed colour
 // cube, which would shift the points' green and the title's maroon.
-QList<QRgb> MostFrequentColours(const QImage& rgb) {
+QList<QRgb> MostFrequentColors(const QImage& rgb) {
   QHash<QRgb, qint64> counts;
   for (int y = 0; y < rgb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
@@ -101,7 +101,7 @@ void WriteGifFile(const std::filesystem::path& path, const QImage& picture) {
   if (picture.isNull()) throw FileError(path.string(), "the picture is empty");
   // Opaque pixels first: with an alpha channel Qt would always quantise.
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-  const QList<QRgb> palette = MostFrequentColours(rgb);
+  const QList<QRgb> palette = MostFrequentColors(rgb);
   // The chart's flat colours are its most frequent ones, so they stay exact;
   // without dithering every other shade goes to its nearest palette colour.
   const Qt::ImageConversionFlags flags = Qt::ThresholdDither | Qt::AvoidDither;

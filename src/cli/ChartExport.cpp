@@ -60,8 +60,8 @@ int ChartPairOfArguments(const Arguments& args) {
 
 void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& gifPath) {
   FactorChart chart;
-  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.subject)));
-  chart.plot(pair, analysis.results.NormalizedScores);
+  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
+  chart.plot(pair, analysis.Results.NormalizedScores);
   WriteGifFile(gifPath, RenderFactorChart(chart));
 }
 

@@ -67,13 +67,13 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   const std::string format = args.value("--format", "text");
   std::string text;
   if (format == "text") {
-    text = WritePlainReport(analysis.formatted);
+    text = WritePlainReport(analysis.Formatted);
   } else if (format == "marked") {
-    text = WriteMarkedReport(analysis.report);
+    text = WriteMarkedReport(analysis.Report);
   } else if (format == "rtf") {
-    text = WriteRtfReport(analysis.formatted);
+    text = WriteRtfReport(analysis.Formatted);
   } else {
-    text = WriteHtmlReport(analysis.formatted);
+    text = WriteHtmlReport(analysis.Formatted);
   }
   if (args.has("--output")) {
     WriteFileAtomically(args.value("--output"), text);
@@ -191,7 +191,7 @@ int RunWriteCryCommand(const Arguments& args) {
       ++lineNumber;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (header < kHeaderLineCount) {
-        content.header[header++] = line;
+        content.Header[header++] = line;
         continue;
       }
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
@@ -214,7 +214,7 @@ int RunWriteCryCommand(const Arguments& args) {
           throw InputError(input + ":" + std::to_string(lineNumber) + ": \"" + field + "\" is not a rating 0..99");
         }
         if (++k > kScaleCount) break;
-        content.ratings.set(row + 1, k, static_cast<uint8_t>(v));
+        content.Ratings.set(row + 1, k, static_cast<uint8_t>(v));
       }
       if (k != kScaleCount) {
         throw InputError(input + ":" + std::to_string(lineNumber) + ": a rating row needs 18 ratings");

@@ -23,7 +23,7 @@ void RequireKey(std::string_view key) {
 // only its first 41 lines.
 class Unscrambler {
  public:
-  explicit Unscrambler(std::string_view key) : key_(key) { text_.lines.emplace_back(); }
+  explicit Unscrambler(std::string_view key) : key_(key) { text_.Lines.emplace_back(); }
 
   // Returns false once nothing more is needed (a 0x00 seen or 41 lines complete).
   bool feed(std::string_view chunk) {
@@ -65,15 +65,15 @@ class Unscrambler {
     if (done_) return;
     const char plain = static_cast<char>(scrambled ^ key_[position_ % key_.size()]);
     ++position_;
-    std::string& line = text_.lines.back();
+    std::string& line = text_.Lines.back();
     // Split at CR LF in the plain text; a lone CR or LF stays part of its line.
     if (plain == '\n' && !line.empty() && line.back() == '\r') {
       line.pop_back();
-      if (static_cast<int>(text_.lines.size()) == kDataFileLineCount) {
+      if (static_cast<int>(text_.Lines.size()) == kDataFileLineCount) {
         done_ = true;
         return;
       }
-      text_.lines.emplace_back();
+      text_.Lines.emplace_back();
       return;
     }
     if (line.size() >= kMaxDataFileLineBytes) {
@@ -103,7 +103,7 @@ int HexDigit(char c) {
 
 const std::string& DataFileText::line(size_t index) const {
   static const std::string kEmpty;
-  return index < lines.size() ? lines[index] : kEmpty;
+  return index < Lines.size() ? Lines[index] : kEmpty;
 }
 
 bool IsValidDataFileKey(std::string_view key) {
@@ -191,7 +191,7 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
   RequireKey(key);
   std::string plain;
   for (int i = 0; i < kHeaderLineCount; ++i) {
-    const std::string& text = content.header[i];
+    const std::string& text = content.Header[i];
     if (text.find_first_of("\r\n") != std::string::npos) {
       throw InputError("header line " + std::to_string(i) + " holds a line break");
     }
@@ -204,7 +204,7 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
   }
   for (int r = 1; r <= kConceptCount; ++r) {
     for (int k = 1; k <= kScaleCount; ++k) {
-      const int v = content.ratings.at(r, k);
+      const int v = content.Ratings.at(r, k);
       if (v > 99) throw InputError("rating " + std::to_string(v) + " does not fit a two-character field");
       plain += v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
       plain += static_cast<char>('0' + v % 10);

@@ -20,7 +20,7 @@ inline constexpr size_t kMaxDataFileLineBytes = 1 << 20;
 
 // The unscrambled text split at CR LF, each line as raw Windows-1251 bytes.
 struct DataFileText {
-  std::vector<std::string> lines;
+  std::vector<std::string> Lines;
   // A line beyond the last reads as empty.
   const std::string& line(size_t index) const;
 };
@@ -43,8 +43,8 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
 // What a writer of compatible data files takes: the nine header texts (UTF-8:
 // date, code, full name, three label and value pairs) and the ratings.
 struct DataFileContent {
-  std::array<std::string, kHeaderLineCount> header;
-  RatingMatrix ratings;
+  std::array<std::string, kHeaderLineCount> Header;
+  RatingMatrix Ratings;
 };
 
 // The scrambled bytes of a data file. Throws InputError when a text cannot be

@@ -76,7 +76,7 @@ class ReferenceComparisonsTest : public QObject {
       const std::vector<RankingEntry> column = RankByDistance(ConceptNames[reference - 1], results, ".");
       QCOMPARE(column.size(), size_t(31));
       const std::string own = FormatInt(reference, 2) + ".";
-      for (const RankingEntry& e : column) QVERIFY(e.text.substr(8, 3) != own);
+      for (const RankingEntry& e : column) QVERIFY(e.Text.substr(8, 3) != own);
     }
   }
 

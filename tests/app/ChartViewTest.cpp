@@ -18,11 +18,11 @@ ConceptFactorTable RealisticScores() {
   SubjectAnalysis analysis;
   AnalyzeDataFile(LoadDataFile(POLVEC_TEST_DATA "/conformance/realistic_1.cry", kDefaultDataFileKey),
                   AnalysisSettings{}, analysis);
-  return analysis.results.NormalizedScores;
+  return analysis.Results.NormalizedScores;
 }
 
 QPoint PointCentre(const ChartView& view, int position) {
-  return LayoutFactorChart(view.size(), view.chart()).pointRects[static_cast<size_t>(position)].center().toPoint();
+  return LayoutFactorChart(view.size(), view.chart()).PointRects[static_cast<size_t>(position)].center().toPoint();
 }
 
 int FirstPosition(const ChartView& view, bool checked) {
@@ -41,7 +41,7 @@ bool LabelShown(ChartView& view, int position) {
   ticked.setChecked(position, true);
   FactorChart unticked = view.chart();
   unticked.setChecked(position, false);
-  const QRect box = LayoutFactorChart(view.size(), ticked).markRects[static_cast<size_t>(position)];
+  const QRect box = LayoutFactorChart(view.size(), ticked).MarkRects[static_cast<size_t>(position)];
   const QImage shown = AsRgb32(view.grabPicture()).copy(box);
   if (shown == AsRgb32(RenderFactorChart(ticked, view.size())).copy(box)) return true;
   if (shown == AsRgb32(RenderFactorChart(unticked, view.size())).copy(box)) return false;

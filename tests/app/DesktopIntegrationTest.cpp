@@ -179,7 +179,7 @@ void DesktopIntegrationTest::dropsOnTheReport() {
   QVERIFY(!DropUrls(f.report()->viewport(), {QUrl::fromLocalFile(text)}, text));
   QCOMPARE(f.report()->toPlainText(), realistic_.report);
   QVERIFY(DropUrls(f.report()->viewport(), {QUrl::fromLocalFile(ConformanceFile("all4.cry"))}));
-  QTRY_COMPARE(f.window->analysis()->subject.Code, std::string("ALL4"));
+  QTRY_COMPARE(f.window->analysis()->Subject.Code, std::string("ALL4"));
 
   // Not while a dialog waits for an answer.
   QDialog question(f.window.get());
@@ -187,7 +187,7 @@ void DesktopIntegrationTest::dropsOnTheReport() {
   question.show();
   QVERIFY(!DropUrls(f.report()->viewport(), {QUrl::fromLocalFile(ConformanceFile("realistic_1.cry"))}));
   QTest::qWait(20);
-  QCOMPARE(f.window->analysis()->subject.Code, std::string("ALL4"));
+  QCOMPARE(f.window->analysis()->Subject.Code, std::string("ALL4"));
 }
 
 void DesktopIntegrationTest::shortcutsShownAndBoundToTheirCommands() {

@@ -22,8 +22,8 @@ QByteArray ReadAll(const QString& path) {
 // A data file of the given code with every rating 4.
 QString WriteDataFile(const QString& folder, const std::string& code) {
   polvec::DataFileContent content;
-  content.header = {"01.02.2008", code, "Иванов", "Пол", "жен", "Возраст", "40", "Стаж", "12"};
-  content.ratings.fill(4);
+  content.Header = {"01.02.2008", code, "Иванов", "Пол", "жен", "Возраст", "40", "Стаж", "12"};
+  content.Ratings.fill(4);
   const std::string bytes = polvec::BuildDataFileBytes(content, polvec::kDefaultDataFileKey);
   const QString path = folder + "/subject.cry";
   QFile file(path);
@@ -112,7 +112,7 @@ void ReportSavingTest::savedFileIsTheDisplayedReport() {
   }
   // Saving changes nothing in the window.
   QVERIFY(f.report()->toPlainText().endsWith(QStringLiteral("Заметка note-42")));
-  QCOMPARE(f.window->analysis()->subject.Code, std::string("REALISTIC_1"));
+  QCOMPARE(f.window->analysis()->Subject.Code, std::string("REALISTIC_1"));
 }
 
 void ReportSavingTest::documentReadsBackAsRendered() {

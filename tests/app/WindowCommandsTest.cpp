@@ -58,7 +58,7 @@ polvec::FormattedReport CoreReport(const char* file) {
   polvec::SubjectAnalysis analysis;
   polvec::AnalyzeDataFile(polvec::LoadDataFile(ConformanceFile(file).toStdString(), polvec::kDefaultDataFileKey),
                           polvec::AnalysisSettings{}, analysis);
-  return analysis.formatted;
+  return analysis.Formatted;
 }
 
 QString RunsOf(const polvec::Paragraph& p) {
@@ -237,7 +237,7 @@ void WindowCommandsTest::openShowsTheCoreReport() {
   QVERIFY(redBold > 0);
   QCOMPARE(f.report()->document()->toPlainText() + "\n", QString::fromStdString(expected.plainText()));
   QCOMPARE(BlockText(f.report()->document(), 2), QStringLiteral("    Пол:      муж"));
-  QCOMPARE(f.window->analysis()->subject.Code, std::string("REALISTIC_1"));
+  QCOMPARE(f.window->analysis()->Subject.Code, std::string("REALISTIC_1"));
 }
 
 void WindowCommandsTest::failedDataCommandsKeepTheShownSubject_data() {
@@ -280,7 +280,7 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
   QVERIFY2(f.dialogs.errors.first().contains(reason), qPrintable(f.dialogs.errors.first()));
   QCOMPARE(f.report()->toPlainText(), shown);
   QCOMPARE(Observe(f), before);
-  QCOMPARE(f.window->analysis()->subject.Code, std::string("REALISTIC_1"));
+  QCOMPARE(f.window->analysis()->Subject.Code, std::string("REALISTIC_1"));
   QVERIFY(f.report()->updatesEnabled());
   QVERIFY(!QApplication::overrideCursor());
 }

@@ -21,7 +21,7 @@ const QString kConformance = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 ConceptFactorTable ScoresOfDataFile(const QString& cry) {
   SubjectAnalysis analysis;
   AnalyzeDataFile(LoadDataFile(cry.toStdString(), kDefaultDataFileKey), AnalysisSettings{}, analysis);
-  return analysis.results.NormalizedScores;
+  return analysis.Results.NormalizedScores;
 }
 
 // A table with every score 0 but those given: {concept, F1, F2, F3}.
@@ -90,7 +90,7 @@ void ChartModelTest::conformanceCases() {
     QCOMPARE(got.Label, want["label"].toString());
     QVERIFY2(std::abs(got.X - want["x"].toDouble()) < 1e-12, where);
     QVERIFY2(std::abs(got.Y - want["y"].toDouble()) < 1e-12, where);
-    QCOMPARE(got.Colour, want["green"].toBool() ? kExtremePointColour : kOrdinaryPointColour);
+    QCOMPARE(got.Color, want["green"].toBool() ? kExtremePointColor : kOrdinaryPointColor);
     QCOMPARE(got.Checked, want["checked"].toBool());
     if (!MarkText(got).isEmpty()) labelled << MarkText(got);
   }
@@ -117,7 +117,7 @@ void ChartModelTest::extremeRuleIsStrictOnEachAxis() {
     const ChartPoint& point = PointOfConcept(points, c.conceptNo);
     const QByteArray where = "concept " + QByteArray::number(c.conceptNo);
     QVERIFY2(point.Checked == c.extreme, where);
-    QVERIFY2(point.Colour == (c.extreme ? kExtremePointColour : kOrdinaryPointColour), where);
+    QVERIFY2(point.Color == (c.extreme ? kExtremePointColor : kOrdinaryPointColor), where);
     QVERIFY2(MarkText(point) == (c.extreme ? point.Label : QString()), where);
   }
   QCOMPARE(PointOfConcept(points, 12).Label, QStringLiteral("12. Моя работа"));
@@ -166,7 +166,7 @@ void ChartModelTest::plotReplacesPointsChecksAndTitles() {
   chart.toggleChecked(5);   // concept 7, ordinary on both planes
   QCOMPARE(chart.points()[0].Concept, 6);
   QVERIFY(!chart.points()[0].Checked);
-  QCOMPARE(chart.points()[0].Colour, kExtremePointColour);  // unticking keeps the colour
+  QCOMPARE(chart.points()[0].Color, kExtremePointColor);  // unticking keeps the colour
 
   QVERIFY(chart.plot(2, scores));
   QCOMPARE(chart.bottomAxisTitle(), QStringLiteral("[1] Фактор оценки (ценности): \"Плохой - Хороший\""));
@@ -176,7 +176,7 @@ void ChartModelTest::plotReplacesPointsChecksAndTitles() {
   QVERIFY(!chart.points()[5].Checked);
   QCOMPARE(chart.points()[31].Concept, 4);
   QVERIFY(chart.points()[31].Checked);
-  QCOMPARE(chart.points()[31].Colour, kExtremePointColour);
+  QCOMPARE(chart.points()[31].Color, kExtremePointColor);
 
   // Only the three Tags of the Factors items plot.
   for (int tag : {0, 11, 21, 32, 123}) QCOMPARE(FactorPairOfTag(tag), 0);

@@ -31,8 +31,8 @@ FactorChart RealisticChart(int pair) {
   SubjectAnalysis analysis;
   AnalyzeDataFile(LoadDataFile(kRealistic.toStdString(), kDefaultDataFileKey), AnalysisSettings{}, analysis);
   FactorChart chart;
-  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.subject)));
-  chart.plot(pair, analysis.results.NormalizedScores);
+  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
+  chart.plot(pair, analysis.Results.NormalizedScores);
   return chart;
 }
 
@@ -74,16 +74,16 @@ void VerifyShowsTheChart(const QImage& image, const FactorChart& chart, const Ch
   int labelled = 0;
   for (size_t p = 0; p < chart.points().size(); ++p) {
     const ChartPoint& point = chart.points()[p];
-    QCOMPARE(image.pixel(Centre(drawn.pointRects[p])), point.Colour == kExtremePointColour ? kGreen : kRed);
+    QCOMPARE(image.pixel(Centre(drawn.PointRects[p])), point.Color == kExtremePointColor ? kGreen : kRed);
     if (point.Checked) {
-      QVERIFY2(DarkPixels(image, drawn.markRects[p]) > 40, qPrintable(point.Label));
+      QVERIFY2(DarkPixels(image, drawn.MarkRects[p]) > 40, qPrintable(point.Label));
       ++labelled;
     }
   }
   QVERIFY(labelled > 0);
   int maroon = 0;
   for (int x = 0; x < image.width(); ++x) {
-    for (int y = 0; y < drawn.wall.top(); ++y) maroon += image.pixel(x, y) == kMaroon;
+    for (int y = 0; y < drawn.Wall.top(); ++y) maroon += image.pixel(x, y) == kMaroon;
   }
   QVERIFY(maroon > 200);
 }
@@ -107,22 +107,22 @@ void ChartPictureTest::labelsSitAtTheirPointsInsideTheChart() {
                     AnalysisSettings{}, analysis);
     for (int pair = 1; pair <= 3; ++pair) {
       FactorChart chart;
-      chart.plot(pair, analysis.results.NormalizedScores);
+      chart.plot(pair, analysis.Results.NormalizedScores);
       const ChartGeometry drawn = LayoutFactorChart(kDefaultChartSize, chart);
       const QRect whole(QPoint(0, 0), kDefaultChartSize);
-      for (size_t p = 0; p < drawn.pointRects.size(); ++p) {
-        QVERIFY(drawn.wall.contains(Centre(drawn.pointRects[p])));
-        const QRect& mark = drawn.markRects[p];
+      for (size_t p = 0; p < drawn.PointRects.size(); ++p) {
+        QVERIFY(drawn.Wall.contains(Centre(drawn.PointRects[p])));
+        const QRect& mark = drawn.MarkRects[p];
         QCOMPARE(mark.isEmpty(), !chart.points()[p].Checked);
         if (mark.isEmpty()) continue;
         const QByteArray where =
             QByteArray(name) + " pair " + QByteArray::number(pair) + " position " + QByteArray::number(p);
         QVERIFY2(whole.contains(mark), where);
         // Beside its own point, touching no point and no other label.
-        QVERIFY2(mark.adjusted(-3, -3, 3, 3).intersects(drawn.pointRects[p].toRect()), where);
-        for (size_t q = 0; q < drawn.pointRects.size(); ++q) {
-          QVERIFY2(!mark.intersects(drawn.pointRects[q].toRect().adjusted(0, 0, 1, 1)), where);
-          QVERIFY2(q == p || !mark.intersects(drawn.markRects[q]), where);
+        QVERIFY2(mark.adjusted(-3, -3, 3, 3).intersects(drawn.PointRects[p].toRect()), where);
+        for (size_t q = 0; q < drawn.PointRects.size(); ++q) {
+          QVERIFY2(!mark.intersects(drawn.PointRects[q].toRect().adjusted(0, 0, 1, 1)), where);
+          QVERIFY2(q == p || !mark.intersects(drawn.MarkRects[q]), where);
         }
       }
     }
@@ -134,10 +134,10 @@ void ChartPictureTest::labelsSitAtTheirPointsInsideTheChart() {
   scores[1] = {3.5, 0, 0};
   flat.plot(1, scores);
   const ChartGeometry drawn = LayoutFactorChart(kDefaultChartSize, flat);
-  for (const QRectF& r : drawn.pointRects) QCOMPARE(Centre(r).y(), Centre(drawn.pointRects[0]).y());
-  QVERIFY(std::abs(Centre(drawn.pointRects[0]).y() - drawn.wall.center().y()) <= 1);
-  QCOMPARE(Centre(drawn.pointRects[0]).x(), drawn.wall.left());
-  QCOMPARE(Centre(drawn.pointRects[31]).x(), drawn.wall.right());
+  for (const QRectF& r : drawn.PointRects) QCOMPARE(Centre(r).y(), Centre(drawn.PointRects[0]).y());
+  QVERIFY(std::abs(Centre(drawn.PointRects[0]).y() - drawn.Wall.center().y()) <= 1);
+  QCOMPARE(Centre(drawn.PointRects[0]).x(), drawn.Wall.left());
+  QCOMPARE(Centre(drawn.PointRects[31]).x(), drawn.Wall.right());
 }
 
 void ChartPictureTest::gifReadsBackAsDrawn() {

@@ -117,8 +117,8 @@ class BatchCommandTest : public QObject {
     RatingMatrix ratings;
     ApplyDataFile(LoadDataFile((kCases + "/random_01.cry").toStdString(), kDefaultDataFileKey), subject, ratings);
     DataFileContent content;
-    content.ratings = ratings;
-    content.header = {"02.03.2024", "REALISTIC_1", "Иванова, Анна \"Аня\"", "Возраст", "30", "Пол", "Ж", "Стаж", "7"};
+    content.Ratings = ratings;
+    content.Header = {"02.03.2024", "REALISTIC_1", "Иванова, Анна \"Аня\"", "Возраст", "30", "Пол", "Ж", "Стаж", "7"};
     duplicatePath_ = input_ + "/more/Again.CRY";
     WriteAll(duplicatePath_, QByteArray::fromStdString(BuildDataFileBytes(content, kDefaultDataFileKey)));
     // Not a data file: one line of 2 MiB after unscrambling.
@@ -208,15 +208,15 @@ class BatchCommandTest : public QObject {
       const QStringList& row = records[records.size() - 32 + c];
       QCOMPARE(row.size(), 16);
       QCOMPARE(row[0], input_ + "/realistic_1.cry");
-      QCOMPARE(row[1], QString::fromStdString(analysis.subject.Code));
-      QCOMPARE(row[2], QString::fromStdString(analysis.subject.FullName));
-      QCOMPARE(row[3], QString::fromStdString(analysis.subject.TestDate));
+      QCOMPARE(row[1], QString::fromStdString(analysis.Subject.Code));
+      QCOMPARE(row[2], QString::fromStdString(analysis.Subject.FullName));
+      QCOMPARE(row[3], QString::fromStdString(analysis.Subject.TestDate));
       QCOMPARE(row[5], QString::fromUtf8(ConceptNames[c].data(), ConceptNames[c].size()));
       for (int f = 0; f < kFactorCount; ++f) {
         // Exact: the table's numbers read back as the very same doubles.
-        QCOMPARE(ParseNumber(row[6 + 2 * f]), analysis.results.FactorScores[c][f].Mean);
-        QCOMPARE(ParseNumber(row[7 + 2 * f]), analysis.results.FactorScores[c][f].SD);
-        QCOMPARE(ParseNumber(row[12 + f]), analysis.results.NormalizedScores[c][f]);
+        QCOMPARE(ParseNumber(row[6 + 2 * f]), analysis.Results.FactorScores[c][f].Mean);
+        QCOMPARE(ParseNumber(row[7 + 2 * f]), analysis.Results.FactorScores[c][f].SD);
+        QCOMPARE(ParseNumber(row[12 + f]), analysis.Results.NormalizedScores[c][f]);
       }
       QCOMPARE(row[15], QString("REALISTIC_1 (2)"));
     }

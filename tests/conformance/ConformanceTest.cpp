@@ -103,12 +103,12 @@ class ConformanceTest : public QObject {
     AnalyzeDataFile(file, settings, analysis);
 
     QString message;
-    const QByteArray marked = QByteArray::fromStdString(WriteMarkedReport(analysis.report));
+    const QByteArray marked = QByteArray::fromStdString(WriteMarkedReport(analysis.Report));
     QVERIFY2(CompareLines(marked, expectedMarked, expectedReport, false, message), qPrintable(message));
 
     // The distance file is the same whatever the report's separator.
-    QVERIFY(analysis.results.DistanceFilePath.has_value());
-    const QByteArray distances = ReadAll(QString::fromStdString(analysis.results.DistanceFilePath->string()));
+    QVERIFY(analysis.Results.DistanceFilePath.has_value());
+    const QByteArray distances = ReadAll(QString::fromStdString(analysis.Results.DistanceFilePath->string()));
     QVERIFY2(CompareLines(distances, expectedDistances, caseName + ".dist.txt", true, message), qPrintable(message));
     // Nothing but the one distance file lands in the Results folder.
     QCOMPARE(QDir(results.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

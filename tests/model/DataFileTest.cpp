@@ -76,11 +76,11 @@ class DataFileTest : public QObject {
   // 0 for the fields it lacks, and text after character 36 is ignored.
   void ratingRowsFillTheMatrix() {
     DataFileText text;
-    text.lines.resize(kDataFileLineCount);
-    text.lines[9] = RatingRow(0) + "  7 7 trailing text";
-    text.lines[10] = " 1 2 3";
-    text.lines[11] = "1 2 3 4 5 6 7 1 2 3 4 5 6 7 1 2 3 4";  // digit first, blank after: the last field is "4"
-    text.lines.resize(12);                                 // rows 4..32 missing
+    text.Lines.resize(kDataFileLineCount);
+    text.Lines[9] = RatingRow(0) + "  7 7 trailing text";
+    text.Lines[10] = " 1 2 3";
+    text.Lines[11] = "1 2 3 4 5 6 7 1 2 3 4 5 6 7 1 2 3 4";  // digit first, blank after: the last field is "4"
+    text.Lines.resize(12);                                 // rows 4..32 missing
     SubjectInfo subject;
     RatingMatrix ratings;
     ratings.fill(9);
@@ -113,7 +113,7 @@ class DataFileTest : public QObject {
     const size_t normalisedLength = 2 * ((breakBytes == "\r\n") ? 1 : breakBytes.size());
     const std::string bytes = Scramble("ab") + breakBytes + Scramble("cd", 2 + normalisedLength);
     const DataFileText text = UnscrambleDataFile(bytes, kDefaultDataFileKey);
-    QCOMPARE(text.lines.size(), size_t(1));
+    QCOMPARE(text.Lines.size(), size_t(1));
     QCOMPARE(text.line(0), line0);
   }
 
@@ -121,7 +121,7 @@ class DataFileTest : public QObject {
     // The key runs on from byte 0 across the line ends (line 1 starts at key position 1).
     const DataFileText text =
         UnscrambleDataFile(Scramble("12345\r\nA\nB\rC\r\n\r\nLAST"), kDefaultDataFileKey);
-    QCOMPARE(text.lines.size(), size_t(4));
+    QCOMPARE(text.Lines.size(), size_t(4));
     QCOMPARE(text.line(0), std::string("12345"));
     QCOMPARE(text.line(1), std::string("A\nB\rC"));
     QCOMPARE(text.line(2), std::string());
@@ -133,7 +133,7 @@ class DataFileTest : public QObject {
     std::string bytes = Scramble("01.02.2024\r\nCODE\r\nNAME");
     bytes.insert(14, 1, '\0');  // after "CO"
     const DataFileText text = UnscrambleDataFile(bytes, kDefaultDataFileKey);
-    QCOMPARE(text.lines.size(), size_t(2));
+    QCOMPARE(text.Lines.size(), size_t(2));
     QCOMPARE(text.line(0), std::string("01.02.2024"));
     QCOMPARE(text.line(1), std::string("CO"));
   }
@@ -145,7 +145,7 @@ class DataFileTest : public QObject {
     std::ofstream(path, std::ios::binary) << Scramble("01.02.2024\r\nK-1\r\n\xCF\xE5\xF2\xF0\xEE\xE2\r\n\xCF\xEE\xEB\r\n" +
                                                       RatingRow(0) + "\r\n");
     const DataFileText text = LoadDataFile(path, kDefaultDataFileKey);
-    QCOMPARE(text.lines.size(), size_t(6));  // the last CR LF opens an empty line 5
+    QCOMPARE(text.Lines.size(), size_t(6));  // the last CR LF opens an empty line 5
     SubjectInfo subject;
     RatingMatrix ratings;
     ratings.fill(3);
@@ -181,14 +181,14 @@ class DataFileTest : public QObject {
     const std::string filler(100, 'Z');
     while (plain.size() < 8'000'000) plain += filler + "\r\n";
     const DataFileText text = UnscrambleDataFile(Scramble(plain), kDefaultDataFileKey);
-    QCOMPARE(text.lines.size(), size_t(kDataFileLineCount));
+    QCOMPARE(text.Lines.size(), size_t(kDataFileLineCount));
     QCOMPARE(text.line(40), std::string("LINE 40"));
 
     QTemporaryDir dir;
     const std::string path = dir.filePath("huge.cry").toStdString();
     std::ofstream(path, std::ios::binary) << Scramble(plain);
     const DataFileText loaded = LoadDataFile(path, kDefaultDataFileKey);
-    QCOMPARE(loaded.lines, text.lines);
+    QCOMPARE(loaded.Lines, text.Lines);
   }
 
   void missingFileNamesTheFileAndTheReason() {
@@ -222,10 +222,10 @@ class DataFileTest : public QObject {
 
   void writtenFileReadsBack() {
     DataFileContent content;
-    content.header = {"15.04.2024", "ИВ-07", "Иванов Иван Петрович", "Пол", "муж", "Возраст", "34", "Должность",
+    content.Header = {"15.04.2024", "ИВ-07", "Иванов Иван Петрович", "Пол", "муж", "Возраст", "34", "Должность",
                       "инженер №2 «НИИ»"};
     for (int r = 1; r <= kConceptCount; ++r) {
-      for (int k = 1; k <= kScaleCount; ++k) content.ratings.set(r, k, static_cast<uint8_t>((r * 7 + k * 3) % 100));
+      for (int k = 1; k <= kScaleCount; ++k) content.Ratings.set(r, k, static_cast<uint8_t>((r * 7 + k * 3) % 100));
     }
     for (const std::string_view key : {std::string_view("quibog"), std::string_view("abcdef")}) {
       const std::string bytes = BuildDataFileBytes(content, key);
@@ -233,11 +233,11 @@ class DataFileTest : public QObject {
       SubjectInfo subject;
       RatingMatrix ratings;
       ApplyDataFile(UnscrambleDataFile(bytes, key), subject, ratings);
-      QCOMPARE(subject.TestDate, content.header[0]);
-      QCOMPARE(subject.Code, content.header[1]);
-      QCOMPARE(subject.FullName, content.header[2]);
-      for (int i = 0; i < kHeaderLineCount; ++i) QCOMPARE(subject.HeaderLines[i], EncodeCp1251(content.header[i]));
-      QVERIFY(ratings == content.ratings);
+      QCOMPARE(subject.TestDate, content.Header[0]);
+      QCOMPARE(subject.Code, content.Header[1]);
+      QCOMPARE(subject.FullName, content.Header[2]);
+      for (int i = 0; i < kHeaderLineCount; ++i) QCOMPARE(subject.HeaderLines[i], EncodeCp1251(content.Header[i]));
+      QVERIFY(ratings == content.Ratings);
     }
   }
 
@@ -258,16 +258,16 @@ class DataFileTest : public QObject {
     QFETCH(std::string, text);
     QFETCH(int, rating);
     DataFileContent content;
-    content.ratings.fill(4);
-    content.ratings.set(5, 5, static_cast<uint8_t>(rating));
-    content.header[line] = text;
+    content.Ratings.fill(4);
+    content.Ratings.set(5, 5, static_cast<uint8_t>(rating));
+    content.Header[line] = text;
     QVERIFY_THROWS_EXCEPTION(InputError, BuildDataFileBytes(content, kDefaultDataFileKey));
   }
 
   void questionMarkInATextIsWritten() {
     DataFileContent content;
-    content.ratings.fill(4);
-    content.header[2] = "Кто?";
+    content.Ratings.fill(4);
+    content.Header[2] = "Кто?";
     SubjectInfo subject;
     RatingMatrix ratings;
     ApplyDataFile(UnscrambleDataFile(BuildDataFileBytes(content, kDefaultDataFileKey), kDefaultDataFileKey), subject,

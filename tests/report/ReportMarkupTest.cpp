@@ -185,7 +185,7 @@ class ReportMarkupTest : public QObject {
           LoadDataFile(std::string(POLVEC_TEST_DATA "/conformance/") + name + ".cry", kDefaultDataFileKey);
       SubjectAnalysis analysis;
       AnalyzeDataFile(file, AnalysisSettings{}, analysis);
-      QTest::newRow(name) << analysis.report;
+      QTest::newRow(name) << analysis.Report;
     }
     ReportLines generated;
     uint32_t seed = 12345;

@@ -55,9 +55,9 @@ std::string PlainText(const std::vector<std::string>& headerUtf8, const std::vec
 
 DataFileContent Subject(std::vector<std::string> header) {
   DataFileContent content;
-  for (size_t i = 0; i < header.size(); ++i) content.header[i] = header[i];
+  for (size_t i = 0; i < header.size(); ++i) content.Header[i] = header[i];
   for (int r = 1; r <= kConceptCount; ++r) {
-    for (int k = 1; k <= kScaleCount; ++k) content.ratings.set(r, k, static_cast<uint8_t>(1 + (r + k) % 7));
+    for (int k = 1; k <= kScaleCount; ++k) content.Ratings.set(r, k, static_cast<uint8_t>(1 + (r + k) % 7));
   }
   return content;
 }
@@ -174,9 +174,9 @@ std::string WriteGoodDataFile(const fs::path& path) {
 std::string GoodSubjectDescription() {
   const DataFileContent content = Subject(kRealHeader);
   std::string text;
-  for (const std::string& line : content.header) text += line + "\n";
+  for (const std::string& line : content.Header) text += line + "\n";
   for (int r = 1; r <= kConceptCount; ++r) {
-    for (int k = 1; k <= kScaleCount; ++k) text += std::to_string(content.ratings.at(r, k)) + " ";
+    for (int k = 1; k <= kScaleCount; ++k) text += std::to_string(content.Ratings.at(r, k)) + " ";
     text += "\n";
   }
   return text;

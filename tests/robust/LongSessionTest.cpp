@@ -49,8 +49,8 @@ class LongSessionTest : public QObject {
             LoadDataFile(dataFiles[static_cast<size_t>(i / 2) % dataFiles.size()].string(), kDefaultDataFileKey);
         AnalyzeDataFile(file, settings, analysis);
       }
-      if (i % 100 == 99) reportBytes += WriteRtfReport(analysis.formatted).size();
-      QVERIFY(analysis.results.DistanceFilePath.has_value());
+      if (i % 100 == 99) reportBytes += WriteRtfReport(analysis.Formatted).size();
+      QVERIFY(analysis.Results.DistanceFilePath.has_value());
       if (i + 1 == block) {
         firstBlock = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - blockStart;
         startKb = ResidentKb();

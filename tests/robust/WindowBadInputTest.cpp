@@ -82,7 +82,7 @@ class WindowBadInputTest : public QObject {
       QVERIFY2(message.contains(QString::fromStdString(*file.failure)), qPrintable(message));
       QCOMPARE(f.report()->toPlainText(), shownReport);
       QCOMPARE(MenuStates(f), shownMenus);
-      QCOMPARE(f.window->analysis()->subject.Code, std::string("REALISTIC_1"));
+      QCOMPARE(f.window->analysis()->Subject.Code, std::string("REALISTIC_1"));
       QCOMPARE(FilesUnder(folder), inputs);
       // Still usable: the next data command shows its subject.
       f.trigger("mmRandom");

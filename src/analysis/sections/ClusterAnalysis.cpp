@@ -16,8 +16,8 @@ namespace {
 using Histogram = std::array<int, kConceptCount + 1>;  // entries per concept number 1..32
 
 struct KeptGroup {
-  int size = 0;
-  Histogram counts{};
+  int Size = 0;
+  Histogram Counts{};
 };
 
 class ClusterBuilder {
@@ -89,9 +89,9 @@ class ClusterBuilder {
   // equal entries (one from each) number as many as the candidate's entries.
   bool repeatsKeptGroup(const Histogram& candidate, int size) const {
     for (const KeptGroup& g : kept_) {
-      if (g.size < size) continue;
+      if (g.Size < size) continue;
       int pairs = 0;
-      for (int n = 1; n <= kConceptCount; ++n) pairs += g.counts[n] * candidate[n];
+      for (int n = 1; n <= kConceptCount; ++n) pairs += g.Counts[n] * candidate[n];
       if (pairs == size) return true;
     }
     return false;

@@ -28,7 +28,7 @@ void AppendSatisfactionSection(const AnalysisResults& results, std::string_view 
       "#051Степень удовлетворенности базовых потребностей в настоящем, в будущем и прошлом$");
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
-  report.AppendReportLine(TitleLineText(36, NeedsTriplet().titles[0].texts));
+  report.AppendReportLine(TitleLineText(36, NeedsTriplet().Titles[0].Texts));
   std::string header = "    #051D";
   AppendPadLeft(header, "Понятия", 30);
   header += "    D";

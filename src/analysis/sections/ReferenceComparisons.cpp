@@ -77,25 +77,25 @@ std::vector<RankingEntry> RankByDistance(std::string_view reference, const Analy
   for (int j = 0; j < kConceptCount; ++j) {
     if (j == r) continue;
     RankingEntry entry;
-    entry.text.reserve(64);  // room for the whole cell: it is built piece by piece
-    AppendFixed(entry.text, results.Distances[r][j], 6, 2, sep);
-    entry.shownBytes = entry.text.size();
-    entry.text += "  ";
-    AppendInt(entry.text, j + 1, 2);
-    entry.text += ".";
-    AppendPadLeft(entry.text, ConceptNames[j], 25);
+    entry.Text.reserve(64);  // room for the whole cell: it is built piece by piece
+    AppendFixed(entry.Text, results.Distances[r][j], 6, 2, sep);
+    entry.ShownBytes = entry.Text.size();
+    entry.Text += "  ";
+    AppendInt(entry.Text, j + 1, 2);
+    entry.Text += ".";
+    AppendPadLeft(entry.Text, ConceptNames[j], 25);
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(),
-            [](const RankingEntry& a, const RankingEntry& b) { return a.text < b.text; });
+            [](const RankingEntry& a, const RankingEntry& b) { return a.Text < b.Text; });
   return entries;
 }
 
 void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& results, std::string_view sep,
                         ReportLines& report) {
   std::vector<RankingEntry> columns[3];
-  for (int c = 0; c < 3; ++c) columns[c] = RankByDistance(triplet.references[c], results, sep);
-  for (const Title& title : triplet.titles) report.AppendReportLine(TitleLineText(title.width, title.texts));
+  for (int c = 0; c < 3; ++c) columns[c] = RankByDistance(triplet.References[c], results, sep);
+  for (const Title& title : triplet.Titles) report.AppendReportLine(TitleLineText(title.Width, title.Texts));
   std::string header = "#051";
   for (int c = 0; c < 3; ++c) {
     header += c == 0 ? "Ранг   D" : "  Ранг   D";
@@ -118,10 +118,10 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
       AppendInt(row, ranks[c], c == 0 ? 2 : 4);
       if (entry.shown() <= threshold) {
         row += "#351";
-        row += entry.text;
+        row += entry.Text;
         row += "$";
       } else {
-        row += entry.text;
+        row += entry.Text;
       }
     }
     report.AppendReportLine(std::move(row));

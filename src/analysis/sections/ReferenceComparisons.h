@@ -13,20 +13,20 @@ namespace polvec {
 
 // Three reference concepts and the title lines printed above their table.
 struct ReferenceTriplet {
-  std::string_view references[3];
+  std::string_view References[3];
   struct TitleLine {
-    int width;  // each text right-aligned in 36 or 39 characters
-    std::string_view texts[3];
+    int Width;  // each text right-aligned in 36 or 39 characters
+    std::string_view Texts[3];
   };
-  std::vector<TitleLine> titles;
+  std::vector<TitleLine> Titles;
 };
 
 // One concept in one reference's ranking, "%6.2f  %2d.%25s": the text is at once
 // the sort key and the printed cell.
 struct RankingEntry {
-  std::string text;
-  size_t shownBytes = 0;  // the displayed D at the start of the text
-  std::string_view shown() const { return std::string_view(text).substr(0, shownBytes); }
+  std::string Text;
+  size_t ShownBytes = 0;  // the displayed D at the start of the text
+  std::string_view shown() const { return std::string_view(Text).substr(0, ShownBytes); }
 };
 
 // The 31 other concepts, ascending by displayed D, then by concept number.

@@ -8,11 +8,11 @@ namespace polvec {
 namespace {
 
 struct SpreadNotes {
-  const char* high;
-  const char* low;
-  const char* normal;
-  long double highAbove;
-  long double lowBelow;
+  const char* High;
+  const char* Low;
+  const char* Normal;
+  long double HighAbove;
+  long double LowBelow;
 };
 
 // The F2 and F3 notes name the thresholds that select them (1.0 and 0.5).
@@ -113,7 +113,7 @@ void AppendValueRanking(std::string_view sep, AnalysisResults& results, ReportLi
   for (int f = 0; f < kFactorCount; ++f) {
     const long double sd = results.FactorSD[f];
     const SpreadNotes& notes = kSpreadNotes[f];
-    report.AppendReportLine(sd > notes.highAbove ? notes.high : sd < notes.lowBelow ? notes.low : notes.normal);
+    report.AppendReportLine(sd > notes.HighAbove ? notes.High : sd < notes.LowBelow ? notes.Low : notes.Normal);
   }
 }
 
