@@ -25,6 +25,8 @@ struct AnalysisResults {
   // Extended precision: the notes compare these with their thresholds as they are.
   std::array<long double, kFactorCount> FactorMean{};
   std::array<long double, kFactorCount> FactorSD{};
+  // The normalised scores: each factor mean less FactorMean, divided by FactorSD
+  // (over the 32 concepts: mean 0, SD 1); the distances and the chart use them.
   ConceptFactorTable NormalizedScores{};
   std::vector<std::string> ProfileLines;
   std::vector<std::string> ValueRankList;

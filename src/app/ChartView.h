@@ -23,7 +23,7 @@ class ChartView : public QWidget {
   // Replaces the second title line (the subject's code, name and test date).
   void setSubjectLine(const QString& line);
   // Pair 1 (F1/F2), 2 (F1/F3) or 3 (F2/F3): rebuilds the points, the axis titles
-  // and the concept list from the standardised scores.
+  // and the concept list from the normalised scores.
   void plotFactorPlane(int pair, const polvec::ConceptFactorTable& normalizedScores);
   void setConceptListVisible(bool visible);
   bool conceptListVisible() const;

@@ -17,7 +17,7 @@ namespace polvec {
 // Point colours as 0xRRGGBB.
 inline constexpr std::uint32_t kOrdinaryPointColor = 0xFF0000;  // red
 inline constexpr std::uint32_t kExtremePointColor = 0x008000;   // green
-// A standardised score beyond this, on either side, marks an extreme concept.
+// A normalised score beyond this, on either side, marks an extreme concept.
 inline constexpr double kExtremeScore = 2.0;
 
 struct ChartPoint {

@@ -141,7 +141,7 @@ void ChartModelTest::equalXKeepConceptOrder() {
   }
   QCOMPARE(order, expected);
 
-  // All scores equal (a factor without spread standardises to 0): concept order.
+  // All scores equal (a factor without spread normalises to 0): concept order.
   const auto flat = PlotFactorPlane(1, ConceptFactorTable{});
   for (int p = 0; p < kConceptCount; ++p) {
     QCOMPARE(flat[static_cast<size_t>(p)].Concept, p + 1);
