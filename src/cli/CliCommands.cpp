@@ -30,22 +30,6 @@ std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
-int Fail(const std::string& message) {
-  std::cerr << "polvec-cli: " << message << '\n';
-  return 1;
-}
-
-std::string DataFileKey(const Arguments& args) {
-  if (args.has("--key")) {
-    const std::string key = args.value("--key");
-    if (!IsValidDataFileKey(key)) {
-      throw InputError("the data file key must be six lowercase Latin letters, not \"" + key + "\"");
-    }
-    return key;
-  }
-  return LoadDataFileKey(AppFolder() / "polvec.ini");
-}
-
 AnalysisSettings Settings(const Arguments& args) {
   AnalysisSettings settings;
   settings.DecimalSeparator = UserDecimalSeparator();
@@ -75,6 +59,28 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   } else {
     text = WriteHtmlReport(analysis.Formatted);
   }
+  return EmitText(args, text);
+}
+
+}  // namespace
+
+int Fail(const std::string& message) {
+  std::cerr << "polvec-cli: " << message << '\n';
+  return 1;
+}
+
+std::string DataFileKey(const Arguments& args) {
+  if (args.has("--key")) {
+    const std::string key = args.value("--key");
+    if (!IsValidDataFileKey(key)) {
+      throw InputError("the data file key must be six lowercase Latin letters, not \"" + key + "\"");
+    }
+    return key;
+  }
+  return LoadDataFileKey(AppFolder() / "polvec.ini");
+}
+
+int EmitText(const Arguments& args, const std::string& text) {
   if (args.has("--output")) {
     WriteFileAtomically(args.value("--output"), text);
   } else {
@@ -88,22 +94,6 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   }
   return 0;
 }
-
-// Runs a command body, turning file and input errors into one line on stderr.
-template <typename Body>
-int Guarded(Body body) {
-  try {
-    return body();
-  } catch (const FileError& e) {
-    return Fail(e.what());
-  } catch (const InputError& e) {
-    return Fail(e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail("out of memory");
-  }
-}
-
-}  // namespace
 
 std::string ParseArguments(int argc, char** argv, int first, Arguments& out) {
   for (int i = first; i < argc; ++i) {

@@ -3,8 +3,11 @@
 // 0 done, 1 a file or input error (one line on standard error), 2 bad usage.
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "FileError.h"
 
 namespace polvec::cli {
 
@@ -20,6 +23,28 @@ struct Arguments {
 
 // Fills `out`; returns an error text for a malformed command line.
 std::string ParseArguments(int argc, char** argv, int first, Arguments& out);
+
+// "polvec-cli: message" on standard error; returns 1.
+int Fail(const std::string& message);
+// The key of --key, else of polvec.ini beside the program, else the default.
+// Throws InputError for a malformed key.
+std::string DataFileKey(const Arguments& args);
+// The text to --output (atomically) or to standard output; 0, or 1 after the reason.
+int EmitText(const Arguments& args, const std::string& text);
+
+// Runs a command body, turning file and input errors into one line on stderr.
+template <typename Body>
+int Guarded(Body body) {
+  try {
+    return body();
+  } catch (const FileError& e) {
+    return Fail(e.what());
+  } catch (const InputError& e) {
+    return Fail(e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  }
+}
 
 int RunAnalyzeCommand(const Arguments& args);
 int RunRandomCommand(const Arguments& args);

@@ -7,6 +7,7 @@
 #include "BatchCommand.h"
 #include "ChartExport.h"
 #include "CliCommands.h"
+#include "CompareCommand.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ const char* const kUsage =
     "                      [--chart 12|13|23 --gif FILE.gif]\n"
     "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR]\n"
     "                      [--chart 12|13|23 --gif FILE.gif]\n"
+    "  polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
     "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--gif 12|13|23]\n"
     "\n"
@@ -27,6 +29,9 @@ const char* const kUsage =
     "--chart with --gif also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3])\n"
     "as the window shows it, concept list hidden, and writes it as a GIF picture; no display\n"
     "is needed.\n"
+    "compare reports how result B differs from result A (a retest, or another person): the\n"
+    "concept means, the value ranks, the agreement, the distances and the movement of each\n"
+    "concept; --format json gives the same figures for scripts. No distance file is written.\n"
     "write-cry makes a data file from a text description: nine header lines (date, code, full\n"
     "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n"
     "batch analyses every .cry file named or found in the folders (searched recursively) on N\n"
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "analyze") return polvec::cli::RunAnalyzeCommand(args);
   if (command == "random") return polvec::cli::RunRandomCommand(args);
+  if (command == "compare") return polvec::cli::RunCompareCommand(args);
   if (command == "write-cry") return polvec::cli::RunWriteCryCommand(args);
   if (command == "batch") return polvec::cli::RunBatchCommand(args);
   std::cerr << "polvec-cli: unknown command \"" << command << "\"\n" << kUsage;

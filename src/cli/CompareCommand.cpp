@@ -1,0 +1,58 @@
+// polvec-cli compare: two results side by side, with nothing written but the
+// report itself (no distance files: the comparison is not an analysis of either).
+
+#include "CompareCommand.h"
+
+#include <iostream>
+
+#include "ComparisonReport.h"
+#include "DataFile.h"
+#include "ReportMarkup.h"
+#include "ReportWriters.h"
+#include "UserLocale.h"
+
+namespace polvec::cli {
+namespace {
+
+struct LoadedResult {
+  SubjectInfo subject;
+  RatingMatrix ratings;
+};
+
+LoadedResult Load(const std::string& path, const std::string& key) {
+  LoadedResult result;
+  ApplyDataFile(LoadDataFile(path, key), result.subject, result.ratings);
+  return result;
+}
+
+}  // namespace
+
+int RunCompareCommand(const Arguments& args) {
+  if (args.positional.size() != 2) {
+    std::cerr << "polvec-cli: compare takes two data files, A and B\n";
+    return 2;
+  }
+  const std::string format = args.value("--format", "text");
+  if (format != "text" && format != "marked" && format != "rtf" && format != "html" && format != "json") {
+    std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf, html or json)\n";
+    return 2;
+  }
+  return Guarded([&] {
+    const std::string key = DataFileKey(args);
+    const LoadedResult a = Load(args.positional[0], key);
+    const LoadedResult b = Load(args.positional[1], key);
+    const ComparisonFigures figures = CompareResults(a.ratings, b.ratings);
+    if (format == "json") {
+      return EmitText(args, ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures));
+    }
+    ReportLines report;
+    AppendComparisonReport(a.subject, b.subject, figures, UserDecimalSeparator(), report);
+    if (format == "marked") return EmitText(args, WriteMarkedReport(report));
+    const FormattedReport formatted = ApplyReportMarkup(report);
+    return EmitText(args, format == "text" ? WritePlainReport(formatted)
+                          : format == "rtf" ? WriteRtfReport(formatted)
+                                            : WriteHtmlReport(formatted));
+  });
+}
+
+}  // namespace polvec::cli
