@@ -39,13 +39,13 @@ std::array<double, kConceptCount> MeansOf(const AnalysisResults& results, int fa
 
 ResultFigures ComputeResultFigures(const RatingMatrix& ratings) {
   ResultFigures figures;
-  ComputeFactorScores(ratings, ".", figures.results);
-  ComputeNormalizedScores(figures.results);
-  BuildDistanceMatrix(figures.results);
+  ComputeFactorScores(ratings, ".", figures.Results);
+  ComputeNormalizedScores(figures.Results);
+  BuildDistanceMatrix(figures.Results);
   for (int c = 0; c < kConceptCount; ++c) {
     for (int k = 1; k <= kScaleCount; ++k) figures.FactorSums[c][FactorOfScale(k)] += ratings.at(c + 1, k);
   }
-  figures.ValueRank = DenseValueRanks(figures.results);
+  figures.ValueRank = DenseValueRanks(figures.Results);
   return figures;
 }
 
@@ -60,8 +60,8 @@ std::array<double, kConceptPairCount> UpperTriangle(const DistanceMatrix& d) {
 
 ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b) {
   ComparisonFigures out;
-  const AnalysisResults& ra = a.results;
-  const AnalysisResults& rb = b.results;
+  const AnalysisResults& ra = a.Results;
+  const AnalysisResults& rb = b.Results;
   std::array<double, kConceptCount> moved{};
   for (int c = 0; c < kConceptCount; ++c) {
     ConceptComparison& cc = out.Concepts[c];

@@ -21,7 +21,7 @@ inline constexpr int kConceptPairCount = kConceptCount * (kConceptCount - 1) / 2
 
 // What the comparison reads of one result.
 struct ResultFigures {
-  AnalysisResults results;  // factor scores, standardised scores, distances
+  AnalysisResults Results;  // factor scores, normalised scores, distances
   // Sum of the concept's six ratings of the factor: the mean is this / 6, so
   // a difference of two means is exact.
   std::array<std::array<int, kFactorCount>, kConceptCount> FactorSums{};
@@ -38,7 +38,7 @@ struct ConceptComparison {
   std::array<double, kFactorCount> Difference{};
   int RankA = 0;
   int RankB = 0;
-  // Euclidean distance between the concept's standardised positions in A and in B.
+  // Euclidean distance between the concept's normalised positions in A and in B.
   double Moved = 0;
   int rankRise() const { return RankA - RankB; }  // positive: nearer the top in B
 };
