@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileError.h"
+#include "InputError.h"
 
 namespace polvec::cli {
 
