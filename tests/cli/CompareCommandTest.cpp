@@ -104,6 +104,20 @@ class CompareCommandTest : public QObject {
     QVERIFY(file.readAll().startsWith("{\\rtf1"));
   }
 
+  void shiftChart() {
+    QTemporaryDir dir;
+    const QString gif = dir.filePath(u"shift F13.gif"_s);
+    const Result r = RunCli(Pair("realistic_1", "random_01") +
+                            QStringList{u"--format"_s, u"json"_s, u"--chart"_s, u"13"_s, u"--gif"_s, gif});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.err.isEmpty());
+    QFile file(gif);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("GIF89a"));
+    const Result bad = RunCli(Pair("realistic_1", "random_01") + QStringList{u"--chart"_s, u"14"_s, u"--gif"_s, gif});
+    QCOMPARE(bad.exitCode, 2);
+  }
+
   void errors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
