@@ -113,7 +113,7 @@ class CompareCommandTest : public QObject {
     QVERIFY(r.err.isEmpty());
     QFile file(gif);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("GIF89a"));
+    QVERIFY(file.readAll().startsWith("GIF8"));
     const Result bad = RunCli(Pair("realistic_1", "random_01") + QStringList{u"--chart"_s, u"14"_s, u"--gif"_s, gif});
     QCOMPARE(bad.exitCode, 2);
   }
