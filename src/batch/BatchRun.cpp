@@ -145,7 +145,10 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
       Slot& slot = slots[i];
       if (slot.reason.empty()) {
         // A subject whose files failed gets no rows in the table.
-        Guard(inputs[i], slot, [&] { slot.rows = AnalyzeOne(inputs[i], slot, options, analyses[worker]); });
+        Guard(inputs[i], slot, [&] {
+          slot.rows = AnalyzeOne(inputs[i], slot, options, analyses[worker]);
+          if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
+        });
       }
       if (options.fileDone) options.fileDone();
     });

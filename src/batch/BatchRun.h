@@ -26,6 +26,9 @@ struct BatchOptions {
   std::function<void(const std::filesystem::path& path, int pair, const SubjectAnalysis&)> writeChart;
   // Called from the worker threads once per data file, done or failed.
   std::function<void()> fileDone;
+  // Called from the worker threads for every subject analysed and written, with
+  // its index in path order: for a front that adds the group up.
+  std::function<void(size_t index, const SubjectAnalysis&)> subjectAnalysed;
 };
 
 struct BatchFailure {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "BatchChart.h"
@@ -14,6 +15,7 @@
 #include "BatchRun.h"
 #include "DataFile.h"
 #include "FileError.h"
+#include "GroupReportFiles.h"
 #include "InputError.h"
 #include "Settings.h"
 #include "UserLocale.h"
@@ -73,7 +75,7 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
-  static const char* const kKnown[] = {"--out", "--jobs", "--key", "--rtf", "--gif"};
+  static const char* const kKnown[] = {"--out", "--jobs", "--key", "--rtf", "--gif", "--group-report", "--html"};
   for (const auto& [name, value] : args.options) {
     bool known = false;
     for (const char* k : kKnown) known = known || name == k;
@@ -92,6 +94,8 @@ int RunBatchCommand(const Arguments& args) {
     if (options.chartPair == 0) return Usage("--gif takes the factor pair 12, 13 or 23");
     if (!BatchChartAvailable()) return Usage("--gif: chart pictures are not available in this build");
   }
+  const bool groupReport = args.has("--group-report");
+  if (args.has("--html") && !groupReport) return Usage("--html writes group.html and goes with --group-report");
   try {
     if (args.has("--key")) {
       options.key = args.value("--key");
@@ -114,7 +118,22 @@ int RunBatchCommand(const Arguments& args) {
     {
       BatchProgress progress(inputs.size(), BatchProgress::StandardErrorIsTerminal());
       options.fileDone = [&progress] { progress.fileDone(); };
+      // The group adds up as the subjects are done; one subject at a time.
+      GroupAccumulator group;
+      std::mutex groupMutex;
+      if (groupReport) {
+        options.subjectAnalysed = [&](size_t index, const SubjectAnalysis& analysis) {
+          const std::lock_guard lock(groupMutex);
+          group.add(index, analysis.Subject, analysis.Ratings, analysis.Results);
+        };
+      }
+      const std::string started = UserShortDate() + " " + UserLongTime();
       outcome = batch::RunBatch(inputs, options);
+      if (groupReport) {
+        for (size_t n = 0; n < outcome.failures.size(); ++n) group.addFailure();
+        batch::WriteGroupReportFiles(options.outFolder, GroupRun{args.positional, started}, group.describe(),
+                                     options.decimalSeparator, batch::GroupReportFormats{true, args.has("--html")});
+      }
     }  // the bar is gone before the notes
     PrintNotes(outcome, options.outFolder);
     return outcome.failures.empty() ? 0 : 1;

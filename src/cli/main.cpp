@@ -21,6 +21,7 @@ const char* const kUsage =
     "                      [--chart 12|13|23 --gif FILE.gif]\n"
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
     "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--gif 12|13|23]\n"
+    "                      [--group-report [--html]]\n"
     "\n"
     "analyze and random run the Open and Random commands of the window: the report goes to\n"
     "standard output (or --output), the distance file to the Results folder beside the program\n"
@@ -40,7 +41,11 @@ const char* const kUsage =
     "batch analyses every .cry file named or found in the folders (searched recursively) on N\n"
     "threads (default: all cores) and writes into DIR each subject's distance file (and with\n"
     "--rtf its report), summary.csv with every subject's factor scores and failures.txt with the\n"
-    "files that could not be analysed. Exit code 1 when any file failed.\n";
+    "files that could not be analysed. Exit code 1 when any file failed.\n"
+    "--group-report also describes the whole group in group.rtf (and group.html with --html):\n"
+    "each concept's means over the subjects with their SD, the concepts ranked by the group's\n"
+    "F1 mean, and the subjects with the report's warning signs; group.json holds the same\n"
+    "figures for scripts.\n";
 
 }  // namespace
 

@@ -1,0 +1,171 @@
+#include "GroupReport.h"
+
+#include "JsonWriter.h"
+#include "NumberFormat.h"
+
+namespace polvec {
+namespace {
+
+// A figure of the group, or "-" where the group has too few subjects for it.
+std::string Figure(const std::optional<double>& value, int width, int precision, std::string_view sep) {
+  return value ? FormatFixed(*value, width, precision, sep) : PadLeft("-", width);
+}
+
+std::string ConceptColumn(int conceptNo) {
+  return FormatInt(conceptNo, 2) + ". " + std::string(ConceptNames[static_cast<size_t>(conceptNo - 1)]);
+}
+
+struct SignText {
+  const char* jsonKey;
+  const char* line;
+};
+const SignText kSigns[kGroupSignCount] = {
+    {"mean_f1_above_5", "#051Mean[F1]>5.0$ (стремление продемонстрировать принятие общесоциальных ценностей)"},
+    {"mean_f1_below_4_4", "#051Mean[F1]<4.4$ (возможна демонстрация негативного отношения к социальным ценностям)"},
+    {"wide_spread_over_50", "#051SD>1.5 более чем в 50% оценок понятий по факторам$ (за случайный выбор)"},
+    {"validity_lines", "#051Недостоверность оценок$ (у понятия все 18 оценок одинаковые)"},
+    {"ratings_outside", "#051Оценки вне шкалы 1..7$ (файл не Polvec или неверный ключ)"},
+};
+
+void AppendTitle(ReportLines& report, const std::string& title, const std::string& explanation) {
+  report.AppendReportLine("");
+  report.SetReportAlignment(Alignment::Center);
+  report.AppendReportLine("#051" + title + "$");
+  if (!explanation.empty()) report.AppendReportLine(explanation);
+  report.SetReportAlignment(Alignment::Left);
+  report.AppendReportLine("");
+}
+
+void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLines& report) {
+  report.SetReportAlignment(Alignment::Center);
+  report.AppendReportLine("#051Описание группы испытуемых$");
+  LineBuilder folders;
+  folders.markup(run.Folders.size() == 1 ? "#051Папка:$ " : "#051Папки:$ ");
+  for (size_t i = 0; i < run.Folders.size(); ++i) {
+    if (i > 0) folders.markup(", ");
+    folders.verbatim(run.Folders[i]);
+  }
+  report.AppendReportLine(folders.take());
+  report.AppendReportLine("#051Проанализировано испытуемых:$ " + std::to_string(group.Subjects) +
+                          "  #051не удалось проанализировать:$ " + std::to_string(group.Failed) +
+                          "  #051Дата обработки:$ " + run.Date);
+  report.SetReportAlignment(Alignment::Left);
+  report.AppendReportLine("");
+  report.AppendReportLine("   #051Перечень факторов (F)$");
+  for (int f = 0; f < kFactorCount; ++f) {
+    report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[static_cast<size_t>(f)]));
+  }
+}
+
+void AppendConceptTable(const GroupDescription& group, std::string_view sep, ReportLines& report) {
+  AppendTitle(report, "Средние оценки понятий по группе",
+              "(Среднее по испытуемым средних оценок понятия по фактору; SD - стандартное отклонение по "
+              "испытуемым, n-1)");
+  report.AppendReportLine("#051      F1            F2            F3$");
+  report.AppendReportLine("#051 Mean    SD    Mean    SD    Mean    SD    Понятия (объекты)$");
+  for (int c = 0; c < kConceptCount; ++c) {
+    const GroupConcept& gc = group.Concepts[static_cast<size_t>(c)];
+    std::string row;
+    for (size_t f = 0; f < kFactorCount; ++f) {
+      if (f > 0) row += "  ";
+      row += Figure(gc.Mean[f], 5, 2, sep) + Figure(gc.SD[f], 6, 2, sep);
+    }
+    report.AppendReportLine(row + "    " + ConceptColumn(c + 1));
+  }
+}
+
+void AppendRanking(const GroupDescription& group, std::string_view sep, ReportLines& report) {
+  AppendTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) по группе",
+              "(От наиболее к наименее привлекательным для группы понятиям; равные средние F1 имеют один ранг)");
+  report.AppendReportLine("           #051 F1        F2        F3 $");
+  report.AppendReportLine(" #051N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)$");
+  int rank = 0;
+  std::string previous;
+  for (size_t i = 0; i < group.Ranking.size(); ++i) {
+    const int conceptNo = group.Ranking[i];
+    const GroupConcept& gc = group.Concepts[static_cast<size_t>(conceptNo - 1)];
+    const std::string meanF1 = Figure(gc.Mean[0], 5, 2, sep);
+    if (i == 0 || meanF1 != previous) ++rank;
+    previous = meanF1;
+    std::string row = FormatInt(static_cast<long long>(i + 1), 2) + FormatInt(rank, 5) + meanF1;
+    row += Figure(gc.SD[0], 5, 1, sep);
+    for (size_t f = 1; f < kFactorCount; ++f) row += Figure(gc.Mean[f], 5, 1, sep) + Figure(gc.SD[f], 5, 1, sep);
+    report.AppendReportLine(row + "  " + ConceptColumn(conceptNo));
+  }
+  if (group.Ranking.empty()) report.AppendReportLine("Нет проанализированных испытуемых.");
+}
+
+// The codes, a few to a line, each as it stands in its data file.
+void AppendCodes(const std::vector<std::string>& codes, ReportLines& report) {
+  constexpr size_t kLineChars = 100;
+  LineBuilder line;
+  size_t chars = 0;
+  line.markup("    ");
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const size_t length = CharCount(codes[i]);
+    if (chars > 0 && chars + 2 + length > kLineChars) {
+      line.markup(",");
+      report.AppendReportLine(line.take());
+      line.markup("    ");
+      chars = 0;
+    } else if (chars > 0) {
+      line.markup(", ");
+      chars += 2;
+    }
+    line.verbatim(codes[i]);
+    chars += length;
+  }
+  report.AppendReportLine(line.take());
+}
+
+void AppendScreening(const GroupDescription& group, ReportLines& report) {
+  AppendTitle(report, "Испытуемые с признаками, отмеченными в их отчетах",
+              "(Признаки и пороги те же, что в отчете по испытуемому; для каждого - число испытуемых и их коды)");
+  for (size_t s = 0; s < kGroupSignCount; ++s) {
+    const std::vector<std::string>& codes = group.Signs[s];
+    report.AppendReportLine(std::string(kSigns[s].line) + ": " + std::to_string(codes.size()));
+    if (!codes.empty()) AppendCodes(codes, report);
+  }
+}
+
+}  // namespace
+
+void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view sep,
+                       ReportLines& report) {
+  AppendHeader(run, group, report);
+  AppendConceptTable(group, sep, report);
+  AppendRanking(group, sep, report);
+  AppendScreening(group, report);
+}
+
+std::string GroupJson(const GroupDescription& group) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("subjects").value(static_cast<long long>(group.Subjects));
+  json.key("failed").value(static_cast<long long>(group.Failed));
+  json.key("concepts").beginArray();
+  static const char* const kKeys[kFactorCount][2] = {{"mean_f1", "sd_f1"}, {"mean_f2", "sd_f2"}, {"mean_f3", "sd_f3"}};
+  for (int c = 0; c < kConceptCount; ++c) {
+    const GroupConcept& gc = group.Concepts[static_cast<size_t>(c)];
+    json.beginObject(true).key("concept").value(c + 1);
+    for (size_t f = 0; f < kFactorCount; ++f) json.key(kKeys[f][0]).value(gc.Mean[f]).key(kKeys[f][1]).value(gc.SD[f]);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("ranking").beginArray(true);
+  for (int conceptNo : group.Ranking) json.value(conceptNo);
+  json.endArray();
+  json.key("screening").beginObject();
+  for (size_t s = 0; s < kGroupSignCount; ++s) {
+    json.key(kSigns[s].jsonKey).beginObject(true);
+    json.key("count").value(static_cast<long long>(group.Signs[s].size()));
+    json.key("codes").beginArray(true);
+    for (const std::string& code : group.Signs[s]) json.value(code);
+    json.endArray().endObject();
+  }
+  json.endObject();
+  json.endObject();
+  return json.take();
+}
+
+}  // namespace polvec

@@ -1,0 +1,20 @@
+#include "GroupReportFiles.h"
+
+#include "AtomicFile.h"
+#include "ReportMarkup.h"
+#include "ReportWriters.h"
+
+namespace polvec::batch {
+
+void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,
+                           const std::string& decimalSeparator, const GroupReportFormats& formats) {
+  WriteFileAtomically(folder / "group.json", GroupJson(group));
+  if (!formats.rtf && !formats.html) return;
+  ReportLines report;
+  AppendGroupReport(run, group, decimalSeparator, report);
+  const FormattedReport formatted = ApplyReportMarkup(report);
+  if (formats.rtf) WriteFileAtomically(folder / "group.rtf", WriteRtfReport(formatted));
+  if (formats.html) WriteFileAtomically(folder / "group.html", WriteHtmlReport(formatted));
+}
+
+}  // namespace polvec::batch
