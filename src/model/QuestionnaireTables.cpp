@@ -31,6 +31,14 @@ const std::array<std::string_view, kFactorCount> FactorNames = {
     "Активность (A - фактор динамичности)",
 };
 
+std::string_view PoleOfSeven(int k) {
+  return ScalePoles.at(static_cast<size_t>(2 * k - (SevenMeansSecondPole(k) ? 1 : 2)));
+}
+
+std::string_view PoleOfOne(int k) {
+  return ScalePoles.at(static_cast<size_t>(2 * k - (SevenMeansSecondPole(k) ? 2 : 1)));
+}
+
 std::string ConceptLabel(int conceptNumber) {
   std::string label = std::to_string(conceptNumber);
   label += ". ";

@@ -23,6 +23,26 @@ extern const std::array<std::string_view, kFactorCount> FactorNames;
 // Factor index 0 (F1, value), 1 (F2, potency) or 2 (F3, activity) of scale k = 1..18.
 constexpr int FactorOfScale(int k) { return (k - 1) % 3; }
 
+// The direction of a stored rating: 7 always means the positive (F1), strong (F2)
+// or active (F3) pole and 1 the opposite one, since a factor's mean averages its
+// six scales unreversed. ScalePoles alternates which of a scale's two poles that
+// is (a guard against a subject ticking one column throughout), so every screen
+// and form that shows a rating to a person, or takes one from a person, keys it
+// through this table: true where 7 means the second pole (2k), false where it
+// means the first (2k-1).
+inline constexpr std::array<bool, kScaleCount> kSevenMeansSecondPole = {
+    true,  false, true,  false, false, true,  true,  false, true,   // scales 1..9
+    false, true,  false, true,  true,  false, false, true,  false,  // scales 10..18
+};
+constexpr bool SevenMeansSecondPole(int k) { return kSevenMeansSecondPole[static_cast<size_t>(k - 1)]; }
+// The poles that a rating of 7 and of 1 mean on scale k.
+std::string_view PoleOfSeven(int k);
+std::string_view PoleOfOne(int k);
+// Position p (1 at the first pole ... 7 at the second) of scale k as a stored
+// rating, and back; the mapping is its own inverse.
+constexpr int RatingOfPosition(int k, int p) { return SevenMeansSecondPole(k) ? p : 8 - p; }
+constexpr int PositionOfRating(int k, int rating) { return RatingOfPosition(k, rating); }
+
 // "12. Моя работа": the concept as shown on the chart and in its concept list.
 std::string ConceptLabel(int conceptNumber);
 

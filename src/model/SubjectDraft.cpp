@@ -1,0 +1,180 @@
+#include "SubjectDraft.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QUuid>
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <system_error>
+#include <cstdio>
+#include <tuple>
+
+#include "AtomicFile.h"
+#include "FileError.h"
+#include "InputError.h"
+
+namespace polvec {
+namespace {
+
+constexpr int kDraftFormat = 1;
+
+const char* KindName(SubjectDraft::Kind kind) {
+  switch (kind) {
+    case SubjectDraft::Kind::Test: return "test";
+    case SubjectDraft::Kind::Entry: return "entry";
+    case SubjectDraft::Kind::Edit: return "edit";
+  }
+  return "test";
+}
+
+[[noreturn]] void NotADraft(const std::string& why) { throw InputError("not a Polvec draft: " + why); }
+
+int IntIn(const QJsonObject& object, const char* name, int low, int high) {
+  const QJsonValue value = object.value(QLatin1String(name));
+  if (!value.isDouble()) NotADraft(std::string("no number ") + name);
+  const double d = value.toDouble();
+  if (d < low || d > high || d != static_cast<int>(d)) NotADraft(std::string(name) + " out of range");
+  return static_cast<int>(d);
+}
+
+}  // namespace
+
+bool SubjectDraft::complete() const { return answeredCount() == kConceptCount * kScaleCount; }
+
+int SubjectDraft::answeredCount() const {
+  return static_cast<int>(std::count_if(ratings.cells().begin(), ratings.cells().end(),
+                                        [](uint8_t v) { return v >= 1 && v <= 7; }));
+}
+
+std::array<int, kConceptCount> FixedConceptOrder() {
+  std::array<int, kConceptCount> order{};
+  std::iota(order.begin(), order.end(), 1);
+  return order;
+}
+
+std::array<int, kConceptCount> ShuffledConceptOrder() {
+  std::array<int, kConceptCount> order = FixedConceptOrder();
+  std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+  return order;
+}
+
+std::string SerializeDraft(const SubjectDraft& draft) {
+  QJsonObject object;
+  object.insert(QStringLiteral("format"), kDraftFormat);
+  object.insert(QStringLiteral("kind"), QLatin1String(KindName(draft.kind)));
+  QJsonArray header;
+  for (const std::string& text : draft.header) header.append(QString::fromStdString(text));
+  object.insert(QStringLiteral("header"), header);
+  QJsonArray rows;
+  for (int r = 1; r <= kConceptCount; ++r) {
+    QJsonArray row;
+    for (int k = 1; k <= kScaleCount; ++k) row.append(draft.ratings.at(r, k));
+    rows.append(row);
+  }
+  object.insert(QStringLiteral("ratings"), rows);
+  QJsonArray order;
+  for (int n : draft.order) order.append(n);
+  object.insert(QStringLiteral("order"), order);
+  object.insert(QStringLiteral("page"), draft.page);
+  object.insert(QStringLiteral("row"), draft.row);
+  object.insert(QStringLiteral("column"), draft.column);
+  object.insert(QStringLiteral("sourceFile"), QString::fromStdString(draft.sourceFile));
+  object.insert(QStringLiteral("savedAt"), QString::fromStdString(draft.savedAt));
+  return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
+SubjectDraft ParseDraft(std::string_view text) {
+  QJsonParseError error{};
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) NotADraft("no JSON object");
+  const QJsonObject object = document.object();
+  if (object.value(QStringLiteral("format")).toInt() != kDraftFormat) NotADraft("unknown format");
+  SubjectDraft draft;
+  const QString kind = object.value(QStringLiteral("kind")).toString();
+  if (kind == QLatin1String("test")) draft.kind = SubjectDraft::Kind::Test;
+  else if (kind == QLatin1String("entry")) draft.kind = SubjectDraft::Kind::Entry;
+  else if (kind == QLatin1String("edit")) draft.kind = SubjectDraft::Kind::Edit;
+  else NotADraft("unknown kind");
+
+  const QJsonArray header = object.value(QStringLiteral("header")).toArray();
+  if (header.size() != kHeaderLineCount) NotADraft("header");
+  for (int i = 0; i < kHeaderLineCount; ++i) draft.header[static_cast<size_t>(i)] = header[i].toString().toStdString();
+
+  const QJsonArray rows = object.value(QStringLiteral("ratings")).toArray();
+  if (rows.size() != kConceptCount) NotADraft("ratings");
+  for (int r = 1; r <= kConceptCount; ++r) {
+    const QJsonArray row = rows[r - 1].toArray();
+    if (row.size() != kScaleCount) NotADraft("rating row");
+    for (int k = 1; k <= kScaleCount; ++k) {
+      const int v = row[k - 1].toInt(-1);
+      if (v < 0 || v > 99) NotADraft("rating out of range");
+      draft.ratings.set(r, k, static_cast<uint8_t>(v));
+    }
+  }
+
+  const QJsonArray order = object.value(QStringLiteral("order")).toArray();
+  if (order.size() != kConceptCount) NotADraft("order");
+  std::array<bool, kConceptCount> seen{};
+  for (int i = 0; i < kConceptCount; ++i) {
+    const int n = order[i].toInt(0);
+    if (n < 1 || n > kConceptCount || seen[static_cast<size_t>(n - 1)]) NotADraft("order is no permutation");
+    seen[static_cast<size_t>(n - 1)] = true;
+    draft.order[static_cast<size_t>(i)] = n;
+  }
+  draft.page = IntIn(object, "page", 0, kConceptCount + 1);
+  draft.row = IntIn(object, "row", 0, kConceptCount - 1);
+  draft.column = IntIn(object, "column", 0, kScaleCount - 1);
+  draft.sourceFile = object.value(QStringLiteral("sourceFile")).toString().toStdString();
+  draft.savedAt = object.value(QStringLiteral("savedAt")).toString().toStdString();
+  return draft;
+}
+
+std::string DraftFolder::newDraftId() const {
+  return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+void DraftFolder::save(const std::string& id, SubjectDraft& draft) const {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) throw FileError(folder_.string(), ec.message());
+  draft.savedAt = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+  WriteFileAtomically(file(id), SerializeDraft(draft));
+}
+
+void DraftFolder::remove(const std::string& id) const {
+  std::error_code ec;
+  std::filesystem::remove(file(id), ec);
+}
+
+std::vector<DraftFolder::Entry> DraftFolder::list() const {
+  std::vector<Entry> drafts;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    if (!item.is_regular_file(ec) || item.path().extension() != ".json") continue;
+    // A draft is a few kilobytes; anything much larger is not one.
+    if (item.file_size(ec) > 1 << 20) continue;
+    std::string text;
+    if (std::FILE* f = std::fopen(item.path().c_str(), "rb")) {
+      char buffer[8192];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      std::fclose(f);
+    }
+    try {
+      drafts.push_back({item.path().stem().string(), ParseDraft(text)});
+    } catch (const InputError&) {
+      // Not ours, or damaged: leave it for the user to look at.
+    }
+  }
+  std::sort(drafts.begin(), drafts.end(),
+            [](const Entry& a, const Entry& b) { return std::tie(a.draft.savedAt, a.id) < std::tie(b.draft.savedAt, b.id); });
+  return drafts;
+}
+
+}  // namespace polvec
