@@ -4,6 +4,7 @@
 // answers for the widget tests.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,15 @@ struct FileDialogRequest {
   QString defaultSuffix; // appended to a name typed without one; empty for none
 };
 
+// A question with a few answers, e.g. whether to keep the answers of a closed test.
+struct ChoiceRequest {
+  QString title;
+  QString text;
+  QStringList answers;    // the buttons, left to right
+  int defaultAnswer = 0;  // Enter
+  int escapeAnswer = -1;  // Escape and the window's close button; -1 for none
+};
+
 class DialogProvider {
  public:
   virtual ~DialogProvider() = default;
@@ -23,6 +33,9 @@ class DialogProvider {
   // The chosen file; replacing an existing file has been confirmed by the user.
   virtual QString getSaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
   virtual void showError(QWidget* parent, const QString& message) = 0;
+  // The index of the answer chosen; escapeAnswer when the box is closed.
+  // Qt's message box unless a provider answers itself.
+  virtual int askChoice(QWidget* parent, const ChoiceRequest& request);
 };
 
 // Qt's own file dialogs and a critical message box.

@@ -31,6 +31,8 @@ class MainWindow : public QMainWindow {
   const QString& appFolder() const { return AppFolder; }
   // The subject of the last data command that succeeded, if any.
   const polvec::SubjectAnalysis* analysis() const { return analysis_.get(); }
+  // The data file of the shown subject; empty for random ratings or none.
+  const QString& currentDataFile() const { return dataFile_; }
 
   // The commands, as the menus call them.
   void mmOpenClick();
@@ -48,6 +50,10 @@ class MainWindow : public QMainWindow {
   // Writes the report as displayed, the user's edits included, as an RTF file;
   // an existing file is replaced only once the new one is complete. Throws FileError.
   void SaveReportAsRtf(const QString& path);
+
+ signals:
+  // A data command succeeded and its report is shown.
+  void dataCommandFinished();
 
  private:
   void createMenus();
@@ -70,6 +76,7 @@ class MainWindow : public QMainWindow {
   QString AppFolder;
   DialogProvider* dialogs_;
   std::unique_ptr<polvec::SubjectAnalysis> analysis_;
+  QString dataFile_;
 
   QStackedWidget* paAnalysis = nullptr;
   ReportView* reAnalysis = nullptr;

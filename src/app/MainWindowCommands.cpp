@@ -101,6 +101,7 @@ void MainWindow::openDataFile(const QString& path) {
     // report, with the user's edits, and the menus as they were.
     auto next = std::make_unique<polvec::SubjectAnalysis>();
     polvec::AnalyzeDataFile(file, analysisSettings(), *next);
+    dataFile_ = path;
     FinishDataCommand(std::move(next));
   });
 }
@@ -113,6 +114,7 @@ void MainWindow::mmRandomClick() {
     settings.RandomTime = polvec::UserLongTime();
     auto next = std::make_unique<polvec::SubjectAnalysis>();
     polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), settings, *next);
+    dataFile_.clear();
     FinishDataCommand(std::move(next));
   });
 }
@@ -144,6 +146,7 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
   paAnalysis->setCurrentWidget(reAnalysis);
   paAnalysis->show();
   reAnalysis->setFocus();
+  emit dataCommandFinished();
 }
 
 void MainWindow::mmFactors12Click(QAction* item) {

@@ -7,6 +7,7 @@
 #include "DialogProvider.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
+#include "SubjectCollection.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -27,10 +28,13 @@ int main(int argc, char** argv) {
 
   QtDialogProvider dialogs;
   MainWindow window(QApplication::applicationDirPath(), &dialogs);
+  auto* collection = new SubjectCollection(&window, &dialogs, SubjectCollection::DefaultDraftFolder());
   // Without a window manager (a bare X server) nobody maximises the window: start at the screen's size.
   window.setGeometry(window.screen()->availableGeometry());
   window.showMaximized();
   // Opened once the window is up, so that an error box has the window behind it.
   if (!dataFile.isEmpty()) QTimer::singleShot(0, &window, [&window, dataFile] { window.openDataFile(dataFile); });
+  // An unfinished subject of an earlier run is offered once the window is up.
+  QTimer::singleShot(0, collection, &SubjectCollection::offerDrafts);
   return app.exec();
 }

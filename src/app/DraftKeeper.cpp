@@ -1,0 +1,50 @@
+#include "DraftKeeper.h"
+
+#include "FileError.h"
+
+namespace {
+constexpr int kMinWriteIntervalMs = 1000;
+}
+
+DraftKeeper::DraftKeeper(const polvec::DraftFolder& folder, std::string id,
+                         std::function<polvec::SubjectDraft()> snapshot, QObject* parent)
+    : QObject(parent), folder_(folder), id_(id.empty() ? folder.newDraftId() : std::move(id)),
+      snapshot_(std::move(snapshot)) {
+  pending_.setSingleShot(true);
+  connect(&pending_, &QTimer::timeout, this, &DraftKeeper::writeNow);
+}
+
+// A change still waiting for its second is written before the window goes.
+DraftKeeper::~DraftKeeper() {
+  if (pending_.isActive() && !discarded_) writeNow();
+}
+
+void DraftKeeper::writeNow() {
+  pending_.stop();
+  if (discarded_) return;
+  try {
+    polvec::SubjectDraft draft = snapshot_();
+    folder_.save(id_, draft);
+    sinceWrite_.start();
+  } catch (const polvec::FileError& e) {
+    if (!failed_) {
+      failed_ = true;
+      emit writeFailed(QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
+    }
+  }
+}
+
+void DraftKeeper::changed() {
+  if (discarded_) return;
+  if (!sinceWrite_.isValid() || sinceWrite_.elapsed() >= kMinWriteIntervalMs) {
+    writeNow();
+  } else if (!pending_.isActive()) {
+    pending_.start(static_cast<int>(kMinWriteIntervalMs - sinceWrite_.elapsed()));
+  }
+}
+
+void DraftKeeper::discard() {
+  pending_.stop();
+  discarded_ = true;
+  folder_.remove(id_);
+}

@@ -1,0 +1,284 @@
+#include "OnScreenTest.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "DialogProvider.h"
+#include "DraftKeeper.h"
+#include "ScaleSheet.h"
+#include "TestTables.h"
+
+// The subject reads this window alone: its texts are Russian in the source and
+// stay Russian whatever the psychologist's language (a translation may still
+// give another language for subjects who speak it).
+
+namespace {
+
+constexpr int kClosingPage = polvec::kConceptCount + 1;
+
+QLabel* TextLabel(const QString& text, int pointScale, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  QFont f = label->font();
+  f.setPointSizeF(f.pointSizeF() * pointScale / 100.0);
+  label->setFont(f);
+  return label;
+}
+
+}  // namespace
+
+OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::DraftFolder& drafts,
+                           const std::string& draftId, DialogProvider* dialogs, SaveSubjectFn save, QWidget* parent)
+    : QWidget(parent, Qt::Window), draft_(draft), dialogs_(dialogs), save_(std::move(save)) {
+  setObjectName(QStringLiteral("OnScreenTest"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(tr("Семантический дифференциал"));
+  keeper_ = new DraftKeeper(drafts, draftId, [this] { return draft_; }, this);
+  connect(keeper_, &DraftKeeper::writeFailed, this, [this](const QString& message) {
+    dialogs_->showError(this, tr("Ответы не удаётся сохранить как черновик:\n\n%1").arg(message));
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  pages_ = new QStackedWidget(this);
+  layout->addWidget(pages_);
+  instructionPage_ = buildInstructionPage();
+  conceptPage_ = buildConceptPage();
+  closingPage_ = buildClosingPage();
+  pages_->addWidget(instructionPage_);
+  pages_->addWidget(conceptPage_);
+  pages_->addWidget(closingPage_);
+
+  auto* back = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+  connect(back, &QShortcut::activated, this, &OnScreenTest::goBack);
+  auto* altBack = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+  connect(altBack, &QShortcut::activated, this, &OnScreenTest::goBack);
+  resize(1024, 600);
+  showPage(draft_.page);
+  // The draft exists from the first page on, so even the header survives a crash.
+  keeper_->writeNow();
+}
+
+OnScreenTest::~OnScreenTest() = default;
+
+QWidget* OnScreenTest::buildInstructionPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->addStretch(1);
+  auto* title = TextLabel(tr("Инструкция"), 170, page);
+  title->setAlignment(Qt::AlignCenter);
+  layout->addWidget(title);
+  auto* text = TextLabel(
+      tr("<p>Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно "
+         "оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — "
+         "Радостное», и семь кружков между ними.</p>"
+         "<p>Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе "
+         "к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни "
+         "одно из двух слов.</p>"
+         "<p>Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое "
+         "впечатление.</p>"
+         "<p>Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; "
+         "стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто "
+         "щёлкнуть по кружку.</p>"),
+      120, page);
+  text->setObjectName(QStringLiteral("instruction"));
+  text->setTextFormat(Qt::RichText);
+  text->setMaximumWidth(900);
+  // Centred by stretches, not by alignment, so the label gets the height its wrapped lines need.
+  auto* centred = new QHBoxLayout;
+  centred->addStretch(1);
+  centred->addWidget(text, 8);
+  centred->addStretch(1);
+  layout->addLayout(centred);
+  auto* start = new QPushButton(tr("Начать (Enter)"), page);
+  start->setObjectName(QStringLiteral("start"));
+  start->setFocusPolicy(Qt::NoFocus);
+  connect(start, &QPushButton::clicked, this, &OnScreenTest::goNext);
+  layout->addSpacing(12);
+  layout->addWidget(start, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* OnScreenTest::buildConceptPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(4, 0, 4, 0);
+  auto* top = new QHBoxLayout;
+  counter_ = new QLabel(page);
+  counter_->setObjectName(QStringLiteral("counter"));
+  progress_ = new QProgressBar(page);
+  progress_->setRange(0, polvec::kConceptCount);
+  progress_->setTextVisible(false);
+  progress_->setMaximumHeight(10);
+  top->addWidget(counter_);
+  top->addWidget(progress_, 1);
+  layout->addLayout(top);
+  conceptName_ = TextLabel(QString(), 220, page);
+  conceptName_->setObjectName(QStringLiteral("conceptName"));
+  conceptName_->setAlignment(Qt::AlignCenter);
+  QFont f = conceptName_->font();
+  f.setBold(true);
+  conceptName_->setFont(f);
+  layout->addWidget(conceptName_);
+  sheet_ = new ScaleSheet(page);
+  connect(sheet_, &ScaleSheet::chosen, this, &OnScreenTest::rowChosen);
+  layout->addWidget(sheet_, 1);
+  auto* buttons = new QHBoxLayout;
+  back_ = new QPushButton(tr("← Назад"), page);
+  back_->setObjectName(QStringLiteral("back"));
+  next_ = new QPushButton(tr("Далее (Enter) →"), page);
+  next_->setObjectName(QStringLiteral("next"));
+  // The focus stays on the scales; the keys reach the buttons through the window.
+  back_->setFocusPolicy(Qt::NoFocus);
+  next_->setFocusPolicy(Qt::NoFocus);
+  connect(back_, &QPushButton::clicked, this, &OnScreenTest::goBack);
+  connect(next_, &QPushButton::clicked, this, &OnScreenTest::goNext);
+  buttons->addWidget(back_);
+  buttons->addStretch(1);
+  buttons->addWidget(next_);
+  layout->addLayout(buttons);
+  return page;
+}
+
+QWidget* OnScreenTest::buildClosingPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->addStretch(1);
+  auto* thanks = TextLabel(tr("Спасибо! Вы оценили все 32 понятия."), 200, page);
+  thanks->setAlignment(Qt::AlignCenter);
+  layout->addWidget(thanks);
+  auto* note = TextLabel(tr("Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter."), 120, page);
+  note->setAlignment(Qt::AlignCenter);
+  layout->addWidget(note);
+  layout->addSpacing(12);
+  auto* buttons = new QHBoxLayout;
+  auto* back = new QPushButton(tr("← Назад"), page);
+  back->setFocusPolicy(Qt::NoFocus);
+  connect(back, &QPushButton::clicked, this, &OnScreenTest::goBack);
+  auto* saveButton = new QPushButton(tr("Сохранить (Enter)"), page);
+  saveButton->setObjectName(QStringLiteral("save"));
+  saveButton->setFocusPolicy(Qt::NoFocus);
+  connect(saveButton, &QPushButton::clicked, this, &OnScreenTest::save);
+  buttons->addStretch(1);
+  buttons->addWidget(back);
+  buttons->addWidget(saveButton);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+  return page;
+}
+
+void OnScreenTest::showPage(int page) {
+  draft_.page = std::clamp(page, 0, kClosingPage);
+  if (draft_.page == 0) {
+    pages_->setCurrentWidget(instructionPage_);
+    setFocus();
+    return;
+  }
+  if (draft_.page == kClosingPage) {
+    pages_->setCurrentWidget(closingPage_);
+    setFocus();
+    return;
+  }
+  const int conceptNo = conceptOnPage(draft_.page);
+  conceptName_->setText(QString::fromUtf8(polvec::ConceptNames[static_cast<size_t>(conceptNo - 1)]));
+  counter_->setText(tr("%1 / %2").arg(draft_.page).arg(polvec::kConceptCount));
+  progress_->setValue(draft_.page - 1);
+  ScaleSheet::Positions positions{};
+  int firstOpen = -1;
+  for (int k = 1; k <= polvec::kScaleCount; ++k) {
+    const int rating = draft_.ratings.at(conceptNo, k);
+    positions[static_cast<size_t>(k - 1)] = rating >= 1 && rating <= 7 ? polvec::PositionOfRating(k, rating) : 0;
+    if (firstOpen < 0 && positions[static_cast<size_t>(k - 1)] == 0) firstOpen = k - 1;
+  }
+  sheet_->setPositions(positions);
+  sheet_->setCurrentRow(firstOpen < 0 ? 0 : firstOpen);
+  next_->setEnabled(sheet_->complete());
+  back_->setEnabled(draft_.page > 1);
+  pages_->setCurrentWidget(conceptPage_);
+  sheet_->setFocus();
+}
+
+bool OnScreenTest::pageComplete() const {
+  return draft_.page >= 1 && draft_.page <= polvec::kConceptCount && sheet_->complete();
+}
+
+void OnScreenTest::rowChosen(int row, int position) {
+  const int scale = row + 1;
+  draft_.ratings.set(conceptOnPage(draft_.page), scale, static_cast<uint8_t>(polvec::RatingOfPosition(scale, position)));
+  next_->setEnabled(sheet_->complete());
+  keeper_->changed();
+}
+
+void OnScreenTest::goNext() {
+  if (draft_.page == kClosingPage) return;
+  if (draft_.page >= 1 && !pageComplete()) return;
+  showPage(draft_.page + 1);
+  keeper_->writeNow();
+}
+
+void OnScreenTest::goBack() {
+  if (draft_.page <= 1) return;
+  showPage(draft_.page - 1);
+  keeper_->writeNow();
+}
+
+void OnScreenTest::save() {
+  if (draft_.page != kClosingPage || !draft_.complete()) return;
+  polvec::DataFileContent content;
+  content.header = draft_.header;
+  content.ratings = draft_.ratings;
+  if (!save_(this, content)) return;
+  keeper_->discard();
+  finished_ = true;
+  close();
+}
+
+void OnScreenTest::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if (draft_.page == kClosingPage) save();
+    else goNext();
+    return;
+  }
+  if (key == Qt::Key_PageDown) {
+    goNext();
+    return;
+  }
+  // Escape and every other key do nothing here: the subject cannot leave by accident.
+  event->accept();
+}
+
+void OnScreenTest::closeEvent(QCloseEvent* event) {
+  if (finished_) {
+    event->accept();
+    return;
+  }
+  ChoiceRequest request;
+  request.title = tr("Прервать тест?");
+  request.text = tr("Тест ещё не сохранён. Прерванный тест остаётся черновиком: при следующем запуске "
+                    "программы его можно продолжить с того же места.");
+  request.answers = {tr("Продолжить тест"), tr("Прервать, сохранив черновик"), tr("Прервать и удалить ответы")};
+  request.defaultAnswer = 0;
+  request.escapeAnswer = 0;
+  switch (dialogs_->askChoice(this, request)) {
+    case 1:
+      keeper_->writeNow();
+      finished_ = true;
+      event->accept();
+      return;
+    case 2:
+      keeper_->discard();
+      finished_ = true;
+      event->accept();
+      return;
+    default: event->ignore();
+  }
+}

@@ -1,0 +1,253 @@
+#include "SubjectCollection.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+
+#include "AtomicFile.h"
+#include "Cp1251.h"
+#include "DialogProvider.h"
+#include "FileError.h"
+#include "MainWindow.h"
+#include "OnScreenTest.h"
+#include "RatingsGrid.h"
+#include "SafeFileName.h"
+#include "Settings.h"
+
+namespace {
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+QString DraftKindText(polvec::SubjectDraft::Kind kind) {
+  switch (kind) {
+    case polvec::SubjectDraft::Kind::Test: return SubjectCollection::tr("A test on screen");
+    case polvec::SubjectDraft::Kind::Entry: return SubjectCollection::tr("Ratings typed from a form");
+    case polvec::SubjectDraft::Kind::Edit: return SubjectCollection::tr("A correction of ratings");
+  }
+  return {};
+}
+
+}  // namespace
+
+SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs, const QString& draftFolder)
+    : QObject(window), window_(window), dialogs_(dialogs), drafts_(FsPath(draftFolder)) {
+  setObjectName(QStringLiteral("SubjectCollection"));
+  createMenu();
+  createHint();
+  connect(window_, &MainWindow::dataCommandFinished, this, &SubjectCollection::dataCommandFinished);
+}
+
+QString SubjectCollection::DefaultDraftFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/drafts");
+}
+
+void SubjectCollection::createMenu() {
+  QMenuBar* bar = window_->menuBar();
+  mmNew = new QMenu(tr("New"), bar);
+  mmNew->setObjectName(QStringLiteral("mmNew"));
+  mmTestSubject = mmNew->addAction(tr("Test a subject..."), this, &SubjectCollection::testSubject);
+  mmTestSubject->setObjectName(QStringLiteral("mmTestSubject"));
+  mmTestSubject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  mmEnterRatings = mmNew->addAction(tr("Enter ratings from a form..."), this, &SubjectCollection::enterRatings);
+  mmEnterRatings->setObjectName(QStringLiteral("mmEnterRatings"));
+  mmEnterRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  mmNew->addSeparator();
+  mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, &SubjectCollection::editRatings);
+  mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
+  mmEditRatings->setEnabled(false);
+  // The window's shortcuts work while the menu is closed.
+  window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings});
+  // First on the bar, before Open.
+  bar->insertMenu(bar->actions().value(0), mmNew);
+}
+
+void SubjectCollection::createHint() {
+  hint_ = new QLabel(window_->centralWidget());
+  hint_->setObjectName(QStringLiteral("emptyHint"));
+  hint_->setAlignment(Qt::AlignCenter);
+  hint_->setTextFormat(Qt::RichText);
+  hint_->setWordWrap(true);
+  const QString data = QDir::toNativeSeparators(window_->appFolder() + QStringLiteral("Data"));
+  const QString row = QStringLiteral("<tr><td align=right style='padding-right:14px'>%1</td><td><b>%2</b></td></tr>");
+  hint_->setText(QStringLiteral("<div style='color:#303030'><p style='font-size:large'>%1</p><table align=center>")
+                     .arg(tr("To begin:").toHtmlEscaped()) +
+                 row.arg(tr("Test a subject on screen").toHtmlEscaped(), QStringLiteral("Ctrl+N")) +
+                 row.arg(tr("Enter ratings from a paper form").toHtmlEscaped(), QStringLiteral("Ctrl+E")) +
+                 row.arg(tr("Open a data file").toHtmlEscaped(), QStringLiteral("Ctrl+O")) +
+                 row.arg(tr("Random ratings").toHtmlEscaped(), QStringLiteral("Ctrl+R")) +
+                 QStringLiteral("</table><p>%1</p></div>")
+                     .arg(tr("The sample subjects are in %1").arg(data).toHtmlEscaped()));
+  window_->centralWidget()->layout()->addWidget(hint_);
+}
+
+void SubjectCollection::dataCommandFinished() {
+  hint_->hide();
+  mmEditRatings->setEnabled(!window_->currentDataFile().isEmpty());
+}
+
+bool SubjectCollection::loadKey(std::string& key) {
+  try {
+    key = polvec::LoadDataFileKey(FsPath(window_->appFolder() + QStringLiteral("polvec.ini")));
+    return true;
+  } catch (const std::exception& e) {
+    dialogs_->showError(window_, QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+void SubjectCollection::askHeader(SubjectHeaderForm::Purpose purpose, const HeaderTexts& initial,
+                                  std::function<void(SubjectHeaderForm&)> accepted) {
+  std::string key;
+  if (!loadKey(key)) return;
+  auto* form = new SubjectHeaderForm(purpose, initial, key, window_);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  connect(form, &QDialog::accepted, this, [form, accepted] { accepted(*form); });
+  form->open();
+}
+
+void SubjectCollection::testSubject() {
+  askHeader(SubjectHeaderForm::Purpose::Test, SubjectHeaderForm::NewSubjectHeader(), [this](SubjectHeaderForm& form) {
+    polvec::SubjectDraft draft;
+    draft.kind = polvec::SubjectDraft::Kind::Test;
+    draft.header = form.header();
+    draft.order = form.shuffled() ? polvec::ShuffledConceptOrder() : polvec::FixedConceptOrder();
+    openTest(draft, std::string());
+  });
+}
+
+void SubjectCollection::enterRatings() {
+  askHeader(SubjectHeaderForm::Purpose::Entry, SubjectHeaderForm::NewSubjectHeader(), [this](SubjectHeaderForm& form) {
+    polvec::SubjectDraft draft;
+    draft.kind = polvec::SubjectDraft::Kind::Entry;
+    draft.header = form.header();
+    draft.order = polvec::FixedConceptOrder();
+    openGrid(draft, std::string());
+  });
+}
+
+void SubjectCollection::editRatings() {
+  const polvec::SubjectAnalysis* current = window_->analysis();
+  const QString source = window_->currentDataFile();
+  if (!current || source.isEmpty()) return;
+  HeaderTexts header;
+  for (int i = 0; i < polvec::kHeaderLineCount; ++i)
+    header[static_cast<size_t>(i)] = polvec::DecodeCp1251(current->subject.HeaderLines[static_cast<size_t>(i)]);
+  const polvec::RatingMatrix ratings = current->ratings;
+  askHeader(SubjectHeaderForm::Purpose::Edit, header, [this, ratings, source](SubjectHeaderForm& form) {
+    polvec::SubjectDraft draft;
+    draft.kind = polvec::SubjectDraft::Kind::Edit;
+    draft.header = form.header();
+    draft.ratings = ratings;
+    draft.order = polvec::FixedConceptOrder();
+    draft.sourceFile = source.toStdString();
+    openGrid(draft, std::string());
+  });
+}
+
+OnScreenTest* SubjectCollection::openTest(const polvec::SubjectDraft& draft, const std::string& draftId) {
+  auto* test = new OnScreenTest(
+      draft, drafts_, draftId, dialogs_,
+      [this](QWidget* parent, const polvec::DataFileContent& content) { return saveSubject(parent, content, {}); },
+      window_);
+  test->showMaximized();
+  test->activateWindow();
+  return test;
+}
+
+RatingsGrid* SubjectCollection::openGrid(const polvec::SubjectDraft& draft, const std::string& draftId) {
+  const QString source = QString::fromStdString(draft.sourceFile);
+  auto* grid = new RatingsGrid(
+      draft, drafts_, draftId, dialogs_,
+      [this, source](QWidget* parent, const polvec::DataFileContent& content) {
+        return saveSubject(parent, content, source);
+      },
+      window_);
+  grid->show();
+  grid->activateWindow();
+  return grid;
+}
+
+QString SubjectCollection::proposedName(const std::string& code, const QString& sourceFile) const {
+  const QString stem = QString::fromStdString(polvec::SafeFileStem(code));
+  QString name = stem + QStringLiteral(".cry");
+  if (sourceFile.isEmpty()) return name;
+  // A correction never takes the opened file's name, nor any other file's.
+  const QDir data(window_->appFolder() + QStringLiteral("Data"));
+  const QString source = QFileInfo(sourceFile).absoluteFilePath();
+  for (int n = 2; QFileInfo::exists(data.filePath(name)) || data.absoluteFilePath(name) == source; ++n)
+    name = QStringLiteral("%1 (%2).cry").arg(stem).arg(n);
+  return name;
+}
+
+bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileContent& content, const QString& sourceFile) {
+  std::string key;
+  if (!loadKey(key)) return false;
+  std::string bytes;
+  try {
+    bytes = polvec::BuildDataFileBytes(content, key);
+  } catch (const polvec::InputError& e) {
+    dialogs_->showError(parent, QString::fromStdString(e.what()));
+    return false;
+  }
+  FileDialogRequest request;
+  request.title = tr("Save the subject's data file");
+  request.folder = window_->appFolder() + QStringLiteral("Data");
+  request.proposedName = proposedName(content.header[1], sourceFile);
+  request.filter = QStringLiteral("CRY files (*.cry)");
+  request.defaultSuffix = QStringLiteral("cry");
+  const QString path = dialogs_->getSaveFileName(parent, request);
+  if (path.isEmpty()) return false;
+  try {
+    polvec::WriteFileAtomically(FsPath(path), bytes);
+  } catch (const polvec::FileError& e) {
+    dialogs_->showError(parent, QString::fromStdString(e.path()) + QStringLiteral("\n\n") +
+                                    QString::fromStdString(e.reason()));
+    return false;
+  }
+  // The file is safe now; an analysis that fails still says so through Open.
+  window_->openDataFile(path);
+  return true;
+}
+
+void SubjectCollection::offerDrafts() {
+  for (const polvec::DraftFolder::Entry& entry : drafts_.list()) {
+    const polvec::SubjectDraft& draft = entry.draft;
+    const bool complete = draft.complete();
+    ChoiceRequest request;
+    request.title = tr("Unfinished subject");
+    request.text = tr("%1 of %2 (%3), last kept %4: %5 of 576 ratings given.")
+                       .arg(DraftKindText(draft.kind), QString::fromStdString(draft.header[1]),
+                            QString::fromStdString(draft.header[2]),
+                            QString::fromStdString(draft.savedAt).replace(QLatin1Char('T'), QLatin1Char(' ')))
+                       .arg(draft.answeredCount());
+    request.answers << tr("Resume");
+    if (complete) request.answers << tr("Save as a data file...");
+    request.answers << tr("Discard") << tr("Later");
+    request.defaultAnswer = 0;
+    request.escapeAnswer = static_cast<int>(request.answers.size()) - 1;
+    const int chosen = dialogs_->askChoice(window_, request);
+    const QString answer = request.answers.value(chosen);
+    if (answer == tr("Resume")) {
+      if (draft.kind == polvec::SubjectDraft::Kind::Test) openTest(draft, entry.id);
+      else openGrid(draft, entry.id);
+    } else if (answer == tr("Save as a data file...")) {
+      polvec::DataFileContent content{draft.header, draft.ratings};
+      if (saveSubject(window_, content, QString::fromStdString(draft.sourceFile))) drafts_.remove(entry.id);
+    } else if (answer == tr("Discard")) {
+      ChoiceRequest sure;
+      sure.title = tr("Discard the answers?");
+      sure.text = tr("The %1 ratings of %2 will be gone for good.")
+                      .arg(draft.answeredCount())
+                      .arg(QString::fromStdString(draft.header[1]));
+      sure.answers = {tr("Keep them"), tr("Discard")};
+      sure.escapeAnswer = 0;
+      if (dialogs_->askChoice(window_, sure) == 1) drafts_.remove(entry.id);
+    }
+  }
+}
