@@ -13,7 +13,7 @@
 #include "DialogProvider.h"
 #include "DraftKeeper.h"
 #include "ScaleSheet.h"
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 // The subject reads this window alone: its texts are Russian in the source and
 // stay Russian whatever the psychologist's language (a translation may still

@@ -15,7 +15,7 @@
 #include "DraftKeeper.h"
 #include "RatingBlock.h"
 #include "ScaleHeader.h"
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 namespace {
 

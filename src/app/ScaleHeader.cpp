@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 namespace {
 

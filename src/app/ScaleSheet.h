@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "TestTables.h"
+#include "QuestionnaireTables.h"
 
 class ScaleSheet : public QWidget {
   Q_OBJECT

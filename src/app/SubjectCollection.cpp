@@ -84,6 +84,7 @@ void SubjectCollection::createHint() {
                  QStringLiteral("</table><p>%1</p></div>")
                      .arg(tr("The sample subjects are in %1").arg(data).toHtmlEscaped()));
   window_->centralWidget()->layout()->addWidget(hint_);
+  hint_->setVisible(!window_->analysis());
 }
 
 void SubjectCollection::dataCommandFinished() {

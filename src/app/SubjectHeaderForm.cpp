@@ -96,6 +96,7 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   shuffle_ = new QCheckBox(tr("&Shuffle the order of the concepts for this subject"), this);
   shuffle_->setObjectName(QStringLiteral("shuffle"));
   shuffle_->setVisible(purpose == Purpose::Test);
+  shuffle_->setEnabled(purpose == Purpose::Test);
   layout->addWidget(shuffle_);
 
   message_ = new QLabel(this);
@@ -160,7 +161,7 @@ HeaderTexts SubjectHeaderForm::header() const {
   return header;
 }
 
-bool SubjectHeaderForm::shuffled() const { return shuffle_->isVisible() && shuffle_->isChecked(); }
+bool SubjectHeaderForm::shuffled() const { return shuffle_->isEnabled() && shuffle_->isChecked(); }
 
 void SubjectHeaderForm::accept() {
   if (fields_[1]->text().trimmed().isEmpty()) {

@@ -19,10 +19,17 @@ class ScriptedDialogs : public DialogProvider {
   QStringList answers;
   QList<FileDialogRequest> requests;
   QStringList errors;
+  // The answers the next questions get (indexes); an empty queue closes the box.
+  QList<int> choices;
+  QList<ChoiceRequest> questions;
 
   QString getOpenFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
   QString getSaveFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
   void showError(QWidget*, const QString& message) override { errors << message; }
+  int askChoice(QWidget*, const ChoiceRequest& request) override {
+    questions << request;
+    return choices.isEmpty() ? request.escapeAnswer : choices.takeFirst();
+  }
 
  private:
   QString answer(const FileDialogRequest& request) {

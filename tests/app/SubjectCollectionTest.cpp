@@ -1,0 +1,433 @@
+// Collecting a subject in the window, driven by the keyboard only: the New
+// menu, the header form, a whole test on screen (fixed and shuffled order,
+// Back), a whole grid typed and pasted, a correction of an opened file, the
+// drafts; the saved file reads back as typed and its report is polvec-cli's.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <set>
+
+#include "DataFile.h"
+#include "OnScreenTest.h"
+#include "RatingsGrid.h"
+#include "ReportDocument.h"
+#include "ReportWriters.h"
+#include "ScaleSheet.h"
+#include "SubjectCollection.h"
+#include "SubjectHeaderForm.h"
+#include "QuestionnaireTables.h"
+#include "WindowFixture.h"
+
+namespace {
+
+using Positions = std::array<std::array<int, 18>, 32>;  // [conceptNo-1][scale-1], 1..7 from the left
+
+// The keying written out on its own: on these scales 7 is the second (right) pole.
+const std::set<int> kSecondPoleScales = {1, 3, 6, 7, 9, 11, 13, 14, 17};
+int KeyedRating(int scale, int position) { return kSecondPoleScales.count(scale) ? position : 8 - position; }
+
+Positions SomePositions(quint32 seed) {
+  QRandomGenerator random(seed);
+  Positions p{};
+  for (auto& row : p)
+    for (int& v : row) v = random.bounded(1, 8);
+  return p;
+}
+
+struct CollectFixture : WindowFixture {
+  QTemporaryDir drafts;
+  SubjectCollection* collection;
+  CollectFixture() {
+    collection = new SubjectCollection(window.get(), &dialogs, drafts.path());
+    QApplication::setActiveWindow(window.get());
+  }
+  polvec::DraftFolder draftFolder() const { return polvec::DraftFolder(drafts.path().toStdString()); }
+
+  // Presses a key where the keyboard focus is, as a user would.
+  static void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    QVERIFY(target);
+    QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
+  }
+  static void type(const QString& text) {
+    // Letters beyond ASCII have no key code: sent as text, as an input method would.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+      const QString c = text.mid(i, n);
+      i += n - 1;
+      if (c[0].unicode() < 0x80) {
+        QTest::keyClicks(QApplication::focusWidget(), c);
+      } else {
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_unknown, c, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_unknown, c, Qt::NoModifier);
+      }
+    }
+  }
+  SubjectHeaderForm* form() const { return window->findChild<SubjectHeaderForm*>(); }
+  // The new window is where the keys go, as on a desktop.
+  static bool active(QWidget* w) { return w && QTest::qWaitForWindowActive(w); }
+  OnScreenTest* test() const { return window->findChild<OnScreenTest*>(); }
+  RatingsGrid* grid() const { return window->findChild<RatingsGrid*>(); }
+
+  // Ctrl+N or Ctrl+E on the main window, then the header form by keyboard.
+  void startWith(Qt::Key command, const QString& code, bool shuffle = false) {
+    QTest::keyClick(window.get(), command, Qt::ControlModifier);
+    QTRY_VERIFY(active(form()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("code"));
+    type(code);
+    key(Qt::Key_Tab);
+    type(QStringLiteral("Сидоров Иван"));
+    if (shuffle) {
+      for (int i = 0; i < 8; ++i) key(Qt::Key_Tab);  // date, three label/value pairs
+      QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("shuffle"));
+      key(Qt::Key_Space);
+    }
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!form());
+    QVERIFY(active(command == Qt::Key_N ? static_cast<QWidget*>(test()) : grid()));
+  }
+
+  QString savedFile(const QString& name) const { return folder.path() + "/Data/" + name; }
+};
+
+polvec::RatingMatrix ReadBack(const QString& path, polvec::SubjectInfo* subject = nullptr) {
+  polvec::SubjectInfo info;
+  polvec::RatingMatrix ratings;
+  polvec::ApplyDataFile(polvec::LoadDataFile(path.toStdString(), polvec::kDefaultDataFileKey), info, ratings);
+  if (subject) *subject = info;
+  return ratings;
+}
+
+QString CliReport(const QString& path, const QString& results) {
+  QDir().mkpath(results);
+  QProcess cli;
+  cli.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"),
+            {"analyze", path, "--format", "text", "--results", results});
+  if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return "polvec-cli failed: " + cli.readAllStandardError();
+  return QString::fromUtf8(cli.readAllStandardOutput());
+}
+
+QString ShownReport(const CollectFixture& f) {
+  return QString::fromStdString(polvec::WritePlainReport(ReadReport(*f.report()->document())));
+}
+
+}  // namespace
+
+class SubjectCollectionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void newMenuAndEmptyWindowHint() {
+    CollectFixture f;
+    const QList<QAction*> bar = f.window->menuBar()->actions();
+    QCOMPARE(bar.value(0)->text(), QStringLiteral("New"));
+    QCOMPARE(bar.value(1)->objectName(), QStringLiteral("mmOpen"));
+    QCOMPARE(bar.value(2)->objectName(), QStringLiteral("mmRandom"));
+    QCOMPARE(f.find("mmTestSubject")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(f.find("mmEnterRatings")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    QVERIFY(f.find("mmTestSubject")->isEnabled());
+    QVERIFY(f.find("mmEnterRatings")->isEnabled());
+    QVERIFY(!f.find("mmEditRatings")->isEnabled());
+    auto* hint = f.find<QLabel>("emptyHint");
+    QVERIFY(hint->isVisible());
+    for (const char* key : {"Ctrl+N", "Ctrl+E", "Ctrl+O", "Ctrl+R"}) QVERIFY(hint->text().contains(key));
+    QVERIFY(hint->text().contains(QDir::toNativeSeparators(f.window->appFolder() + "Data")));
+    // The specified states are untouched by the addition.
+    QVERIFY(!f.find<QMenu>("mmChart")->isEnabled());
+    QVERIFY(!f.find("mmAnalys")->isEnabled());
+
+    f.open(ConformanceFile("realistic_1.cry"));
+    QVERIFY(!hint->isVisible());
+    QVERIFY(f.find("mmEditRatings")->isEnabled());
+    f.trigger("mmRandom");
+    QVERIFY(!f.find("mmEditRatings")->isEnabled());  // random ratings have no file to correct
+  }
+
+  void headerFormRefusesWhatADataFileCannotHold() {
+    CollectFixture f;
+    QTest::keyClick(f.window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(f.active(f.form()));
+    auto* code = f.find<QLineEdit>("code");
+    auto* ok = f.form()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QVERIFY(!ok->isEnabled());
+    CollectFixture::key(Qt::Key_Return);  // no code yet: the form stays
+    QVERIFY(f.form() && f.form()->isVisible());
+    CollectFixture::type(QStringLiteral("ab€"));  // the euro sign is in Windows-1251
+    QCOMPARE(code->text(), QStringLiteral("ab€"));
+    CollectFixture::type(QStringLiteral("ẞ"));
+    QCOMPARE(code->text(), QStringLiteral("ab€"));
+    auto* message = f.find<QLabel>("message");
+    QVERIFY(message->isVisible());
+    QVERIFY2(message->text().contains(QStringLiteral("\"ẞ\"")) && message->text().contains("U+1E9E"),
+             qPrintable(message->text()));
+    CollectFixture::type(QStringLiteral("/1"));
+    auto* warning = f.find<QLabel>("codeWarning");
+    QVERIFY(warning->isVisible());
+    QVERIFY(warning->text().contains(QStringLiteral("\"/\"")));
+    // A name the default key would scramble into a line break: refused at OK, naming the field.
+    CollectFixture::key(Qt::Key_Tab);
+    CollectFixture::type(QStringLiteral("Test Subject"));
+    CollectFixture::key(Qt::Key_Return);
+    QVERIFY(f.form());
+    QVERIFY2(message->text().startsWith(QStringLiteral("Full name")), qPrintable(message->text()));
+    CollectFixture::key(Qt::Key_Escape);
+    QTRY_VERIFY(!f.form());
+    QVERIFY(!f.test());
+  }
+
+  void wholeTestByKeyboard_data() {
+    QTest::addColumn<bool>("shuffle");
+    QTest::newRow("concepts in order") << false;
+    QTest::newRow("shuffled once for the subject") << true;
+  }
+  void wholeTestByKeyboard() {
+    QFETCH(bool, shuffle);
+    CollectFixture f;
+    f.startWith(Qt::Key_N, QStringLiteral("KEY-01"), shuffle);
+    OnScreenTest* test = f.test();
+    QVERIFY(test);
+    const std::array<int, 32> order = test->draft().order;
+    QCOMPARE(std::set<int>(order.begin(), order.end()).size(), size_t(32));
+    QCOMPARE(order == polvec::FixedConceptOrder(), !shuffle);
+    QCOMPARE(test->page(), 0);
+    CollectFixture::key(Qt::Key_Return);
+    QCOMPARE(test->page(), 1);
+
+    Positions positions = SomePositions(shuffle ? 11 : 12);
+    auto* name = test->findChild<QLabel*>("conceptName");
+    auto* counter = test->findChild<QLabel*>("counter");
+    auto* next = test->findChild<QPushButton*>("next");
+    for (int page = 1; page <= 32; ++page) {
+      const int conceptNo = order[page - 1];
+      QCOMPARE(test->page(), page);
+      QCOMPARE(name->text(), QString::fromUtf8(polvec::ConceptNames[conceptNo - 1]));
+      QCOMPARE(counter->text(), QStringLiteral("%1 / 32").arg(page));
+      for (int k = 1; k <= 18; ++k) {
+        QVERIFY(!next->isEnabled());
+        if (k == 18) {
+          CollectFixture::key(Qt::Key_Return);  // incomplete page: Enter does nothing
+          QCOMPARE(test->page(), page);
+        }
+        CollectFixture::key(Qt::Key_0 + positions[conceptNo - 1][k - 1]);
+      }
+      QVERIFY(next->isEnabled());
+      CollectFixture::key(Qt::Key_Return);
+      if (page == 5) {
+        // Back shows the previous conceptNo with its answers; a change there is kept.
+        CollectFixture::key(Qt::Key_PageUp);
+        QCOMPARE(test->page(), 5);
+        auto* sheet = test->findChild<ScaleSheet*>();
+        for (int k = 1; k <= 18; ++k) QCOMPARE(sheet->positions()[k - 1], positions[conceptNo - 1][k - 1]);
+        CollectFixture::key(Qt::Key_Right);  // first row: one step to the right
+        const int moved = std::min(7, positions[conceptNo - 1][0] + 1);
+        positions[conceptNo - 1][0] = moved;
+        CollectFixture::key(Qt::Key_Return);
+      }
+    }
+    QCOMPARE(test->page(), 33);
+    // Escape does not end the test.
+    CollectFixture::key(Qt::Key_Escape);
+    QVERIFY(f.test());
+    QCOMPARE(f.draftFolder().list().size(), size_t(1));
+
+    f.dialogs.answers << f.savedFile("KEY-01.cry");
+    CollectFixture::key(Qt::Key_Return);
+    QTRY_VERIFY(!f.test());
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    QCOMPARE(f.dialogs.requests.last().proposedName, QStringLiteral("KEY-01.cry"));
+    QCOMPARE(f.dialogs.requests.last().folder, f.window->appFolder() + "Data");
+
+    polvec::SubjectInfo subject;
+    const polvec::RatingMatrix ratings = ReadBack(f.savedFile("KEY-01.cry"), &subject);
+    for (int c = 1; c <= 32; ++c)
+      for (int k = 1; k <= 18; ++k) QCOMPARE(int(ratings.at(c, k)), KeyedRating(k, positions[c - 1][k - 1]));
+    QCOMPARE(subject.Code, std::string("KEY-01"));
+    QCOMPARE(subject.FullName, std::string("Сидоров Иван"));
+    QCOMPARE(QString::fromStdString(subject.TestDate), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(f.window->currentDataFile(), f.savedFile("KEY-01.cry"));
+    QCOMPARE(ShownReport(f), CliReport(f.savedFile("KEY-01.cry"), f.folder.path() + "/cli"));
+    QVERIFY(f.draftFolder().list().empty());
+  }
+
+  void closingTheTestAsksAndKeepsADraft() {
+    CollectFixture f;
+    f.startWith(Qt::Key_N, QStringLiteral("CLOSE-1"));
+    CollectFixture::key(Qt::Key_Return);
+    for (int k = 0; k < 18; ++k) CollectFixture::key(Qt::Key_4);
+    CollectFixture::key(Qt::Key_Return);
+    CollectFixture::key(Qt::Key_3);
+    QPointer<OnScreenTest> test = f.test();
+    // Closing the window: the first answer continues the test.
+    test->close();
+    QVERIFY(test);
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QCOMPARE(f.dialogs.questions[0].defaultAnswer, 0);
+    f.dialogs.choices << 1;  // stop, keeping the draft
+    test->close();
+    QTRY_VERIFY(!test);
+    const auto drafts = f.draftFolder().list();
+    QCOMPARE(drafts.size(), size_t(1));
+    QCOMPARE(drafts[0].draft.page, 2);
+    QCOMPARE(int(drafts[0].draft.ratings.at(2, 1)), KeyedRating(1, 3));
+
+    // The next start offers it; Resume (the default) opens the page where the subject stopped.
+    CollectFixture g;
+    g.collection->deleteLater();
+    g.collection = new SubjectCollection(g.window.get(), &g.dialogs, f.drafts.path());
+    g.dialogs.choices << 0;
+    g.collection->offerDrafts();
+    QCOMPARE(g.dialogs.questions.size(), 1);
+    QCOMPARE(g.dialogs.questions[0].answers.value(0), QStringLiteral("Resume"));
+    QVERIFY(g.dialogs.questions[0].text.contains("CLOSE-1"));
+    QVERIFY(g.active(g.test()));
+    QCOMPARE(g.test()->page(), 2);
+    QCOMPARE(g.test()->findChild<ScaleSheet*>()->positions()[0], 3);
+    QCOMPARE(g.test()->findChild<ScaleSheet*>()->currentRow(), 1);
+    // Discarding asks once more before the answers go.
+    g.dialogs.choices << 2 << 1;
+    g.test()->close();
+    QTRY_VERIFY(!g.test());
+    QVERIFY(f.draftFolder().list().empty());
+  }
+
+  void wholeGridByKeyboard() {
+    CollectFixture f;
+    f.startWith(Qt::Key_E, QStringLiteral("GRID-7"));
+    RatingsGrid* grid = f.grid();
+    QVERIFY(grid);
+    QCOMPARE(QApplication::focusWidget(), grid->table());
+    auto* save = grid->findChild<QPushButton*>("save");
+    const Positions typed = SomePositions(21);  // here the stored ratings themselves
+    QString keys;
+    for (const auto& row : typed)
+      for (int v : row) keys += QString::number(v);
+    // Refused keys in between change nothing and move nowhere.
+    keys.insert(40, QStringLiteral("8a0 -"));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QChar c : keys) {
+      QVERIFY(!save->isEnabled());
+      QTest::keyClick(grid->table(), c.toLatin1());
+    }
+    const qint64 ms = clock.elapsed();
+    QVERIFY(save->isEnabled());
+    // Each key is answered well within the tenth of a second a fast typist leaves.
+    QVERIFY2(ms < keys.size() * 20, qPrintable(QStringLiteral("%1 ms for %2 keys").arg(ms).arg(keys.size())));
+    // Backspace clears: Save goes off until the cell is typed again.
+    grid->table()->setCurrentCell(3, 4);
+    CollectFixture::key(Qt::Key_Backspace);
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(grid->table()->item(3, 4)->text(), QString());
+    QTest::keyClick(grid->table(), char('0' + typed[3][4]));
+    f.dialogs.answers << f.savedFile("GRID-7.cry");
+    CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!f.grid());
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    const polvec::RatingMatrix ratings = ReadBack(f.savedFile("GRID-7.cry"));
+    for (int c = 1; c <= 32; ++c)
+      for (int k = 1; k <= 18; ++k) QCOMPARE(int(ratings.at(c, k)), typed[c - 1][k - 1]);
+    QCOMPARE(ShownReport(f), CliReport(f.savedFile("GRID-7.cry"), f.folder.path() + "/cli"));
+    QVERIFY(f.draftFolder().list().empty());
+  }
+
+  void pasteFillsFromTheCurrentCell_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("error");  // empty when the block is taken
+    QTest::newRow("spreadsheet block") << 1 << 2 << "1\t2\t3\r\n4\t5\t6\r\n" << "";
+    QTest::newRow("last cells") << 31 << 16 << "7 7" << "";
+    QTest::newRow("a 9") << 1 << 2 << "1;2;3\n4;9;6" << "row 2, column 2 of the copied block (concept 3, scale 4)";
+    QTest::newRow("too wide") << 0 << 16 << "1 2 3" << "row 1, column 3 of the block";
+    QTest::newRow("too long") << 30 << 0 << "1\n2\n3" << "row 3, column 1 of the block";
+  }
+  void pasteFillsFromTheCurrentCell() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, block);
+    QFETCH(QString, error);
+    CollectFixture f;
+    f.startWith(Qt::Key_E, QStringLiteral("PASTE"));
+    RatingsTable* table = f.grid()->table();
+    QTest::keyClick(table, '5');  // one cell typed before
+    table->setCurrentCell(row, column);
+    QApplication::clipboard()->setText(block);
+    CollectFixture::key(Qt::Key_V, Qt::ControlModifier);
+    const polvec::SubjectDraft& draft = f.grid()->draft();
+    if (!error.isEmpty()) {
+      QCOMPARE(f.dialogs.errors.size(), 1);
+      QVERIFY2(f.dialogs.errors[0].contains(error), qPrintable(f.dialogs.errors[0] + " / " + error));
+      QCOMPARE(draft.answeredCount(), 1);
+      return;
+    }
+    QVERIFY(f.dialogs.errors.isEmpty());
+    const QStringList lines = block.trimmed().split(QRegularExpression("\\r?\\n"));
+    for (int r = 0; r < lines.size(); ++r) {
+      const QStringList values = lines[r].split(QRegularExpression("[\\t ;]"));
+      for (int c = 0; c < values.size(); ++c) {
+        QCOMPARE(int(draft.ratings.at(row + r + 1, column + c + 1)), values[c].toInt());
+        QCOMPARE(table->item(row + r, column + c)->text(), values[c]);
+      }
+    }
+    QCOMPARE(int(draft.ratings.at(1, 1)), 5);
+    // The draft holds the pasted block at once.
+    QCOMPARE(f.draftFolder().list().at(0).draft.answeredCount(), draft.answeredCount());
+  }
+
+  void editRatingsOfTheOpenedFile() {
+    CollectFixture f;
+    // An old file: some fields hold 0 or values above 7.
+    const QString source = f.savedFile("old.cry");
+    QVERIFY(QFile::copy(ConformanceFile("field_conversions.cry"), source));
+    f.open(source);
+    const polvec::RatingMatrix before = f.window->analysis()->ratings;
+    f.trigger("mmEditRatings");
+    QTRY_VERIFY(f.active(f.form()));
+    QCOMPARE(f.find<QLineEdit>("code")->text(), QString::fromStdString(f.window->analysis()->subject.Code));
+    CollectFixture::key(Qt::Key_Return);
+    QTRY_VERIFY(f.active(f.grid()));
+    RatingsGrid* grid = f.grid();
+    auto* save = grid->findChild<QPushButton*>("save");
+    QVERIFY(grid->draft().ratings == before);
+    std::vector<std::pair<int, int>> bad;
+    for (int c = 1; c <= 32; ++c)
+      for (int k = 1; k <= 18; ++k)
+        if (before.at(c, k) < 1 || before.at(c, k) > 7) bad.emplace_back(c - 1, k - 1);
+    QVERIFY(!bad.empty());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(grid->table()->item(bad[0].first, bad[0].second)->background() != QBrush());
+    for (const auto& [r, c] : bad) {
+      grid->table()->setCurrentCell(r, c);
+      QTest::keyClick(grid->table(), '4');
+    }
+    QVERIFY(save->isEnabled());
+    f.dialogs.answers << f.savedFile("fixed.cry");
+    CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!f.grid());
+    // The proposal never names the opened file.
+    QVERIFY(f.dialogs.requests.last().proposedName != QStringLiteral("old.cry"));
+    const polvec::RatingMatrix after = ReadBack(f.savedFile("fixed.cry"));
+    for (int c = 1; c <= 32; ++c)
+      for (int k = 1; k <= 18; ++k) {
+        const int was = before.at(c, k);
+        QCOMPARE(int(after.at(c, k)), was >= 1 && was <= 7 ? was : 4);
+      }
+    QVERIFY(ReadBack(source) == before);  // the old file is untouched
+    QCOMPARE(f.window->currentDataFile(), f.savedFile("fixed.cry"));
+  }
+};
+
+QTEST_MAIN(SubjectCollectionTest)
+#include "SubjectCollectionTest.moc"
