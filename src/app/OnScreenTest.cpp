@@ -60,7 +60,7 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
   auto* altBack = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
   connect(altBack, &QShortcut::activated, this, &OnScreenTest::goBack);
   resize(1024, 600);
-  showPage(draft_.page);
+  showPage(draft_.Page);
   // The draft exists from the first page on, so even the header survives a crash.
   keeper_->writeNow();
 }
@@ -176,65 +176,65 @@ QWidget* OnScreenTest::buildClosingPage() {
 }
 
 void OnScreenTest::showPage(int page) {
-  draft_.page = std::clamp(page, 0, kClosingPage);
-  if (draft_.page == 0) {
+  draft_.Page = std::clamp(page, 0, kClosingPage);
+  if (draft_.Page == 0) {
     pages_->setCurrentWidget(instructionPage_);
     setFocus();
     return;
   }
-  if (draft_.page == kClosingPage) {
+  if (draft_.Page == kClosingPage) {
     pages_->setCurrentWidget(closingPage_);
     setFocus();
     return;
   }
-  const int conceptNo = conceptOnPage(draft_.page);
+  const int conceptNo = conceptOnPage(draft_.Page);
   conceptName_->setText(QString::fromUtf8(polvec::ConceptNames[static_cast<size_t>(conceptNo - 1)]));
-  counter_->setText(tr("%1 / %2").arg(draft_.page).arg(polvec::kConceptCount));
-  progress_->setValue(draft_.page - 1);
+  counter_->setText(tr("%1 / %2").arg(draft_.Page).arg(polvec::kConceptCount));
+  progress_->setValue(draft_.Page - 1);
   ScaleSheet::Positions positions{};
   int firstOpen = -1;
   for (int k = 1; k <= polvec::kScaleCount; ++k) {
-    const int rating = draft_.ratings.at(conceptNo, k);
+    const int rating = draft_.Ratings.at(conceptNo, k);
     positions[static_cast<size_t>(k - 1)] = rating >= 1 && rating <= 7 ? polvec::PositionOfRating(k, rating) : 0;
     if (firstOpen < 0 && positions[static_cast<size_t>(k - 1)] == 0) firstOpen = k - 1;
   }
   sheet_->setPositions(positions);
   sheet_->setCurrentRow(firstOpen < 0 ? 0 : firstOpen);
   next_->setEnabled(sheet_->complete());
-  back_->setEnabled(draft_.page > 1);
+  back_->setEnabled(draft_.Page > 1);
   pages_->setCurrentWidget(conceptPage_);
   sheet_->setFocus();
 }
 
 bool OnScreenTest::pageComplete() const {
-  return draft_.page >= 1 && draft_.page <= polvec::kConceptCount && sheet_->complete();
+  return draft_.Page >= 1 && draft_.Page <= polvec::kConceptCount && sheet_->complete();
 }
 
 void OnScreenTest::rowChosen(int row, int position) {
   const int scale = row + 1;
-  draft_.ratings.set(conceptOnPage(draft_.page), scale, static_cast<uint8_t>(polvec::RatingOfPosition(scale, position)));
+  draft_.Ratings.set(conceptOnPage(draft_.Page), scale, static_cast<uint8_t>(polvec::RatingOfPosition(scale, position)));
   next_->setEnabled(sheet_->complete());
   keeper_->changed();
 }
 
 void OnScreenTest::goNext() {
-  if (draft_.page == kClosingPage) return;
-  if (draft_.page >= 1 && !pageComplete()) return;
-  showPage(draft_.page + 1);
+  if (draft_.Page == kClosingPage) return;
+  if (draft_.Page >= 1 && !pageComplete()) return;
+  showPage(draft_.Page + 1);
   keeper_->writeNow();
 }
 
 void OnScreenTest::goBack() {
-  if (draft_.page <= 1) return;
-  showPage(draft_.page - 1);
+  if (draft_.Page <= 1) return;
+  showPage(draft_.Page - 1);
   keeper_->writeNow();
 }
 
 void OnScreenTest::save() {
-  if (draft_.page != kClosingPage || !draft_.complete()) return;
+  if (draft_.Page != kClosingPage || !draft_.complete()) return;
   polvec::DataFileContent content;
-  content.header = draft_.header;
-  content.ratings = draft_.ratings;
+  content.Header = draft_.Header;
+  content.Ratings = draft_.Ratings;
   if (!save_(this, content)) return;
   keeper_->discard();
   finished_ = true;
@@ -244,7 +244,7 @@ void OnScreenTest::save() {
 void OnScreenTest::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
-    if (draft_.page == kClosingPage) save();
+    if (draft_.Page == kClosingPage) save();
     else goNext();
     return;
   }

@@ -30,7 +30,7 @@ class OnScreenTest : public QWidget {
   ~OnScreenTest() override;
 
   // 0 the instruction, 1..32 a concept page, 33 the closing page.
-  int page() const { return draft_.page; }
+  int page() const { return draft_.Page; }
   const polvec::SubjectDraft& draft() const { return draft_; }
 
   void goNext();
@@ -46,7 +46,7 @@ class OnScreenTest : public QWidget {
   QWidget* buildConceptPage();
   QWidget* buildClosingPage();
   void showPage(int page);
-  int conceptOnPage(int page) const { return draft_.order[static_cast<size_t>(page - 1)]; }
+  int conceptOnPage(int page) const { return draft_.Order[static_cast<size_t>(page - 1)]; }
   void rowChosen(int row, int position);
   bool pageComplete() const;
 

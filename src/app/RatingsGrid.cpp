@@ -96,8 +96,8 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
     : QWidget(parent, Qt::Window), draft_(draft), dialogs_(dialogs), save_(std::move(save)) {
   setObjectName(QStringLiteral("RatingsGrid"));
   setAttribute(Qt::WA_DeleteOnClose);
-  const QString code = QString::fromStdString(draft_.header[1]);
-  setWindowTitle(draft_.kind == polvec::SubjectDraft::Kind::Edit ? tr("Edit ratings: %1").arg(code)
+  const QString code = QString::fromStdString(draft_.Header[1]);
+  setWindowTitle(draft_.DraftKind == polvec::SubjectDraft::Kind::Edit ? tr("Edit ratings: %1").arg(code)
                                                                   : tr("Enter ratings: %1").arg(code));
   keeper_ = new DraftKeeper(drafts, draftId, [this] { return draft_; }, this);
   connect(keeper_, &DraftKeeper::writeFailed, this, [this](const QString& message) {
@@ -108,7 +108,7 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
 
   auto* layout = new QVBoxLayout(this);
   auto* who = new QLabel(tr("%1   %2   %3")
-                             .arg(code, QString::fromStdString(draft_.header[2]), QString::fromStdString(draft_.header[0])),
+                             .arg(code, QString::fromStdString(draft_.Header[2]), QString::fromStdString(draft_.Header[0])),
                          this);
   QFont bold = who->font();
   bold.setBold(true);
@@ -122,7 +122,7 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   layout->addWidget(table_, 1);
   for (int r = 1; r <= polvec::kConceptCount; ++r)
     for (int k = 1; k <= polvec::kScaleCount; ++k) {
-      const int v = draft_.ratings.at(r, k);
+      const int v = draft_.Ratings.at(r, k);
       table_->showRating(r - 1, k - 1, v);
       goodCount_ += IsRating(v);
     }
@@ -155,8 +155,8 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   connect(saveKey, &QShortcut::activated, this, &RatingsGrid::save);
 
   resize(1024, 600);
-  table_->setCurrentCell(draft_.row, draft_.column);
-  currentCellChanged(draft_.row, draft_.column);
+  table_->setCurrentCell(draft_.Row, draft_.Column);
+  currentCellChanged(draft_.Row, draft_.Column);
   updateStatus();
   table_->setFocus();
 }
@@ -164,10 +164,10 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
 RatingsGrid::~RatingsGrid() = default;
 
 void RatingsGrid::setRating(int row, int column, int value) {
-  const int before = draft_.ratings.at(row + 1, column + 1);
+  const int before = draft_.Ratings.at(row + 1, column + 1);
   if (before == value) return;
   goodCount_ += IsRating(value) - IsRating(before);
-  draft_.ratings.set(row + 1, column + 1, static_cast<uint8_t>(value));
+  draft_.Ratings.set(row + 1, column + 1, static_cast<uint8_t>(value));
   table_->showRating(row, column, value);
   edited_ = true;
   updateStatus();
@@ -176,8 +176,8 @@ void RatingsGrid::setRating(int row, int column, int value) {
 
 void RatingsGrid::currentCellChanged(int row, int column) {
   if (row < 0 || column < 0) return;
-  draft_.row = row;
-  draft_.column = column;
+  draft_.Row = row;
+  draft_.Column = column;
   const int k = column + 1;
   cellInfo_->setText(tr("Concept %1, scale %2:  1 = %3,  7 = %4")
                          .arg(QString::fromStdString(polvec::ConceptLabel(row + 1)))
@@ -188,7 +188,7 @@ void RatingsGrid::currentCellChanged(int row, int column) {
 void RatingsGrid::updateStatus() {
   const int bad = [this] {
     int n = 0;
-    for (uint8_t v : draft_.ratings.cells()) n += v != 0 && !IsRating(v);
+    for (uint8_t v : draft_.Ratings.cells()) n += v != 0 && !IsRating(v);
     return n;
   }();
   QString text = tr("%1 of %2 ratings filled").arg(goodCount_).arg(kCells);
@@ -206,16 +206,16 @@ void RatingsGrid::paste() {
   if (!block.ok()) {
     error = tr("Nothing was pasted: row %1, column %2 of the copied block (concept %3, scale %4) holds \"%5\", "
                "which is not a rating 1 to 7.")
-                .arg(block.badRow)
-                .arg(block.badColumn)
-                .arg(row0 + block.badRow)
-                .arg(column0 + block.badColumn)
-                .arg(QString::fromStdString(block.badText));
-  } else if (block.rows.empty()) {
+                .arg(block.BadRow)
+                .arg(block.BadColumn)
+                .arg(row0 + block.BadRow)
+                .arg(column0 + block.BadColumn)
+                .arg(QString::fromStdString(block.BadText));
+  } else if (block.Rows.empty()) {
     error = tr("Nothing was pasted: the clipboard holds no ratings.");
   } else {
-    for (size_t r = 0; r < block.rows.size() && error.isEmpty(); ++r) {
-      const int width = static_cast<int>(block.rows[r].size());
+    for (size_t r = 0; r < block.Rows.size() && error.isEmpty(); ++r) {
+      const int width = static_cast<int>(block.Rows[r].size());
       if (row0 + static_cast<int>(r) >= polvec::kConceptCount || column0 + width > polvec::kScaleCount) {
         const int badColumn = row0 + static_cast<int>(r) >= polvec::kConceptCount ? 1 : polvec::kScaleCount - column0 + 1;
         error = tr("Nothing was pasted: the copied block does not fit from concept %1, scale %2; row %3, column %4 "
@@ -231,12 +231,12 @@ void RatingsGrid::paste() {
     dialogs_->showError(this, error);
     return;
   }
-  for (size_t r = 0; r < block.rows.size(); ++r)
-    for (size_t c = 0; c < block.rows[r].size(); ++c)
-      setRating(row0 + static_cast<int>(r), column0 + static_cast<int>(c), block.rows[r][c]);
+  for (size_t r = 0; r < block.Rows.size(); ++r)
+    for (size_t c = 0; c < block.Rows[r].size(); ++c)
+      setRating(row0 + static_cast<int>(r), column0 + static_cast<int>(c), block.Rows[r][c]);
   // On past the block, as if it had been typed.
-  const int last = (row0 + static_cast<int>(block.rows.size()) - 1) * polvec::kScaleCount + column0 +
-                   static_cast<int>(block.rows.back().size());
+  const int last = (row0 + static_cast<int>(block.Rows.size()) - 1) * polvec::kScaleCount + column0 +
+                   static_cast<int>(block.Rows.back().size());
   if (last < kCells) table_->setCurrentCell(last / polvec::kScaleCount, last % polvec::kScaleCount);
   keeper_->writeNow();
 }
@@ -244,8 +244,8 @@ void RatingsGrid::paste() {
 void RatingsGrid::save() {
   if (goodCount_ != kCells) return;
   polvec::DataFileContent content;
-  content.header = draft_.header;
-  content.ratings = draft_.ratings;
+  content.Header = draft_.Header;
+  content.Ratings = draft_.Ratings;
   keeper_->writeNow();
   if (!save_(this, content)) return;
   keeper_->discard();

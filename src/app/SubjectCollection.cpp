@@ -14,6 +14,7 @@
 #include "Cp1251.h"
 #include "DialogProvider.h"
 #include "FileError.h"
+#include "InputError.h"
 #include "MainWindow.h"
 #include "OnScreenTest.h"
 #include "RatingsGrid.h"
@@ -115,9 +116,9 @@ void SubjectCollection::askHeader(SubjectHeaderForm::Purpose purpose, const Head
 void SubjectCollection::testSubject() {
   askHeader(SubjectHeaderForm::Purpose::Test, SubjectHeaderForm::NewSubjectHeader(), [this](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;
-    draft.kind = polvec::SubjectDraft::Kind::Test;
-    draft.header = form.header();
-    draft.order = form.shuffled() ? polvec::ShuffledConceptOrder() : polvec::FixedConceptOrder();
+    draft.DraftKind = polvec::SubjectDraft::Kind::Test;
+    draft.Header = form.header();
+    draft.Order = form.shuffled() ? polvec::ShuffledConceptOrder() : polvec::FixedConceptOrder();
     openTest(draft, std::string());
   });
 }
@@ -125,9 +126,9 @@ void SubjectCollection::testSubject() {
 void SubjectCollection::enterRatings() {
   askHeader(SubjectHeaderForm::Purpose::Entry, SubjectHeaderForm::NewSubjectHeader(), [this](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;
-    draft.kind = polvec::SubjectDraft::Kind::Entry;
-    draft.header = form.header();
-    draft.order = polvec::FixedConceptOrder();
+    draft.DraftKind = polvec::SubjectDraft::Kind::Entry;
+    draft.Header = form.header();
+    draft.Order = polvec::FixedConceptOrder();
     openGrid(draft, std::string());
   });
 }
@@ -138,15 +139,15 @@ void SubjectCollection::editRatings() {
   if (!current || source.isEmpty()) return;
   HeaderTexts header;
   for (int i = 0; i < polvec::kHeaderLineCount; ++i)
-    header[static_cast<size_t>(i)] = polvec::DecodeCp1251(current->subject.HeaderLines[static_cast<size_t>(i)]);
-  const polvec::RatingMatrix ratings = current->ratings;
+    header[static_cast<size_t>(i)] = polvec::DecodeCp1251(current->Subject.HeaderLines[static_cast<size_t>(i)]);
+  const polvec::RatingMatrix ratings = current->Ratings;
   askHeader(SubjectHeaderForm::Purpose::Edit, header, [this, ratings, source](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;
-    draft.kind = polvec::SubjectDraft::Kind::Edit;
-    draft.header = form.header();
-    draft.ratings = ratings;
-    draft.order = polvec::FixedConceptOrder();
-    draft.sourceFile = source.toStdString();
+    draft.DraftKind = polvec::SubjectDraft::Kind::Edit;
+    draft.Header = form.header();
+    draft.Ratings = ratings;
+    draft.Order = polvec::FixedConceptOrder();
+    draft.SourceFile = source.toStdString();
     openGrid(draft, std::string());
   });
 }
@@ -162,7 +163,7 @@ OnScreenTest* SubjectCollection::openTest(const polvec::SubjectDraft& draft, con
 }
 
 RatingsGrid* SubjectCollection::openGrid(const polvec::SubjectDraft& draft, const std::string& draftId) {
-  const QString source = QString::fromStdString(draft.sourceFile);
+  const QString source = QString::fromStdString(draft.SourceFile);
   auto* grid = new RatingsGrid(
       draft, drafts_, draftId, dialogs_,
       [this, source](QWidget* parent, const polvec::DataFileContent& content) {
@@ -199,7 +200,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   FileDialogRequest request;
   request.title = tr("Save the subject's data file");
   request.folder = window_->appFolder() + QStringLiteral("Data");
-  request.proposedName = proposedName(content.header[1], sourceFile);
+  request.proposedName = proposedName(content.Header[1], sourceFile);
   request.filter = QStringLiteral("CRY files (*.cry)");
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
@@ -218,14 +219,14 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
 
 void SubjectCollection::offerDrafts() {
   for (const polvec::DraftFolder::Entry& entry : drafts_.list()) {
-    const polvec::SubjectDraft& draft = entry.draft;
+    const polvec::SubjectDraft& draft = entry.Draft;
     const bool complete = draft.complete();
     ChoiceRequest request;
     request.title = tr("Unfinished subject");
     request.text = tr("%1 of %2 (%3), last kept %4: %5 of 576 ratings given.")
-                       .arg(DraftKindText(draft.kind), QString::fromStdString(draft.header[1]),
-                            QString::fromStdString(draft.header[2]),
-                            QString::fromStdString(draft.savedAt).replace(QLatin1Char('T'), QLatin1Char(' ')))
+                       .arg(DraftKindText(draft.DraftKind), QString::fromStdString(draft.Header[1]),
+                            QString::fromStdString(draft.Header[2]),
+                            QString::fromStdString(draft.SavedAt).replace(QLatin1Char('T'), QLatin1Char(' ')))
                        .arg(draft.answeredCount());
     request.answers << tr("Resume");
     if (complete) request.answers << tr("Save as a data file...");
@@ -235,20 +236,20 @@ void SubjectCollection::offerDrafts() {
     const int chosen = dialogs_->askChoice(window_, request);
     const QString answer = request.answers.value(chosen);
     if (answer == tr("Resume")) {
-      if (draft.kind == polvec::SubjectDraft::Kind::Test) openTest(draft, entry.id);
-      else openGrid(draft, entry.id);
+      if (draft.DraftKind == polvec::SubjectDraft::Kind::Test) openTest(draft, entry.Id);
+      else openGrid(draft, entry.Id);
     } else if (answer == tr("Save as a data file...")) {
-      polvec::DataFileContent content{draft.header, draft.ratings};
-      if (saveSubject(window_, content, QString::fromStdString(draft.sourceFile))) drafts_.remove(entry.id);
+      polvec::DataFileContent content{draft.Header, draft.Ratings};
+      if (saveSubject(window_, content, QString::fromStdString(draft.SourceFile))) drafts_.remove(entry.Id);
     } else if (answer == tr("Discard")) {
       ChoiceRequest sure;
       sure.title = tr("Discard the answers?");
       sure.text = tr("The %1 ratings of %2 will be gone for good.")
                       .arg(draft.answeredCount())
-                      .arg(QString::fromStdString(draft.header[1]));
+                      .arg(QString::fromStdString(draft.Header[1]));
       sure.answers = {tr("Keep them"), tr("Discard")};
       sure.escapeAnswer = 0;
-      if (dialogs_->askChoice(window_, sure) == 1) drafts_.remove(entry.id);
+      if (dialogs_->askChoice(window_, sure) == 1) drafts_.remove(entry.Id);
     }
   }
 }

@@ -12,7 +12,7 @@
 
 #include "Cp1251.h"
 #include "DataFile.h"
-#include "FileError.h"
+#include "InputError.h"
 #include "SafeFileName.h"
 
 namespace {
@@ -173,7 +173,7 @@ void SubjectHeaderForm::accept() {
   // twenty minutes of answers in a file that cannot be written.
   polvec::DataFileContent content;
   for (int line = 0; line < polvec::kHeaderLineCount; ++line) {
-    content.header[static_cast<size_t>(line)] = fields_[line]->text().toStdString();
+    content.Header[static_cast<size_t>(line)] = fields_[line]->text().toStdString();
     try {
       polvec::BuildDataFileBytes(content, key_);
     } catch (const polvec::InputError&) {

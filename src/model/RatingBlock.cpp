@@ -66,15 +66,15 @@ RatingBlock ParseRatingBlock(std::string_view text) {
     for (size_t c = 0; c < fields.size() || (fields.empty() && c == 0); ++c) {
       const std::string_view field = c < fields.size() ? fields[c] : std::string_view();
       if (field.size() != 1 || field[0] < '1' || field[0] > '7') {
-        block.badRow = static_cast<int>(r + 1);
-        block.badColumn = static_cast<int>(c + 1);
-        block.badText = std::string(field);
-        block.rows.clear();
+        block.BadRow = static_cast<int>(r + 1);
+        block.BadColumn = static_cast<int>(c + 1);
+        block.BadText = std::string(field);
+        block.Rows.clear();
         return block;
       }
       row.push_back(field[0] - '0');
     }
-    block.rows.push_back(std::move(row));
+    block.Rows.push_back(std::move(row));
   }
   return block;
 }

@@ -9,12 +9,12 @@
 namespace polvec {
 
 struct RatingBlock {
-  std::vector<std::vector<int>> rows;  // each value 1..7
+  std::vector<std::vector<int>> Rows;  // each value 1..7
   // Where the block is bad, counted from 1 within the block; 0 when it is good.
-  int badRow = 0;
-  int badColumn = 0;
-  std::string badText;  // the offending field as typed (empty for a missing one)
-  bool ok() const { return badRow == 0; }
+  int BadRow = 0;
+  int BadColumn = 0;
+  std::string BadText;  // the offending field as typed (empty for a missing one)
+  bool ok() const { return BadRow == 0; }
 };
 
 // A line holding a tab splits at tabs, else at semicolons, else at commas,

@@ -47,7 +47,7 @@ int IntIn(const QJsonObject& object, const char* name, int low, int high) {
 bool SubjectDraft::complete() const { return answeredCount() == kConceptCount * kScaleCount; }
 
 int SubjectDraft::answeredCount() const {
-  return static_cast<int>(std::count_if(ratings.cells().begin(), ratings.cells().end(),
+  return static_cast<int>(std::count_if(Ratings.cells().begin(), Ratings.cells().end(),
                                         [](uint8_t v) { return v >= 1 && v <= 7; }));
 }
 
@@ -66,25 +66,25 @@ std::array<int, kConceptCount> ShuffledConceptOrder() {
 std::string SerializeDraft(const SubjectDraft& draft) {
   QJsonObject object;
   object.insert(QStringLiteral("format"), kDraftFormat);
-  object.insert(QStringLiteral("kind"), QLatin1String(KindName(draft.kind)));
+  object.insert(QStringLiteral("kind"), QLatin1String(KindName(draft.DraftKind)));
   QJsonArray header;
-  for (const std::string& text : draft.header) header.append(QString::fromStdString(text));
+  for (const std::string& text : draft.Header) header.append(QString::fromStdString(text));
   object.insert(QStringLiteral("header"), header);
   QJsonArray rows;
   for (int r = 1; r <= kConceptCount; ++r) {
     QJsonArray row;
-    for (int k = 1; k <= kScaleCount; ++k) row.append(draft.ratings.at(r, k));
+    for (int k = 1; k <= kScaleCount; ++k) row.append(draft.Ratings.at(r, k));
     rows.append(row);
   }
   object.insert(QStringLiteral("ratings"), rows);
   QJsonArray order;
-  for (int n : draft.order) order.append(n);
+  for (int n : draft.Order) order.append(n);
   object.insert(QStringLiteral("order"), order);
-  object.insert(QStringLiteral("page"), draft.page);
-  object.insert(QStringLiteral("row"), draft.row);
-  object.insert(QStringLiteral("column"), draft.column);
-  object.insert(QStringLiteral("sourceFile"), QString::fromStdString(draft.sourceFile));
-  object.insert(QStringLiteral("savedAt"), QString::fromStdString(draft.savedAt));
+  object.insert(QStringLiteral("page"), draft.Page);
+  object.insert(QStringLiteral("row"), draft.Row);
+  object.insert(QStringLiteral("column"), draft.Column);
+  object.insert(QStringLiteral("sourceFile"), QString::fromStdString(draft.SourceFile));
+  object.insert(QStringLiteral("savedAt"), QString::fromStdString(draft.SavedAt));
   return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
 }
 
@@ -97,14 +97,14 @@ SubjectDraft ParseDraft(std::string_view text) {
   if (object.value(QStringLiteral("format")).toInt() != kDraftFormat) NotADraft("unknown format");
   SubjectDraft draft;
   const QString kind = object.value(QStringLiteral("kind")).toString();
-  if (kind == QLatin1String("test")) draft.kind = SubjectDraft::Kind::Test;
-  else if (kind == QLatin1String("entry")) draft.kind = SubjectDraft::Kind::Entry;
-  else if (kind == QLatin1String("edit")) draft.kind = SubjectDraft::Kind::Edit;
+  if (kind == QLatin1String("test")) draft.DraftKind = SubjectDraft::Kind::Test;
+  else if (kind == QLatin1String("entry")) draft.DraftKind = SubjectDraft::Kind::Entry;
+  else if (kind == QLatin1String("edit")) draft.DraftKind = SubjectDraft::Kind::Edit;
   else NotADraft("unknown kind");
 
   const QJsonArray header = object.value(QStringLiteral("header")).toArray();
   if (header.size() != kHeaderLineCount) NotADraft("header");
-  for (int i = 0; i < kHeaderLineCount; ++i) draft.header[static_cast<size_t>(i)] = header[i].toString().toStdString();
+  for (int i = 0; i < kHeaderLineCount; ++i) draft.Header[static_cast<size_t>(i)] = header[i].toString().toStdString();
 
   const QJsonArray rows = object.value(QStringLiteral("ratings")).toArray();
   if (rows.size() != kConceptCount) NotADraft("ratings");
@@ -114,7 +114,7 @@ SubjectDraft ParseDraft(std::string_view text) {
     for (int k = 1; k <= kScaleCount; ++k) {
       const int v = row[k - 1].toInt(-1);
       if (v < 0 || v > 99) NotADraft("rating out of range");
-      draft.ratings.set(r, k, static_cast<uint8_t>(v));
+      draft.Ratings.set(r, k, static_cast<uint8_t>(v));
     }
   }
 
@@ -125,13 +125,13 @@ SubjectDraft ParseDraft(std::string_view text) {
     const int n = order[i].toInt(0);
     if (n < 1 || n > kConceptCount || seen[static_cast<size_t>(n - 1)]) NotADraft("order is no permutation");
     seen[static_cast<size_t>(n - 1)] = true;
-    draft.order[static_cast<size_t>(i)] = n;
+    draft.Order[static_cast<size_t>(i)] = n;
   }
-  draft.page = IntIn(object, "page", 0, kConceptCount + 1);
-  draft.row = IntIn(object, "row", 0, kConceptCount - 1);
-  draft.column = IntIn(object, "column", 0, kScaleCount - 1);
-  draft.sourceFile = object.value(QStringLiteral("sourceFile")).toString().toStdString();
-  draft.savedAt = object.value(QStringLiteral("savedAt")).toString().toStdString();
+  draft.Page = IntIn(object, "page", 0, kConceptCount + 1);
+  draft.Row = IntIn(object, "row", 0, kConceptCount - 1);
+  draft.Column = IntIn(object, "column", 0, kScaleCount - 1);
+  draft.SourceFile = object.value(QStringLiteral("sourceFile")).toString().toStdString();
+  draft.SavedAt = object.value(QStringLiteral("savedAt")).toString().toStdString();
   return draft;
 }
 
@@ -143,7 +143,7 @@ void DraftFolder::save(const std::string& id, SubjectDraft& draft) const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) throw FileError(folder_.string(), ec.message());
-  draft.savedAt = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+  draft.SavedAt = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
   WriteFileAtomically(file(id), SerializeDraft(draft));
 }
 
@@ -173,7 +173,7 @@ std::vector<DraftFolder::Entry> DraftFolder::list() const {
     }
   }
   std::sort(drafts.begin(), drafts.end(),
-            [](const Entry& a, const Entry& b) { return std::tie(a.draft.savedAt, a.id) < std::tie(b.draft.savedAt, b.id); });
+            [](const Entry& a, const Entry& b) { return std::tie(a.Draft.SavedAt, a.Id) < std::tie(b.Draft.SavedAt, b.Id); });
   return drafts;
 }
 

@@ -16,23 +16,23 @@ namespace polvec {
 
 struct SubjectDraft {
   enum class Kind { Test, Entry, Edit };
-  Kind kind = Kind::Test;
+  Kind DraftKind = Kind::Test;
   // The nine header texts of the data file (UTF-8): date, code, full name,
   // three label and value pairs.
-  std::array<std::string, kHeaderLineCount> header;
+  std::array<std::string, kHeaderLineCount> Header;
   // Stored (keyed) ratings in concept order; 0 is a rating not given yet.
-  RatingMatrix ratings;
+  RatingMatrix Ratings;
   // The concepts in the order the subject meets them (1..32 each once).
-  std::array<int, kConceptCount> order{};
-  // The test's page: 0 the instruction, 1..32 the concept pages in `order`,
+  std::array<int, kConceptCount> Order{};
+  // The test's page: 0 the instruction, 1..32 the concept pages in `Order`,
   // 33 the closing page. The grid's current cell: row and column from 0.
-  int page = 0;
-  int row = 0;
-  int column = 0;
+  int Page = 0;
+  int Row = 0;
+  int Column = 0;
   // The data file being corrected (Edit only), as a local path in UTF-8.
-  std::string sourceFile;
+  std::string SourceFile;
   // When the draft was last written, ISO 8601 local time.
-  std::string savedAt;
+  std::string SavedAt;
 
   // 576 ratings, each 1..7.
   bool complete() const;
@@ -61,8 +61,8 @@ class DraftFolder {
   void remove(const std::string& id) const;
 
   struct Entry {
-    std::string id;
-    SubjectDraft draft;
+    std::string Id;
+    SubjectDraft Draft;
   };
   // The readable drafts, oldest first; a file that does not read as a draft is
   // left where it is and not offered.

@@ -198,7 +198,7 @@ class SubjectCollectionTest : public QObject {
     f.startWith(Qt::Key_N, QStringLiteral("KEY-01"), shuffle);
     OnScreenTest* test = f.test();
     QVERIFY(test);
-    const std::array<int, 32> order = test->draft().order;
+    const std::array<int, 32> order = test->draft().Order;
     QCOMPARE(std::set<int>(order.begin(), order.end()).size(), size_t(32));
     QCOMPARE(order == polvec::FixedConceptOrder(), !shuffle);
     QCOMPARE(test->page(), 0);
@@ -279,8 +279,8 @@ class SubjectCollectionTest : public QObject {
     QTRY_VERIFY(!test);
     const auto drafts = f.draftFolder().list();
     QCOMPARE(drafts.size(), size_t(1));
-    QCOMPARE(drafts[0].draft.page, 2);
-    QCOMPARE(int(drafts[0].draft.ratings.at(2, 1)), KeyedRating(1, 3));
+    QCOMPARE(drafts[0].Draft.Page, 2);
+    QCOMPARE(int(drafts[0].Draft.Ratings.at(2, 1)), KeyedRating(1, 3));
 
     // The next start offers it; Resume (the default) opens the page where the subject stopped.
     CollectFixture g;
@@ -377,13 +377,13 @@ class SubjectCollectionTest : public QObject {
     for (int r = 0; r < lines.size(); ++r) {
       const QStringList values = lines[r].split(QRegularExpression("[\\t ;]"));
       for (int c = 0; c < values.size(); ++c) {
-        QCOMPARE(int(draft.ratings.at(row + r + 1, column + c + 1)), values[c].toInt());
+        QCOMPARE(int(draft.Ratings.at(row + r + 1, column + c + 1)), values[c].toInt());
         QCOMPARE(table->item(row + r, column + c)->text(), values[c]);
       }
     }
-    QCOMPARE(int(draft.ratings.at(1, 1)), 5);
+    QCOMPARE(int(draft.Ratings.at(1, 1)), 5);
     // The draft holds the pasted block at once.
-    QCOMPARE(f.draftFolder().list().at(0).draft.answeredCount(), draft.answeredCount());
+    QCOMPARE(f.draftFolder().list().at(0).Draft.answeredCount(), draft.answeredCount());
   }
 
   void editRatingsOfTheOpenedFile() {
@@ -392,15 +392,15 @@ class SubjectCollectionTest : public QObject {
     const QString source = f.savedFile("old.cry");
     QVERIFY(QFile::copy(ConformanceFile("field_conversions.cry"), source));
     f.open(source);
-    const polvec::RatingMatrix before = f.window->analysis()->ratings;
+    const polvec::RatingMatrix before = f.window->analysis()->Ratings;
     f.trigger("mmEditRatings");
     QTRY_VERIFY(f.active(f.form()));
-    QCOMPARE(f.find<QLineEdit>("code")->text(), QString::fromStdString(f.window->analysis()->subject.Code));
+    QCOMPARE(f.find<QLineEdit>("code")->text(), QString::fromStdString(f.window->analysis()->Subject.Code));
     CollectFixture::key(Qt::Key_Return);
     QTRY_VERIFY(f.active(f.grid()));
     RatingsGrid* grid = f.grid();
     auto* save = grid->findChild<QPushButton*>("save");
-    QVERIFY(grid->draft().ratings == before);
+    QVERIFY(grid->draft().Ratings == before);
     std::vector<std::pair<int, int>> bad;
     for (int c = 1; c <= 32; ++c)
       for (int k = 1; k <= 18; ++k)
