@@ -7,8 +7,9 @@ cd "$(dirname "$0")"
 # What building and running the program needs.
 RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgif-dev fonts-liberation)
 # What the tests and the benchmarks need besides: unrtf reads the RTF reports
-# back, Google Benchmark builds bench/.
-TEST_PACKAGES=(unrtf libbenchmark-dev)
+# back, pdftotext reads the blank form for paper back, Google Benchmark builds
+# bench/.
+TEST_PACKAGES=(unrtf libbenchmark-dev poppler-utils)
 
 # install_missing PACKAGE...: installs those that are not installed yet.
 install_missing() {

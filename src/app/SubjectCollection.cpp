@@ -8,9 +8,11 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include "AtomicFile.h"
+#include "BlankForm.h"
 #include "Cp1251.h"
 #include "DialogProvider.h"
 #include "FileError.h"
@@ -62,6 +64,9 @@ void SubjectCollection::createMenu() {
   mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, &SubjectCollection::editRatings);
   mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
   mmEditRatings->setEnabled(false);
+  mmNew->addSeparator();
+  mmBlankForm = mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, &SubjectCollection::saveBlankForm);
+  mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
   // The window's shortcuts work while the menu is closed.
   window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings});
   // First on the bar, before Open.
@@ -157,6 +162,7 @@ OnScreenTest* SubjectCollection::openTest(const polvec::SubjectDraft& draft, con
       draft, drafts_, draftId, dialogs_,
       [this](QWidget* parent, const polvec::DataFileContent& content) { return saveSubject(parent, content, {}); },
       window_);
+  test->setGeometry(window_->screen()->availableGeometry());
   test->showMaximized();
   test->activateWindow();
   return test;
@@ -170,7 +176,8 @@ RatingsGrid* SubjectCollection::openGrid(const polvec::SubjectDraft& draft, cons
         return saveSubject(parent, content, source);
       },
       window_);
-  grid->show();
+  grid->setGeometry(window_->screen()->availableGeometry());
+  grid->showMaximized();
   grid->activateWindow();
   return grid;
 }
@@ -223,9 +230,10 @@ void SubjectCollection::offerDrafts() {
     const bool complete = draft.complete();
     ChoiceRequest request;
     request.title = tr("Unfinished subject");
-    request.text = tr("%1 of %2 (%3), last kept %4: %5 of 576 ratings given.")
-                       .arg(DraftKindText(draft.DraftKind), QString::fromStdString(draft.Header[1]),
-                            QString::fromStdString(draft.Header[2]),
+    QString who = QString::fromStdString(draft.Header[1]);
+    if (!draft.Header[2].empty()) who += QStringLiteral(" (%1)").arg(QString::fromStdString(draft.Header[2]));
+    request.text = tr("%1 of %2, last kept %3: %4 of 576 ratings given.")
+                       .arg(DraftKindText(draft.DraftKind), who,
                             QString::fromStdString(draft.SavedAt).replace(QLatin1Char('T'), QLatin1Char(' ')))
                        .arg(draft.answeredCount());
     request.answers << tr("Resume");
@@ -251,5 +259,23 @@ void SubjectCollection::offerDrafts() {
       sure.escapeAnswer = 0;
       if (dialogs_->askChoice(window_, sure) == 1) drafts_.remove(entry.Id);
     }
+  }
+}
+
+void SubjectCollection::saveBlankForm() {
+  FileDialogRequest request;
+  request.title = tr("Save the blank form");
+  request.folder = window_->appFolder() + QStringLiteral("Results");
+  request.proposedName = tr("Polvec blank form") + QStringLiteral(".pdf");
+  request.filter = QStringLiteral("PDF files (*.pdf)");
+  request.defaultSuffix = QStringLiteral("pdf");
+  const QString path = dialogs_->getSaveFileName(window_, request);
+  if (path.isEmpty()) return;
+  try {
+    const QByteArray pdf = BlankFormPdf();
+    polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  } catch (const polvec::FileError& e) {
+    dialogs_->showError(window_, QString::fromStdString(e.path()) + QStringLiteral("\n\n") +
+                                     QString::fromStdString(e.reason()));
   }
 }

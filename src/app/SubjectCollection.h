@@ -36,6 +36,8 @@ class SubjectCollection : public QObject {
   void editRatings();
   // One question per waiting draft: resume, save as a data file, discard.
   void offerDrafts();
+  // The printable form for testing on paper, as a PDF file.
+  void saveBlankForm();
 
   // Writes the subject as a data file in the Data folder (the configured key,
   // the atomic writer) and opens it through the Open command's road. False
@@ -61,5 +63,6 @@ class SubjectCollection : public QObject {
   QAction* mmTestSubject = nullptr;
   QAction* mmEnterRatings = nullptr;
   QAction* mmEditRatings = nullptr;
+  QAction* mmBlankForm = nullptr;
   QLabel* hint_ = nullptr;
 };

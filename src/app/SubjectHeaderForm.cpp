@@ -66,6 +66,8 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
                  : purpose == Purpose::Entry ? tr("Enter ratings from a form")
                                              : tr("Edit ratings"));
   auto* layout = new QVBoxLayout(this);
+  // A message shown under a field makes room for itself.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   auto* form = new QFormLayout;
   layout->addLayout(form);
 

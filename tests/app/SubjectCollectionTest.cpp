@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <set>
 
 #include "DataFile.h"
@@ -384,6 +385,46 @@ class SubjectCollectionTest : public QObject {
     QCOMPARE(int(draft.Ratings.at(1, 1)), 5);
     // The draft holds the pasted block at once.
     QCOMPARE(f.draftFolder().list().at(0).Draft.answeredCount(), draft.answeredCount());
+  }
+
+  void blankFormForPaper() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    CollectFixture f;
+    const QString path = f.folder.path() + "/Results/form.pdf";
+    f.dialogs.answers << path;
+    f.trigger("mmBlankForm");
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    QCOMPARE(f.dialogs.requests.last().defaultSuffix, QStringLiteral("pdf"));
+    // The instruction, then one page per concept in the fixed order.
+    for (int page : {2, 13, 33}) {
+      const int conceptNo = page - 1;
+      QProcess reader;
+      reader.start(pdftotext, {"-layout", "-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page),
+                               path, "-"});
+      QVERIFY(reader.waitForFinished(30000));
+      const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+      QVERIFY2(text.contains(QString::fromUtf8(polvec::ConceptNames[conceptNo - 1])), qPrintable(text));
+      // Under the seven positions of each scale, from the left: the rating that
+      // typing it into the grid stores, 7 next to the pole that 7 means.
+      QStringList numbers;
+      for (const QString& line : text.split('\n'))
+        if (QRegularExpression("^\\s*([1-7]\\s+){6}[1-7]\\s*$").match(line).hasMatch())
+          numbers << line.simplified();
+      QCOMPARE(numbers.size(), 18);
+      for (int k = 1; k <= 18; ++k)
+        QCOMPARE(numbers[k - 1], kSecondPoleScales.count(k) ? QStringLiteral("1 2 3 4 5 6 7")
+                                                            : QStringLiteral("7 6 5 4 3 2 1"));
+      for (int k = 1; k <= 18; ++k) {
+        const QString first = QString::fromUtf8(polvec::ScalePoles[2 * k - 2]);
+        const QString second = QString::fromUtf8(polvec::ScalePoles[2 * k - 1]);
+        QVERIFY2(QRegularExpression(first + "\\s+" + second).match(text).hasMatch(), qPrintable(first));
+      }
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    if (info.waitForFinished(30000) && info.exitCode() == 0)
+      QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+33\\b")));
   }
 
   void editRatingsOfTheOpenedFile() {
