@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -44,6 +45,21 @@ SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs
   createMenu();
   createHint();
   connect(window_, &MainWindow::dataCommandFinished, this, &SubjectCollection::dataCommandFinished);
+  window_->installEventFilter(this);
+}
+
+bool SubjectCollection::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_ || event->type() != QEvent::Close) return false;
+  QList<QWidget*> open;
+  for (QWidget* w : window_->findChildren<OnScreenTest*>(Qt::FindDirectChildrenOnly)) open << w;
+  for (QWidget* w : window_->findChildren<RatingsGrid*>(Qt::FindDirectChildrenOnly)) open << w;
+  for (QWidget* w : open) {
+    if (w->isVisible() && !w->close()) {
+      event->ignore();
+      return true;
+    }
+  }
+  return false;
 }
 
 QString SubjectCollection::DefaultDraftFolder() {

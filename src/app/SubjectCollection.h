@@ -44,6 +44,10 @@ class SubjectCollection : public QObject {
   // when the user cancelled or nothing could be written.
   bool saveSubject(QWidget* parent, const polvec::DataFileContent& content, const QString& sourceFile);
 
+  // Closing the main window first closes the open tests and grids, each asking
+  // about its unsaved answers; one that stays keeps the program running.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   OnScreenTest* openTest(const polvec::SubjectDraft& draft, const std::string& draftId);
   RatingsGrid* openGrid(const polvec::SubjectDraft& draft, const std::string& draftId);
 

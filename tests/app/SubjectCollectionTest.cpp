@@ -46,6 +46,10 @@ Positions SomePositions(quint32 seed) {
   return p;
 }
 
+QString FocusName() {
+  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+}
+
 struct CollectFixture : WindowFixture {
   QTemporaryDir drafts;
   SubjectCollection* collection;
@@ -84,15 +88,17 @@ struct CollectFixture : WindowFixture {
 
   // Ctrl+N or Ctrl+E on the main window, then the header form by keyboard.
   void startWith(Qt::Key command, const QString& code, bool shuffle = false) {
+    window->activateWindow();
+    QVERIFY(active(window.get()));
     QTest::keyClick(window.get(), command, Qt::ControlModifier);
     QTRY_VERIFY(active(form()));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("code"));
+    QTRY_COMPARE(FocusName(), QStringLiteral("code"));
     type(code);
     key(Qt::Key_Tab);
     type(QStringLiteral("Сидоров Иван"));
     if (shuffle) {
       for (int i = 0; i < 8; ++i) key(Qt::Key_Tab);  // date, three label/value pairs
-      QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("shuffle"));
+      QCOMPARE(FocusName(), QStringLiteral("shuffle"));
       key(Qt::Key_Space);
     }
     key(Qt::Key_Return);
@@ -282,6 +288,15 @@ class SubjectCollectionTest : public QObject {
     QCOMPARE(drafts.size(), size_t(1));
     QCOMPARE(drafts[0].Draft.Page, 2);
     QCOMPARE(int(drafts[0].Draft.Ratings.at(2, 1)), KeyedRating(1, 3));
+
+    // Quitting the program closes an open test only once its question is answered.
+    f.startWith(Qt::Key_N, QStringLiteral("CLOSE-2"));
+    f.dialogs.choices << 0;  // continue the test
+    QVERIFY(!f.window->close());
+    QVERIFY(f.test() && f.test()->isVisible());
+    f.dialogs.choices << 2;  // stop and discard
+    QVERIFY(f.window->close());
+    QTRY_VERIFY(!f.test());
 
     // The next start offers it; Resume (the default) opens the page where the subject stopped.
     CollectFixture g;
