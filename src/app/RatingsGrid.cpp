@@ -191,9 +191,10 @@ void RatingsGrid::updateStatus() {
     for (uint8_t v : draft_.Ratings.cells()) n += v != 0 && !IsRating(v);
     return n;
   }();
-  QString text = tr("%1 of %2 ratings filled").arg(goodCount_).arg(kCells);
-  if (bad) text += tr("; %n rating(s) outside 1 to 7 (marked red) to correct", nullptr, bad);
-  status_->setText(text);
+  status_->setText(bad ? tr("%1 of %2 ratings filled; %n outside 1 to 7 (marked red) to correct", nullptr, bad)
+                             .arg(goodCount_)
+                             .arg(kCells)
+                       : tr("%1 of %2 ratings filled").arg(goodCount_).arg(kCells));
   saveButton_->setEnabled(goodCount_ == kCells);
 }
 
