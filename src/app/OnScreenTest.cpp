@@ -65,7 +65,8 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
   keeper_->writeNow();
 }
 
-OnScreenTest::~OnScreenTest() = default;
+// The keeper writes a pending change from the answers, so it goes while they are still here.
+OnScreenTest::~OnScreenTest() { delete keeper_; }
 
 QWidget* OnScreenTest::buildInstructionPage() {
   auto* page = new QWidget(this);

@@ -161,7 +161,8 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   table_->setFocus();
 }
 
-RatingsGrid::~RatingsGrid() = default;
+// The keeper writes a pending change from the ratings, so it goes while they are still here.
+RatingsGrid::~RatingsGrid() { delete keeper_; }
 
 void RatingsGrid::setRating(int row, int column, int value) {
   const int before = draft_.Ratings.at(row + 1, column + 1);

@@ -358,6 +358,19 @@ class SubjectCollectionTest : public QObject {
     QVERIFY(f.draftFolder().list().empty());
   }
 
+  void aCellTypedWithinTheSecondIsKeptWhenTheWindowGoes() {
+    CollectFixture f;
+    f.startWith(Qt::Key_E, QStringLiteral("LAST"));
+    QTest::keyClick(f.grid()->table(), '3');  // written at once
+    QTest::keyClick(f.grid()->table(), '4');  // due a second after it
+    QCOMPARE(f.draftFolder().list().at(0).Draft.answeredCount(), 1);
+    delete f.grid();
+    const auto drafts = f.draftFolder().list();
+    QCOMPARE(drafts.size(), size_t(1));
+    QCOMPARE(drafts[0].Draft.answeredCount(), 2);
+    QCOMPARE(int(drafts[0].Draft.Ratings.at(1, 2)), 4);
+  }
+
   void pasteFillsFromTheCurrentCell_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
