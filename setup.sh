@@ -4,8 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What building and running the program needs.
-RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgif-dev fonts-liberation)
+# What building and running the program needs (Qt's Linguist tools compile the
+# program's translations; Qt's own Russian texts are copied into the program folder).
+RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgif-dev fonts-liberation
+              qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # What the tests and the benchmarks need besides: unrtf reads the RTF reports
 # back, pdftotext reads the blank form for paper back, Google Benchmark builds
 # bench/.

@@ -14,7 +14,7 @@ endif()
 set(folder ${SCRATCH}/program)
 
 file(GLOB samples RELATIVE ${SOURCE_DIR}/data ${SOURCE_DIR}/data/*.cry)
-set(expected polvec polvec-cli polvec.ini Data/ Results/)
+set(expected polvec polvec-cli polvec.ini translations/qtbase_ru.qm Data/ Results/)
 foreach(sample ${samples})
   list(APPEND expected Data/${sample})
 endforeach()

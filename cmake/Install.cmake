@@ -13,6 +13,8 @@ if(TARGET polvec)
 endif()
 install(TARGETS ${POLVEC_PROGRAM_TARGETS} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/polvec.ini DESTINATION .)
+# Qt's Russian texts, for a machine whose Qt has no translations folder.
+install(FILES ${POLVEC_QTBASE_RU_QM} DESTINATION translations)
 # Both folders exist even without sample subjects: Open starts in Data, every
 # analysis writes its distance file to Results.
 install(DIRECTORY DESTINATION Data)

@@ -42,7 +42,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   title->setGraphicsEffect(shadow);
 
   auto* description = new QLabel(
-      QStringLiteral("Инструмент оценки мотивации\nна основе метода\nсемантического дифференциала"), panel);
+      tr("A tool for assessing motivation\nbased on the method of\nthe semantic differential"), panel);
   description->setObjectName(QStringLiteral("Description"));
   description->setAlignment(Qt::AlignCenter);
   description->setWordWrap(true);

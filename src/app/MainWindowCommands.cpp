@@ -66,7 +66,7 @@ void MainWindow::runCommand(Body body) {
     } catch (const polvec::InputError& e) {
       error = QString::fromStdString(e.what());
     } catch (const std::bad_alloc&) {
-      error = QStringLiteral("Out of memory");
+      error = tr("Out of memory");
     } catch (const std::exception& e) {
       // Anything else the core or the file system throws still ends only this command.
       error = QString::fromStdString(e.what());

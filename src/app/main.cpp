@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "MenuIcons.h"
 #include "SubjectCollection.h"
+#include "Translations.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,13 +17,16 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(menu_icons::Program());
   // Lets the desktop match the window to its entry (polvec.desktop).
   QGuiApplication::setDesktopFileName(QStringLiteral("polvec"));
+  // Before the first text is made: the help below is translated too.
+  polvec::InstallInterfaceLanguage(QApplication::applicationDirPath());
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Semantic differential analysis of motivation"));
+  parser.setApplicationDescription(QCoreApplication::translate("main", "Semantic differential analysis of motivation"));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file (.cry) to open at start."),
-                               QStringLiteral("[file]"));
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QCoreApplication::translate("main", "A data file (.cry) to open at start."),
+                               QCoreApplication::translate("main", "[file]"));
   parser.process(app);
   const QString dataFile = DataFileArgument(parser.positionalArguments());
 

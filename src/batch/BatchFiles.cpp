@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileError.h"
+#include "SystemError.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -29,7 +30,7 @@ const mode_t kFileMode = [] {
 }();
 
 [[noreturn]] void Fail(const std::filesystem::path& path, int error) {
-  throw FileError(path.string(), std::strerror(error));
+  throw FileError(path.string(), SystemErrorText(error));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "DataFile.h"
 #include "FileError.h"
 #include "InputError.h"
+#include "SystemError.h"
 #include "RandomRatings.h"
 #include "ReportWriters.h"
 #include "Settings.h"
@@ -89,7 +90,7 @@ int EmitText(const Arguments& args, const std::string& text) {
     errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (!written || std::fflush(stdout) != 0) {
-      return Fail(std::string("standard output: ") + (errno ? std::strerror(errno) : "write failed"));
+      return Fail(std::string("standard output: ") + (errno ? SystemErrorText(errno) : "write failed"));
     }
   }
   return 0;
@@ -171,7 +172,7 @@ int RunWriteCryCommand(const Arguments& args) {
   return Guarded([&] {
     const std::string input = args.value("--input");
     std::ifstream in(input, std::ios::binary);
-    if (!in) throw FileError(input, std::strerror(errno));
+    if (!in) throw FileError(input, SystemErrorText(errno ? errno : ENOENT));
     DataFileContent content;
     std::string line;
     int header = 0;

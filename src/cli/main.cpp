@@ -8,6 +8,7 @@
 #include "ChartExport.h"
 #include "CliCommands.h"
 #include "CompareCommand.h"
+#include "Translations.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ const char* const kUsage =
 
 int main(int argc, char** argv) {
   const auto app = polvec::cli::CreateApplication(argc, argv);
+  polvec::InstallInterfaceLanguage(QCoreApplication::applicationDirPath());
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::cout << kUsage;
     return argc < 2 ? 2 : 0;

@@ -8,6 +8,7 @@
 #include "Cp1251.h"
 #include "FileError.h"
 #include "InputError.h"
+#include "SystemError.h"
 
 namespace polvec {
 namespace {
@@ -129,13 +130,13 @@ DataFileText LoadDataFile(const std::string& path, std::string_view key) {
   RequireKey(key);
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw FileError(path, std::strerror(errno ? errno : ENOENT));
+  if (!file) throw FileError(path, SystemErrorText(errno ? errno : ENOENT));
   Unscrambler unscrambler(key);
   char buffer[64 * 1024];
   for (;;) {
     const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
     if (n == 0) {
-      if (std::ferror(file.get())) throw FileError(path, std::strerror(errno ? errno : EIO));
+      if (std::ferror(file.get())) throw FileError(path, SystemErrorText(errno ? errno : EIO));
       break;
     }
     if (!unscrambler.feed(std::string_view(buffer, n))) break;

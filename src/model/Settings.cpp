@@ -26,4 +26,13 @@ std::string LoadDataFileKey(const std::filesystem::path& iniFile) {
   return key;
 }
 
+std::string LoadInterfaceLanguage(const std::filesystem::path& iniFile) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(iniFile, ec)) return "auto";
+  QSettings settings(QString::fromStdString(iniFile.string()), QSettings::IniFormat);
+  const QString language = settings.value("Interface/Language").toString().trimmed().toLower();
+  if (settings.status() != QSettings::NoError || (language != "ru" && language != "en")) return "auto";
+  return language.toStdString();
+}
+
 }  // namespace polvec

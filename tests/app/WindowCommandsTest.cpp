@@ -340,7 +340,8 @@ void WindowCommandsTest::aboutBoxIsNonModalAndHidesOnOk() {
   QVERIFY(title->font().bold());
   QVERIFY(qobject_cast<QGraphicsDropShadowEffect*>(title->graphicsEffect()));
   QCOMPARE(box->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral(" Version 2.01"));
-  QVERIFY(box->findChild<QLabel*>(QStringLiteral("Description"))->text().contains(QStringLiteral("семантического дифференциала")));
+  // English here (the tests run under the C locale); TranslationsTest reads it in Russian.
+  QVERIFY(box->findChild<QLabel*>(QStringLiteral("Description"))->text().contains(QStringLiteral("semantic differential")));
 }
 
 void WindowCommandsTest::popupMenuCopiesRichAndPlainText() {
