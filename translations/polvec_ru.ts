@@ -20,6 +20,322 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>OnScreenTest</name>
+    <message>
+        <source>Семантический дифференциал</source>
+        <translation>Семантический дифференциал</translation>
+    </message>
+    <message>
+        <source>Ответы не удаётся сохранить как черновик:
+
+%1</source>
+        <translation>Ответы не удаётся сохранить как черновик:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Инструкция</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — Радостное», и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление.&lt;/p&gt;&lt;p&gt;Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто щёлкнуть по кружку.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — Радостное», и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление.&lt;/p&gt;&lt;p&gt;Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто щёлкнуть по кружку.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Начать (Enter)</source>
+        <translation>Начать (Enter)</translation>
+    </message>
+    <message>
+        <source>← Назад</source>
+        <translation>← Назад</translation>
+    </message>
+    <message>
+        <source>Далее (Enter) →</source>
+        <translation>Далее (Enter) →</translation>
+    </message>
+    <message>
+        <source>Спасибо! Вы оценили все 32 понятия.</source>
+        <translation>Спасибо! Вы оценили все 32 понятия.</translation>
+    </message>
+    <message>
+        <source>Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter.</source>
+        <translation>Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter.</translation>
+    </message>
+    <message>
+        <source>Сохранить (Enter)</source>
+        <translation>Сохранить (Enter)</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Прервать тест?</source>
+        <translation>Прервать тест?</translation>
+    </message>
+    <message>
+        <source>Тест ещё не сохранён. Прерванный тест остаётся черновиком: при следующем запуске программы его можно продолжить с того же места.</source>
+        <translation>Тест ещё не сохранён. Прерванный тест остаётся черновиком: при следующем запуске программы его можно продолжить с того же места.</translation>
+    </message>
+    <message>
+        <source>Продолжить тест</source>
+        <translation>Продолжить тест</translation>
+    </message>
+    <message>
+        <source>Прервать, сохранив черновик</source>
+        <translation>Прервать, сохранив черновик</translation>
+    </message>
+    <message>
+        <source>Прервать и удалить ответы</source>
+        <translation>Прервать и удалить ответы</translation>
+    </message>
+</context>
+<context>
+    <name>RatingsGrid</name>
+    <message>
+        <source>Edit ratings: %1</source>
+        <translation>Исправление оценок: %1</translation>
+    </message>
+    <message>
+        <source>Enter ratings: %1</source>
+        <translation>Ввод оценок: %1</translation>
+    </message>
+    <message>
+        <source>The ratings cannot be kept as a draft:
+
+%1</source>
+        <translation>Оценки не удаётся сохранить как черновик:
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1   %2   %3</source>
+        <translation>%1   %2   %3</translation>
+    </message>
+    <message>
+        <source>&amp;Paste (Ctrl+V)</source>
+        <translation>&amp;Вставить (Ctrl+V)</translation>
+    </message>
+    <message>
+        <source>&amp;Save... (Ctrl+S)</source>
+        <translation>&amp;Сохранить... (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Concept %1, scale %2:  1 = %3,  7 = %4</source>
+        <translation>Понятие %1, шкала %2:  1 = %3,  7 = %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 ratings filled; %n outside 1 to 7 (marked red) to correct</source>
+        <translation>
+            <numerusform>Заполнено оценок: %1 из %2; %n оценка вне диапазона от 1 до 7 (выделена красным), исправьте её</numerusform>
+            <numerusform>Заполнено оценок: %1 из %2; %n оценки вне диапазона от 1 до 7 (выделены красным), исправьте их</numerusform>
+            <numerusform>Заполнено оценок: %1 из %2; %n оценок вне диапазона от 1 до 7 (выделены красным), исправьте их</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 ratings filled</source>
+        <translation>Заполнено оценок: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: row %1, column %2 of the copied block (concept %3, scale %4) holds &quot;%5&quot;, which is not a rating 1 to 7.</source>
+        <translation>Ничего не вставлено: в строке %1, столбце %2 скопированного блока (понятие %3, шкала %4) стоит «%5», а это не оценка от 1 до 7.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: the clipboard holds no ratings.</source>
+        <translation>Ничего не вставлено: в буфере обмена нет оценок.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: the copied block does not fit from concept %1, scale %2; row %3, column %4 of the block falls outside the grid.</source>
+        <translation>Ничего не вставлено: скопированный блок не помещается, начиная с понятия %1, шкалы %2; строка %3, столбец %4 блока выходят за пределы таблицы.</translation>
+    </message>
+    <message>
+        <source>Close without saving?</source>
+        <translation>Закрыть без сохранения?</translation>
+    </message>
+    <message>
+        <source>The ratings are not saved as a data file yet. Kept as a draft, they are offered again at the next start.</source>
+        <translation>Оценки ещё не сохранены в файл данных. Если сохранить их как черновик, программа предложит их снова при следующем запуске.</translation>
+    </message>
+    <message>
+        <source>Keep as a draft</source>
+        <translation>Сохранить как черновик</translation>
+    </message>
+    <message>
+        <source>Discard the ratings</source>
+        <translation>Удалить оценки</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectCollection</name>
+    <message>
+        <source>A test on screen</source>
+        <translation>Тест на экране</translation>
+    </message>
+    <message>
+        <source>Ratings typed from a form</source>
+        <translation>Ввод оценок с бланка</translation>
+    </message>
+    <message>
+        <source>A correction of ratings</source>
+        <translation>Исправление оценок</translation>
+    </message>
+    <message>
+        <source>Blank form for testing on paper (PDF)...</source>
+        <translation>Бланк для тестирования на бумаге (PDF)...</translation>
+    </message>
+    <message>
+        <source>To begin:</source>
+        <translation>С чего начать:</translation>
+    </message>
+    <message>
+        <source>Test a subject on screen</source>
+        <translation>Протестировать испытуемого на экране</translation>
+    </message>
+    <message>
+        <source>Enter ratings from a paper form</source>
+        <translation>Ввести оценки с бумажного бланка</translation>
+    </message>
+    <message>
+        <source>Open a data file</source>
+        <translation>Открыть файл данных</translation>
+    </message>
+    <message>
+        <source>Random ratings</source>
+        <translation>Случайные оценки</translation>
+    </message>
+    <message>
+        <source>The sample subjects are in %1</source>
+        <translation>Примеры испытуемых находятся в папке %1</translation>
+    </message>
+    <message>
+        <source>Save the subject&apos;s data file</source>
+        <translation>Сохранение файла данных испытуемого</translation>
+    </message>
+    <message>
+        <source>Unfinished subject</source>
+        <translation>Незавершённый испытуемый</translation>
+    </message>
+    <message>
+        <source>%1 of %2, last kept %3: %4 of 576 ratings given.</source>
+        <translation>%1 — %2, последнее сохранение %3: дано оценок: %4 из 576.</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Save as a data file...</source>
+        <translation>Сохранить как файл данных...</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Discard the answers?</source>
+        <translation>Удалить ответы?</translation>
+    </message>
+    <message>
+        <source>The %1 ratings of %2 will be gone for good.</source>
+        <translation>Оценки испытуемого %2 (%1) будут удалены безвозвратно.</translation>
+    </message>
+    <message>
+        <source>Keep them</source>
+        <translation>Оставить</translation>
+    </message>
+    <message>
+        <source>Save the blank form</source>
+        <translation>Сохранение бланка</translation>
+    </message>
+    <message>
+        <source>Polvec blank form</source>
+        <translation>Бланк Polvec</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectHeaderForm</name>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>Label %1</source>
+        <translation>Подпись %1</translation>
+    </message>
+    <message>
+        <source>Value %1</source>
+        <translation>Значение %1</translation>
+    </message>
+    <message>
+        <source>Test a subject</source>
+        <translation>Тестирование испытуемого</translation>
+    </message>
+    <message>
+        <source>Enter ratings from a form</source>
+        <translation>Ввод оценок с бланка</translation>
+    </message>
+    <message>
+        <source>Edit ratings</source>
+        <translation>Исправление оценок</translation>
+    </message>
+    <message>
+        <source>&amp;Code:</source>
+        <translation>&amp;Код:</translation>
+    </message>
+    <message>
+        <source>Full &amp;name:</source>
+        <translation>&amp;ФИО:</translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>&amp;Дата:</translation>
+    </message>
+    <message>
+        <source>Label and value %1:</source>
+        <translation>Подпись и значение %1:</translation>
+    </message>
+    <message>
+        <source>required; also the name of the data file</source>
+        <translation>обязательно; это же и имя файла данных</translation>
+    </message>
+    <message>
+        <source>&amp;Shuffle the order of the concepts for this subject</source>
+        <translation>&amp;Перемешать порядок понятий для этого испытуемого</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (U+%2) cannot be stored in a data file, which holds Windows-1251 text only: Russian and Latin letters, digits and the usual signs.</source>
+        <translation>«%1» (U+%2) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 — русские и латинские буквы, цифры и обычные знаки.</translation>
+    </message>
+    <message>
+        <source>File names cannot hold %1: the data file and the results will show &quot;_&quot; there.</source>
+        <translation>Имена файлов не могут содержать %1: в имени файла данных и файлов результатов на этом месте будет «_».</translation>
+    </message>
+    <message>
+        <source>%1: this text cannot be stored with the data file key &quot;%2&quot; (a character at this place would read back as a line break). Change a letter or add a blank.</source>
+        <translation>%1: этот текст нельзя записать с ключом файла данных «%2» (символ на этом месте при чтении превратится в разрыв строки). Измените букву или добавьте пробел.</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>Operation not permitted</source>
