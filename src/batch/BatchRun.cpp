@@ -100,8 +100,10 @@ std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& 
   WriteBatchFile(out / DistanceFileNameForStem(slot.stem),
                  BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string()));
   if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.Formatted));
+  if (options.reportPdf) WriteBatchFile(out / ReportFileNameForStem(slot.stem, ".pdf"), options.reportPdf(analysis));
   if (options.chartPair != 0) {
-    options.writeChart(out / ChartFileNameForStem(slot.stem, options.chartPair), options.chartPair, analysis);
+    options.writeChart(out / ChartFileNameForStem(slot.stem, options.chartPair, options.chartSuffix),
+                       options.chartPair, analysis);
   }
   std::string rows;
   rows.reserve(32 * 256);
@@ -124,10 +126,10 @@ std::string FailuresText(const std::vector<BatchFailure>& failures) {
 }  // namespace
 
 std::string DistanceFileNameForStem(const std::string& stem) { return stem + ".DNorm.Polvec.txt"; }
-std::string ReportFileNameForStem(const std::string& stem) { return stem + " Polvec.rtf"; }
-std::string ChartFileNameForStem(const std::string& stem, int pair) {
-  static const char* const kSuffixes[3] = {" F12.gif", " F13.gif", " F23.gif"};
-  return stem + kSuffixes[pair - 1];
+std::string ReportFileNameForStem(const std::string& stem, const char* suffix) { return stem + " Polvec" + suffix; }
+std::string ChartFileNameForStem(const std::string& stem, int pair, const std::string& suffix) {
+  static const char* const kPairs[3] = {" F12", " F13", " F23"};
+  return stem + kPairs[pair - 1] + suffix;
 }
 
 BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options) {

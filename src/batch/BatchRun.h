@@ -21,9 +21,13 @@ struct BatchOptions {
   std::string decimalSeparator = ".";  // for the RTF reports; the other outputs always use "."
   bool rtf = false;                     // also write each subject's report
   int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
+  std::string chartSuffix = ".gif";     // the chart file's suffix: the format writeChart draws
   // Draws the chart of `pair` for the subject into `path`, atomically; throws
   // FileError. Drawing needs Qt Gui, which the engine itself does not link.
   std::function<void(const std::filesystem::path& path, int pair, const SubjectAnalysis&)> writeChart;
+  // When set, each subject's report is also written as PDF: these bytes.
+  // Throws FileError or InputError. Also drawn with Qt Gui.
+  std::function<std::string(const SubjectAnalysis&)> reportPdf;
   // Called from the worker threads once per data file, done or failed.
   std::function<void()> fileDone;
   // Called from the worker threads for every subject analysed and written, with
@@ -56,7 +60,7 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
 
 // The names of the per-subject files for the stem.
 std::string DistanceFileNameForStem(const std::string& stem);
-std::string ReportFileNameForStem(const std::string& stem);
-std::string ChartFileNameForStem(const std::string& stem, int pair);
+std::string ReportFileNameForStem(const std::string& stem, const char* suffix = ".rtf");
+std::string ChartFileNameForStem(const std::string& stem, int pair, const std::string& suffix = ".gif");
 
 }  // namespace polvec::batch

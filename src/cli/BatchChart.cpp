@@ -3,15 +3,28 @@
 #include <QGuiApplication>
 
 #include "ChartExport.h"
+#include "FileError.h"
+#include "ReportPdf.h"
 
 namespace polvec::cli {
 
 // Text on the chart needs a GUI application; CreateApplication makes one (on the
-// off-screen platform) whenever --gif is on the command line.
+// off-screen platform) whenever --gif or --pdf is on the command line.
 bool BatchChartAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-void WriteBatchChart(const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis) {
-  ExportChart(pair, analysis, path.string());
+void WriteBatchChart(const std::filesystem::path& path, int pair, ChartFileFormat format,
+                     const SubjectAnalysis& analysis) {
+  ExportChart(pair, analysis, path.string(), format);
+}
+
+std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts) {
+  PrintedReport printed = PrintedReportOf(analysis.Subject);
+  if (withCharts) {
+    printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
+  }
+  const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
+  if (pdf.isEmpty()) throw InputError("the PDF pages could not be drawn");
+  return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
 }
 
 }  // namespace polvec::cli

@@ -4,15 +4,19 @@
 
 #include <filesystem>
 
+#include "ChartFileFormat.h"
 #include "DataCommands.h"
 
 namespace polvec::cli {
 
 // False while this build cannot draw the chart without a window; the batch then
-// refuses --gif before it starts.
+// refuses --gif and --pdf before it starts.
 bool BatchChartAvailable();
 // Writes the chart of factor pair `pair` (1: F1/F2, 2: F1/F3, 3: F2/F3) for the
-// analysed subject as a GIF file at `path`, atomically. Throws FileError.
-void WriteBatchChart(const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis);
+// analysed subject as a picture file at `path`, atomically. Throws FileError.
+void WriteBatchChart(const std::filesystem::path& path, int pair, ChartFileFormat format,
+                     const SubjectAnalysis& analysis);
+// The subject's report as PDF bytes, the three factor planes appended on request.
+std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts);
 
 }  // namespace polvec::cli

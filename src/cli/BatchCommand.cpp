@@ -75,7 +75,8 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
-  static const char* const kKnown[] = {"--out", "--jobs", "--key", "--rtf", "--gif", "--group-report", "--html"};
+  static const char* const kKnown[] = {"--out", "--jobs", "--key", "--rtf", "--gif", "--group-report", "--html",
+                                       "--chart", "--chart-format", "--pdf", "--with-charts"};
   for (const auto& [name, value] : args.options) {
     bool known = false;
     for (const char* k : kKnown) known = known || name == k;
@@ -89,13 +90,32 @@ int RunBatchCommand(const Arguments& args) {
   options.jobs = ParseJobs(args);
   if (options.jobs == 0) return Usage("--jobs takes a number of threads from 1 to 9999");
   options.rtf = args.has("--rtf");
-  if (args.has("--gif")) {
-    options.chartPair = ParseChartPair(args.value("--gif"));
-    if (options.chartPair == 0) return Usage("--gif takes the factor pair 12, 13 or 23");
-    if (!BatchChartAvailable()) return Usage("--gif: chart pictures are not available in this build");
+  const bool pdf = args.has("--pdf");
+  const bool withCharts = args.has("--with-charts");
+  if (withCharts && !pdf) return Usage("--with-charts goes with --pdf");
+  if (args.has("--gif") && args.has("--chart")) return Usage("--gif and --chart both name the factor pair: give one");
+  if (args.has("--gif") || args.has("--chart")) {
+    const char* option = args.has("--gif") ? "--gif" : "--chart";
+    options.chartPair = ParseChartPair(args.value(option));
+    if (options.chartPair == 0) return Usage(std::string(option) + " takes the factor pair 12, 13 or 23");
   }
   const bool groupReport = args.has("--group-report");
   if (args.has("--html") && !groupReport) return Usage("--html writes group.html and goes with --group-report");
+  ChartFileFormat chartFormat = ChartFileFormat::Gif;
+  if (args.has("--chart-format")) {
+    const auto format = ChartFileFormatNamed(args.value("--chart-format"));
+    if (!format) return Usage("--chart-format takes gif, png, svg or pdf");
+    if (options.chartPair == 0) return Usage("--chart-format goes with --chart 12|13|23");
+    chartFormat = *format;
+  }
+  if ((options.chartPair != 0 || pdf) && !BatchChartAvailable()) {
+    return Usage("charts and PDF reports are not available in this build");
+  }
+  options.chartSuffix = ChartFileSuffix(chartFormat);
+  options.writeChart = [chartFormat](const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis) {
+    WriteBatchChart(path, pair, chartFormat, analysis);
+  };
+  if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return BatchReportPdf(analysis, withCharts); };
   try {
     if (args.has("--key")) {
       options.key = args.value("--key");
@@ -110,7 +130,6 @@ int RunBatchCommand(const Arguments& args) {
       throw FileError(options.outFolder.string(), ec ? ec.message() : "not a folder");
     }
     options.decimalSeparator = UserDecimalSeparator();
-    options.writeChart = WriteBatchChart;
 
     const std::vector<std::string> inputs = batch::FindBatchInputs(args.positional);
     if (inputs.empty()) std::cerr << "polvec-cli: no data files (*.cry) found\n";

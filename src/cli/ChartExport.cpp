@@ -11,7 +11,6 @@
 
 #include "ChartRenderer.h"
 #include "FactorChart.h"
-#include "GifWriter.h"
 
 namespace polvec::cli {
 
@@ -29,40 +28,77 @@ void ProvideRuntimeFolder() {
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
+// The options whose output is drawn: chart pictures and PDF reports.
+bool DrawsOnPaper(int argc, char** argv) {
+  static const char* const kDrawing[] = {"--chart", "--gif", "--png", "--svg", "--pdf", "--chart-format"};
+  for (int i = 1; i < argc; ++i) {
+    for (const char* option : kDrawing) {
+      if (std::strcmp(argv[i], option) == 0) return true;
+    }
+    if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "pdf") == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv) {
-  bool drawsChart = false;
-  for (int i = 1; i < argc; ++i) {
-    drawsChart = drawsChart || std::strcmp(argv[i], "--chart") == 0 || std::strcmp(argv[i], "--gif") == 0;
-  }
-  if (!drawsChart) return std::make_unique<QCoreApplication>(argc, argv);
-  // Pictures only: no display is needed or wanted, whatever the session offers.
+  if (!DrawsOnPaper(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+  // Pictures and pages only: no display is needed or wanted, whatever the session offers.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ProvideRuntimeFolder();
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int ChartPairOfArguments(const Arguments& args) {
-  if (!args.has("--chart") && !args.has("--gif")) return 0;
-  if (!args.has("--chart") || !args.has("--gif")) {
-    std::cerr << "polvec-cli: --chart 12|13|23 and --gif FILE.gif go together\n";
-    return -1;
+bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
+  request.gif = args.value("--gif");
+  request.png = args.value("--png");
+  request.svg = args.value("--svg");
+  request.pdf = args.value("--pdf");
+  const bool anyFile = args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf");
+  if (!args.has("--chart") && !anyFile) {
+    if (args.has("--scale")) {
+      std::cerr << "polvec-cli: --scale belongs to --png\n";
+      return false;
+    }
+    return true;
+  }
+  if (!args.has("--chart") || !anyFile) {
+    std::cerr << "polvec-cli: --chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE\n";
+    return false;
   }
   const std::string value = args.value("--chart");
-  const int pair = value == "12" ? 1 : value == "13" ? 2 : value == "23" ? 3 : 0;
-  if (pair == 0) {
+  request.pair = value == "12" ? 1 : value == "13" ? 2 : value == "23" ? 3 : 0;
+  if (request.pair == 0) {
     std::cerr << "polvec-cli: --chart takes 12, 13 or 23, not \"" << value << "\"\n";
-    return -1;
+    return false;
   }
-  return pair;
+  if (args.has("--scale")) {
+    const std::string scale = args.value("--scale");
+    request.scale = scale == "1" ? 1 : scale == "2" ? 2 : scale == "3" ? 3 : 0;
+    if (request.scale == 0 || !args.has("--png")) {
+      std::cerr << "polvec-cli: --scale takes 1, 2 or 3 and goes with --png\n";
+      return false;
+    }
+  }
+  return true;
 }
 
-void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& gifPath) {
+void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,
+                 int scale) {
   FactorChart chart;
   chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
   chart.plot(pair, analysis.Results.NormalizedScores);
-  WriteGifFile(gifPath, RenderFactorChart(chart));
+  WriteChartFile(path, format, kDefaultChartSize,
+                 [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); }, scale);
+}
+
+void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis) {
+  if (request.pair == 0) return;
+  if (!request.gif.empty()) ExportChart(request.pair, analysis, request.gif, ChartFileFormat::Gif);
+  if (!request.png.empty()) ExportChart(request.pair, analysis, request.png, ChartFileFormat::Png, request.scale);
+  if (!request.svg.empty()) ExportChart(request.pair, analysis, request.svg, ChartFileFormat::Svg);
+  if (!request.pdf.empty()) ExportChart(request.pair, analysis, request.pdf, ChartFileFormat::Pdf);
 }
 
 }  // namespace polvec::cli

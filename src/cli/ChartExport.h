@@ -1,27 +1,40 @@
 #pragma once
-// The factor chart of polvec-cli: `--chart 12|13|23 --gif FILE.gif` draws the
-// window's chart off-screen, so that charts can be made in batch without a display.
+// The factor chart of polvec-cli: `--chart 12|13|23` with `--gif`, `--png`,
+// `--svg` or `--pdf FILE` draws the window's chart off-screen, so that charts
+// can be made in batch without a display.
 
 #include <QCoreApplication>
 #include <memory>
 #include <string>
 
+#include "ChartFiles.h"
 #include "CliCommands.h"
 #include "DataCommands.h"
 
 namespace polvec::cli {
 
-// Text needs a GUI application; with --chart or --gif on the command line this
-// is one on the off-screen platform (the tool never opens a window), otherwise
-// a plain core application.
+// Text needs a GUI application; when the command line asks for a chart or a
+// PDF this is one on the off-screen platform (the tool never opens a window),
+// otherwise a plain core application.
 std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv);
 
-// The factor pair that --chart asks for (1, 2 or 3), 0 when no chart is asked
-// for. Returns -1 after printing the reason for a malformed pair of options.
-int ChartPairOfArguments(const Arguments& args);
+// The chart request of analyze and random: the factor pair (1, 2 or 3, 0 when
+// no chart is asked for) and the files to write.
+struct ChartRequest {
+  int pair = 0;
+  int scale = 1;  // PNG pixels per screen pixel
+  std::string gif, png, svg, pdf;
+};
 
-// Draws the chart of `pair` at the window's design size, concept list hidden,
-// and writes it as a GIF picture. Throws FileError.
-void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& gifPath);
+// False after printing the reason for a malformed set of chart options.
+bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request);
+
+// Draws the chart of the request at the window's design size, concept list
+// hidden, into every file it names. Throws FileError.
+void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis);
+
+// Writes the chart of `pair` as one picture file of the format. Throws FileError.
+void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,
+                 int scale = 1);
 
 }  // namespace polvec::cli

@@ -16,6 +16,7 @@
 #include "InputError.h"
 #include "SystemError.h"
 #include "RandomRatings.h"
+#include "ReportPdf.h"
 #include "ReportWriters.h"
 #include "Settings.h"
 #include "UserLocale.h"
@@ -25,7 +26,8 @@ namespace {
 
 // Options that take a value; everything else starting with "--" is a flag.
 const char* const kValueOptions[] = {"--key", "--format", "--output", "--results", "--seed", "--input",
-                                     "--chart", "--gif", "--out", "--jobs"};
+                                     "--chart", "--gif", "--png", "--svg", "--pdf", "--scale", "--chart-format",
+                                     "--out", "--jobs"};
 
 std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
@@ -42,8 +44,12 @@ AnalysisSettings Settings(const Arguments& args) {
 // A bad --format is refused before anything is analysed or written.
 bool KnownReportFormat(const Arguments& args) {
   const std::string format = args.value("--format", "text");
-  if (format == "text" || format == "marked" || format == "rtf" || format == "html") return true;
-  std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf or html)\n";
+  if (args.has("--with-charts") && format != "pdf") {
+    std::cerr << "polvec-cli: --with-charts goes with --format pdf\n";
+    return false;
+  }
+  if (format == "text" || format == "marked" || format == "rtf" || format == "html" || format == "pdf") return true;
+  std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf, html or pdf)\n";
   return false;
 }
 
@@ -57,6 +63,14 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
     text = WriteMarkedReport(analysis.Report);
   } else if (format == "rtf") {
     text = WriteRtfReport(analysis.Formatted);
+  } else if (format == "pdf") {
+    PrintedReport printed = PrintedReportOf(analysis.Subject);
+    if (args.has("--with-charts")) {
+      printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
+    }
+    const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
+    if (pdf.isEmpty()) return Fail("the PDF pages could not be drawn");
+    text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
   } else {
     text = WriteHtmlReport(analysis.Formatted);
   }
@@ -96,7 +110,7 @@ int EmitText(const Arguments& args, const std::string& text) {
   return 0;
 }
 
-std::string ParseArguments(int argc, char** argv, int first, Arguments& out) {
+std::string ParseArguments(int argc, char** argv, int first, Arguments& out, const std::vector<std::string>& flags) {
   for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0 || arg == "--") {
@@ -105,6 +119,7 @@ std::string ParseArguments(int argc, char** argv, int first, Arguments& out) {
     }
     bool takesValue = false;
     for (const char* name : kValueOptions) takesValue = takesValue || arg == name;
+    for (const std::string& name : flags) takesValue = takesValue && arg != name;
     if (!takesValue) {
       out.options[arg] = "";
       continue;
@@ -120,21 +135,21 @@ int RunAnalyzeCommand(const Arguments& args) {
     std::cerr << "polvec-cli: analyze takes one data file\n";
     return 2;
   }
-  const int chartPair = ChartPairOfArguments(args);
-  if (chartPair < 0 || !KnownReportFormat(args)) return 2;
+  ChartRequest charts;
+  if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, Settings(args), analysis);
-    if (chartPair > 0) ExportChart(chartPair, analysis, args.value("--gif"));
+    ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
   });
 }
 
 int RunRandomCommand(const Arguments& args) {
-  const int chartPair = ChartPairOfArguments(args);
-  if (chartPair < 0 || !KnownReportFormat(args)) return 2;
+  ChartRequest charts;
+  if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
   return Guarded([&] {
     RatingMatrix ratings;
     if (args.has("--seed")) {
@@ -155,7 +170,7 @@ int RunRandomCommand(const Arguments& args) {
     settings.RandomTime = UserLongTime();
     SubjectAnalysis analysis;
     AnalyzeRandomRatings(ratings, UserShortDate(), settings, analysis);
-    if (chartPair > 0) ExportChart(chartPair, analysis, args.value("--gif"));
+    ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
   });
 }

@@ -22,8 +22,9 @@ struct Arguments {
   }
 };
 
-// Fills `out`; returns an error text for a malformed command line.
-std::string ParseArguments(int argc, char** argv, int first, Arguments& out);
+// Fills `out`; returns an error text for a malformed command line. `flags` names
+// options that take no value in this command although they do in others.
+std::string ParseArguments(int argc, char** argv, int first, Arguments& out, const std::vector<std::string>& flags = {});
 
 // "polvec-cli: message" on standard error; returns 1.
 int Fail(const std::string& message);

@@ -14,24 +14,26 @@ namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html] [--output FILE] [--results DIR]\n"
-    "                      [--chart 12|13|23 --gif FILE.gif]\n"
-    "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR]\n"
-    "                      [--chart 12|13|23 --gif FILE.gif]\n"
+    "  polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts]] [--output FILE]\n"
+    "                      [--results DIR] [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale 1|2|3]]\n"
+    "                      [--svg F.svg] [--pdf F.pdf]]\n"
+    "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR] [--chart ...]\n"
     "  polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
     "                      [--chart 12|13|23 --gif FILE.gif]\n"
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
-    "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--gif 12|13|23]\n"
-    "                      [--group-report [--html]]\n"
+    "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
+    "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
     "\n"
     "analyze and random run the Open and Random commands of the window: the report goes to\n"
     "standard output (or --output), the distance file to the Results folder beside the program\n"
     "(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
     "LANG). The data file key comes from --key, else from polvec.ini beside the program, else\n"
     "the default.\n"
-    "--chart with --gif also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3])\n"
-    "as the window shows it, concept list hidden, and writes it as a GIF picture; no display\n"
-    "is needed.\n"
+    "--format pdf writes the report on A4 landscape pages with a running header and page\n"
+    "numbers; --with-charts appends the three factor planes, one per page.\n"
+    "--chart also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3]) as the\n"
+    "window shows it, concept list hidden, and writes it as a GIF, PNG (at --scale times the\n"
+    "screen size), SVG or PDF picture; no display is needed for any output.\n"
     "compare reports how result B differs from result A (a retest, or another person): the\n"
     "concept means, the value ranks, the agreement, the distances and the movement of each\n"
     "concept; --format json gives the same figures for scripts. No distance file is written.\n"
@@ -41,8 +43,9 @@ const char* const kUsage =
     "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n"
     "batch analyses every .cry file named or found in the folders (searched recursively) on N\n"
     "threads (default: all cores) and writes into DIR each subject's distance file (and with\n"
-    "--rtf its report), summary.csv with every subject's factor scores and failures.txt with the\n"
-    "files that could not be analysed. Exit code 1 when any file failed.\n"
+    "--rtf and --pdf its report, with --chart its chart), summary.csv with every subject's factor\n"
+    "scores and failures.txt with the files that could not be analysed. Exit code 1 when any file\n"
+    "failed.\n"
     "--group-report also describes the whole group in group.rtf (and group.html with --html):\n"
     "each concept's means over the subjects with their SD, the concepts ranked by the group's\n"
     "F1 mean, and the subjects with the report's warning signs; group.json holds the same\n"
@@ -57,13 +60,15 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return argc < 2 ? 2 : 0;
   }
+  const std::string command = argv[1];
   polvec::cli::Arguments args;
-  const std::string error = polvec::cli::ParseArguments(argc, argv, 2, args);
+  // batch --pdf writes each subject's report; elsewhere --pdf names the chart's file.
+  const std::vector<std::string> flags = command == "batch" ? std::vector<std::string>{"--pdf"} : std::vector<std::string>{};
+  const std::string error = polvec::cli::ParseArguments(argc, argv, 2, args, flags);
   if (!error.empty()) {
     std::cerr << "polvec-cli: " << error << "\n" << kUsage;
     return 2;
   }
-  const std::string command = argv[1];
   if (command == "analyze") return polvec::cli::RunAnalyzeCommand(args);
   if (command == "random") return polvec::cli::RunRandomCommand(args);
   if (command == "compare") return polvec::cli::RunCompareCommand(args);

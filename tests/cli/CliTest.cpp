@@ -164,7 +164,7 @@ class CliTest : public QObject {
         << QStringList{"analyze", cry, "--results", dir->filePath("a-file/sub")} << "a-file";
     QTest::newRow("random into a missing folder")
         << QStringList{"random", "--seed", "1", "--results", dir->filePath("gone")} << "gone";
-    QTest::newRow("unknown format") << QStringList{"analyze", cry, "--format", "pdf", "--results", dir->path()}
+    QTest::newRow("unknown format") << QStringList{"analyze", cry, "--format", "docx", "--results", dir->path()}
                                     << "--format";
     QTest::newRow("no data file") << QStringList{"analyze", "--results", dir->path()} << "data file";
     QTest::newRow("bad seed") << QStringList{"random", "--seed", "x1", "--results", dir->path()} << "seed";

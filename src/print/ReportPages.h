@@ -1,0 +1,47 @@
+#pragma once
+// The report on paper: pages of a printer or a PDF file with a running header
+// (the subject's code, full name and test date) and a footer "page N of M".
+// The window prints what it displays; the command-line tool lays out the same
+// document from the report, so both give the same pages.
+
+#include <QPageLayout>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "Subject.h"
+
+class QPagedPaintDevice;
+class QPainter;
+class QRectF;
+class QTextDocument;
+
+namespace polvec {
+
+// Paints one appended page (a chart) into the page's area below the header.
+using PagePainter = std::function<void(QPainter& painter, const QRectF& area)>;
+
+struct PrintedReport {
+  QString title;        // the PDF's title: the code and the full name
+  QString headerLeft;   // the code and the full name
+  QString headerRight;  // the test date
+  std::vector<PagePainter> appendedPages;  // after the report, one page each
+};
+
+// The title and header of a subject's report, no appended pages.
+PrintedReport PrintedReportOf(const SubjectInfo& subject);
+
+// A4 landscape with 15 mm margins: the report's three-column tables keep one
+// line each, as in the RTF file.
+QPageLayout DefaultReportPageLayout();
+
+// Lays the document out on the device's pages (its page layout as set) and
+// paints them, then the appended pages. A paragraph is never split across
+// pages; colours and weights are kept. The device must not be painted on yet.
+// Returns the number of pages, 0 when the device could not be opened.
+int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& document, const PrintedReport& printed);
+
+// The "page N of M" text of the footer.
+QString PageFooterText(int page, int pageCount);
+
+}  // namespace polvec

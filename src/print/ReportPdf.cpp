@@ -1,0 +1,61 @@
+#include "ReportPdf.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include "AtomicFile.h"
+#include "ChartRenderer.h"
+#include "FactorChart.h"
+#include "FileError.h"
+#include "ReportDocument.h"
+
+namespace polvec {
+
+QByteArray RenderReportPdf(const QTextDocument& document, const PrintedReport& printed) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(DefaultReportPageLayout());
+    writer.setTitle(printed.title);
+    writer.setCreator(QStringLiteral("Polvec"));
+    if (PaintReportPages(writer, document, printed) == 0) bytes.clear();
+  }
+  return bytes;
+}
+
+QByteArray RenderReportPdf(const FormattedReport& report, const PrintedReport& printed) {
+  QTextDocument document;
+  document.setDefaultFont(ReportFont());
+  RenderReport(report, document);
+  return RenderReportPdf(document, printed);
+}
+
+void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& report, const PrintedReport& printed) {
+  const QByteArray bytes = RenderReportPdf(report, printed);
+  if (bytes.isEmpty()) throw FileError(path.string(), "the PDF pages could not be drawn");
+  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine, const ConceptFactorTable& normalizedScores) {
+  std::vector<PagePainter> pages;
+  for (int pair = 1; pair <= 3; ++pair) {
+    auto chart = std::make_shared<FactorChart>();
+    chart->setSubjectLine(QString::fromStdString(chartSubjectLine));
+    chart->plot(pair, normalizedScores);
+    pages.push_back([chart](QPainter& painter, const QRectF& area) {
+      // The chart at its design size, scaled to fill the page and centred.
+      const QSizeF size(kDefaultChartSize);
+      const double scale = std::min(area.width() / size.width(), area.height() / size.height());
+      painter.translate(area.center().x() - size.width() * scale / 2, area.top());
+      painter.scale(scale, scale);
+      PaintFactorChart(painter, kDefaultChartSize, *chart);
+    });
+  }
+  return pages;
+}
+
+}  // namespace polvec
