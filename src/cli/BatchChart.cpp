@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 
 #include "ChartExport.h"
-#include "FileError.h"
+#include "InputError.h"
 #include "ReportPdf.h"
 
 namespace polvec::cli {
