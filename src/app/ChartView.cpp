@@ -51,6 +51,15 @@ bool ChartView::conceptListVisible() const { return !conceptList_->isHidden(); }
 
 QImage ChartView::grabPicture() { return grab().toImage(); }
 
+void ChartView::paintPicture(QPainter& painter) {
+  polvec::PaintFactorChart(painter, size(), chart_);
+  if (conceptListVisible()) {
+    painter.save();
+    conceptList_->render(&painter, conceptList_->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+  }
+}
+
 void ChartView::fillConceptList() {
   fillingList_ = true;
   conceptList_->clear();

@@ -12,6 +12,7 @@
 #include "FactorChart.h"
 
 class QListWidget;
+class QPainter;
 class QListWidgetItem;
 
 class ChartView : public QWidget {
@@ -29,6 +30,8 @@ class ChartView : public QWidget {
   bool conceptListVisible() const;
   // The chart as it is shown, the concept list included when it is visible.
   QImage grabPicture();
+  // Paints the same picture on any painter, a vector one included, over (0, 0, size()).
+  void paintPicture(QPainter& painter);
 
   // What the chart shows: points in point order, checks, titles.
   const polvec::FactorChart& chart() const { return chart_; }

@@ -5,15 +5,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 struct FileDialogRequest {
   QString title;
   QString folder;        // initial folder
   QString proposedName;  // file name without a folder; empty for none
-  QString filter;        // e.g. "CRY files (*.cry)"
+  QString filter;        // e.g. "CRY files (*.cry)"; several separated by ";;", the first chosen
   QString defaultSuffix; // appended to a name typed without one; empty for none
+  QString checkBoxText;  // a check box below the file name; empty for none
+  bool checkBoxChecked = false;
 };
 
 // A question with a few answers, e.g. whether to keep the answers of a closed test.
@@ -24,6 +28,18 @@ struct ChoiceRequest {
   int defaultAnswer = 0;  // Enter
   int escapeAnswer = -1;  // Escape and the window's close button; -1 for none
 };
+
+// What the user chose in a save dialog: the file (empty when cancelled), the
+// filter it was chosen under and the state of the check box.
+struct SaveFileChoice {
+  QString path;
+  QString filter;
+  bool checkBoxChecked = false;
+};
+
+// Paints the pages of a print or a preview on the printer; `withCharts` asks
+// for the factor planes after the report.
+using PrintPainter = std::function<void(QPrinter& printer, bool withCharts)>;
 
 class DialogProvider {
  public:
@@ -36,6 +52,15 @@ class DialogProvider {
   // The index of the answer chosen; escapeAnswer when the box is closed.
   // Qt's message box unless a provider answers itself.
   virtual int askChoice(QWidget* parent, const ChoiceRequest& request);
+  // A save dialog with a choice of filters and the request's check box. By
+  // default getSaveFileName with the first filter and the check box unchanged.
+  virtual SaveFileChoice getSaveFile(QWidget* parent, const FileDialogRequest& request);
+  // The print dialog: the user sets up `printer` and the check box "with the
+  // charts" (starting from `withCharts`); false when cancelled.
+  virtual bool setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts) = 0;
+  // The print preview of the pages `paint` draws, until the user closes it;
+  // printing from the preview paints on its printer.
+  virtual void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) = 0;
 };
 
 // Qt's own file dialogs and a critical message box.
@@ -44,4 +69,10 @@ class QtDialogProvider : public DialogProvider {
   QString getOpenFileName(QWidget* parent, const FileDialogRequest& request) override;
   QString getSaveFileName(QWidget* parent, const FileDialogRequest& request) override;
   void showError(QWidget* parent, const QString& message) override;
+  SaveFileChoice getSaveFile(QWidget* parent, const FileDialogRequest& request) override;
+  bool setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts) override;
+  void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) override;
 };
+
+// The first of the filters separated by ";;".
+QString FirstFilter(const QString& filters);

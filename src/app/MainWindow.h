@@ -6,9 +6,11 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "DataCommands.h"
+#include "ReportPages.h"
 
 class AboutBox;
 class ChartView;
@@ -50,6 +52,16 @@ class MainWindow : public QMainWindow {
   // Writes the report as displayed, the user's edits included, as an RTF file;
   // an existing file is replaced only once the new one is complete. Throws FileError.
   void SaveReportAsRtf(const QString& path);
+  // The same as a PDF file on the pages Print gives, the factor planes
+  // appended on request. Throws FileError.
+  void SaveReportAsPdf(const QString& path, bool withCharts);
+  // Print and Print Preview of the report as displayed, the user's edits included.
+  void printReport();
+  void previewReport();
+
+  // The filters of Save > Analysis and Save > Chart, the first one proposed.
+  static QString ReportFilters();
+  static QString ChartFilters();
 
  signals:
   // A data command succeeded and its report is shown.
@@ -62,6 +74,11 @@ class MainWindow : public QMainWindow {
   void setMenuEnabled(QMenu* menu, bool enabled);
   // Shortcuts of the commands and data files dropped on the window.
   void addDesktopIntegration();
+  // Print and Print Preview at the end of the Save menu.
+  void createPrintActions();
+  polvec::PrintedReport printedReport(bool withCharts) const;
+  // Writes the chart as shown in the format of the chosen filter. Throws FileError.
+  void saveChartFile(const QString& path, const QString& filter);
 
   // Shows a finished analysis: the report from its top, in front of the chart,
   // and the menu states of a fresh subject. Called only when the analysis succeeded.
@@ -71,6 +88,8 @@ class MainWindow : public QMainWindow {
   // with a message once the cursor is back.
   template <typename Body>
   void runCommand(Body body);
+  // The same for a body in another file of the window.
+  void runCommandBody(const std::function<void()>& body);
   void showReportError(const QString& message);
 
   QString AppFolder;
@@ -95,6 +114,8 @@ class MainWindow : public QMainWindow {
   QMenu* mmSaveData = nullptr;
   QAction* Analys1 = nullptr;
   QAction* mmSaveChart = nullptr;
+  QAction* mmPrint = nullptr;
+  QAction* mmPrintPreview = nullptr;
   QAction* mmAbout = nullptr;
   QMenu* PopupMenu1 = nullptr;
 };

@@ -76,6 +76,8 @@ void MainWindow::runCommand(Body body) {
   if (!error.isEmpty()) dialogs_->showError(this, error);
 }
 
+void MainWindow::runCommandBody(const std::function<void()>& body) { runCommand(body); }
+
 polvec::AnalysisSettings MainWindow::analysisSettings() const {
   polvec::AnalysisSettings settings;
   settings.DecimalSeparator = polvec::UserDecimalSeparator();
@@ -210,11 +212,20 @@ void MainWindow::mmSaveDataClick() {
   request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
   request.folder = AppFolder + QStringLiteral("Results");
   request.proposedName = QString::fromStdString(polvec::SafeFileStem(code)) + QStringLiteral(" Polvec.rtf");
-  request.filter = QStringLiteral("RTF files (*.rtf)");
+  request.filter = ReportFilters();
   request.defaultSuffix = QStringLiteral("rtf");
-  const QString path = dialogs_->getSaveFileName(this, request);
-  if (path.isEmpty()) return;
-  runCommand([&] { SaveReportAsRtf(path); });
+  request.checkBoxText = tr("PDF: append the three factor charts");
+  const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
+  if (choice.path.isEmpty()) return;
+  // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.
+  const bool pdf = choice.path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+  runCommand([&] {
+    if (pdf) {
+      SaveReportAsPdf(choice.path, choice.checkBoxChecked);
+    } else {
+      SaveReportAsRtf(choice.path);
+    }
+  });
 }
 
 void MainWindow::mmSaveChartClick() {
@@ -225,10 +236,10 @@ void MainWindow::mmSaveChartClick() {
   request.folder = AppFolder + QStringLiteral("Results");
   request.proposedName = QString::fromStdString(polvec::SafeFileStem(analysis_->Subject.Code)) +
                          QString::fromLatin1(suffix) + QStringLiteral(".gif");
-  request.filter = QStringLiteral("GIF files (*.gif)");
-  const QString path = dialogs_->getSaveFileName(this, request);
-  if (path.isEmpty()) return;
+  request.filter = ChartFilters();
+  const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
+  if (choice.path.isEmpty()) return;
   // Let the chart repaint where the dialog covered it before it is pictured.
   QCoreApplication::processEvents();
-  runCommand([&] { polvec::WriteGifFile(FsPath(path), ChartD->grabPicture()); });
+  runCommand([&] { saveChartFile(choice.path, choice.filter); });
 }

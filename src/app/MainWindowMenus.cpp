@@ -88,6 +88,7 @@ void MainWindow::createMenus() {
   mmSaveChart = NewAction(this, "mmSaveChart", QStringLiteral("Chart"), menu_icons::Chart());
   connect(mmSaveChart, &QAction::triggered, this, &MainWindow::mmSaveChartClick);
   mmSaveData->addAction(mmSaveChart);
+  createPrintActions();
   bar->addMenu(mmSaveData);
 
   mmAbout = NewAction(this, "mmAbout", QStringLiteral("О программе"), menu_icons::About());

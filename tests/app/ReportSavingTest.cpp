@@ -68,7 +68,7 @@ void ReportSavingTest::dialogProposesTheCodeName() {
   QCOMPARE(request.proposedName, proposed);
   QCOMPARE(request.folder, f.window->appFolder() + "Results");
   QCOMPARE(request.defaultSuffix, QStringLiteral("rtf"));
-  QCOMPARE(request.filter, QStringLiteral("RTF files (*.rtf)"));
+  QCOMPARE(request.filter, QStringLiteral("RTF files (*.rtf);;PDF files (*.pdf)"));
   QCOMPARE(QDir(f.folder.filePath("Results")).entryList(QStringList{"*.rtf"}), QStringList{});
 }
 

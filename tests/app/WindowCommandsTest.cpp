@@ -111,10 +111,12 @@ void WindowCommandsTest::windowAndMenuBar() {
   QCOMPARE(pairs, (QStringList{"mmFactors12=Factors [1-2]/12", "mmFactors13=Factors [1-3]/13", "mmFactors23=Factors [2-3]/23"}));
   QStringList saves;
   for (QAction* a : f.find<QMenu>("mmSaveData")->actions()) {
-    saves << a->objectName() + "=" + a->text();
-    QVERIFY(!a->icon().isNull());
+    saves << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text());
+    QVERIFY(a->isSeparator() || a->objectName().startsWith("mmPrint") || !a->icon().isNull());
   }
-  QCOMPARE(saves, (QStringList{"Analys1=Analysis", "mmSaveChart=Chart"}));
+  // The two saving commands, then printing.
+  QCOMPARE(saves, (QStringList{"Analys1=Analysis", "mmSaveChart=Chart", "-", "mmPrint=Print...",
+                               "mmPrintPreview=Print Preview..."}));
   QVERIFY(f.find("mmFactors12")->actionGroup()->isExclusive());
   QVERIFY(f.find("mmFactors12")->actionGroup() == f.find("mmFactors23")->actionGroup());
   const QFont font = f.report()->document()->defaultFont();

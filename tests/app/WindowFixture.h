@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPrinter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,15 @@ class ScriptedDialogs : public DialogProvider {
   // The answers the next questions get (indexes); an empty queue closes the box.
   QList<int> choices;
   QList<ChoiceRequest> questions;
+  // The filters and check box states the next save dialogs return; when empty,
+  // the first filter and the check box as proposed.
+  QStringList filterAnswers;
+  QList<bool> checkBoxAnswers;
+  // The PDF files the next print dialogs and previews print into; an empty
+  // queue cancels the print dialog and closes the preview unprinted.
+  QStringList printAnswers;
+  bool printWithCharts = false;
+  int previews = 0;
 
   QString getOpenFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
   QString getSaveFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
@@ -30,11 +40,32 @@ class ScriptedDialogs : public DialogProvider {
     questions << request;
     return choices.isEmpty() ? request.escapeAnswer : choices.takeFirst();
   }
+  SaveFileChoice getSaveFile(QWidget*, const FileDialogRequest& request) override {
+    SaveFileChoice choice{answer(request), FirstFilter(request.filter), request.checkBoxChecked};
+    if (!filterAnswers.isEmpty()) choice.filter = filterAnswers.takeFirst();
+    if (!checkBoxAnswers.isEmpty()) choice.checkBoxChecked = checkBoxAnswers.takeFirst();
+    return choice;
+  }
+  bool setUpPrinter(QWidget*, QPrinter& printer, bool& withCharts) override {
+    if (!printInto(printer)) return false;
+    withCharts = printWithCharts;
+    return true;
+  }
+  void showPrintPreview(QWidget*, QPrinter& printer, bool, const PrintPainter& paint) override {
+    ++previews;
+    if (printInto(printer)) paint(printer, printWithCharts);
+  }
 
  private:
   QString answer(const FileDialogRequest& request) {
     requests << request;
     return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
+  bool printInto(QPrinter& printer) {
+    if (printAnswers.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswers.takeFirst());
+    return true;
   }
 };
 

@@ -1,0 +1,97 @@
+// The real dialogs of saving with a choice of format, printing and the print
+// preview, each with the check box that appends the factor charts.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QToolBar>
+
+#include "DialogProvider.h"
+
+namespace {
+
+QString WithChartsText() { return QCoreApplication::translate("PrintDialogs", "Append the three factor charts"); }
+
+// "PDF files (*.pdf)" -> "pdf".
+QString SuffixOfFilter(const QString& filter) {
+  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+QString FirstFilter(const QString& filters) { return filters.section(QStringLiteral(";;"), 0, 0); }
+
+SaveFileChoice DialogProvider::getSaveFile(QWidget* parent, const FileDialogRequest& request) {
+  return SaveFileChoice{getSaveFileName(parent, request), FirstFilter(request.filter), request.checkBoxChecked};
+}
+
+SaveFileChoice QtDialogProvider::getSaveFile(QWidget* parent, const FileDialogRequest& request) {
+  QFileDialog dialog(parent, request.title, request.folder, request.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
+  // Another filter brings its suffix to the name: "K-17 Polvec.rtf" becomes "K-17 Polvec.pdf".
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    const QString suffix = SuffixOfFilter(filter);
+    if (suffix.isEmpty()) return;
+    dialog.setDefaultSuffix(suffix);
+    const QStringList files = dialog.selectedFiles();
+    if (files.size() != 1 || QFileInfo(files.first()).isDir()) return;
+    dialog.selectFile(QFileInfo(files.first()).completeBaseName() + QLatin1Char('.') + suffix);
+  });
+  QCheckBox* box = nullptr;
+  if (!request.checkBoxText.isEmpty()) {
+    // Qt's own dialog, whose layout can take the check box.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    box = new QCheckBox(request.checkBoxText, &dialog);
+    box->setObjectName(QStringLiteral("checkBox"));
+    box->setChecked(request.checkBoxChecked);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return SaveFileChoice{files.isEmpty() ? QString() : files.first(), dialog.selectedNameFilter(),
+                        box ? box->isChecked() : request.checkBoxChecked};
+}
+
+bool QtDialogProvider::setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts) {
+  QPrintDialog dialog(&printer, parent);
+  auto* options = new QWidget;
+  options->setWindowTitle(QCoreApplication::translate("PrintDialogs", "Polvec"));
+  auto* box = new QCheckBox(WithChartsText(), options);
+  box->setChecked(withCharts);
+  auto* layout = new QGridLayout(options);
+  layout->addWidget(box, 0, 0);
+  layout->setRowStretch(1, 1);
+  dialog.setOptionTabs({options});
+  if (dialog.exec() != QDialog::Accepted) return false;
+  withCharts = box->isChecked();
+  return true;
+}
+
+void QtDialogProvider::showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  auto* box = new QCheckBox(WithChartsText(), &dialog);
+  box->setChecked(withCharts);
+  if (auto* bar = dialog.findChild<QToolBar*>()) {
+    bar->addSeparator();
+    bar->addWidget(box);
+  }
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&](QPrinter* target) { paint(*target, box->isChecked()); });
+  QObject::connect(box, &QCheckBox::toggled, &dialog, [&dialog] {
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->updatePreview();
+  });
+  dialog.exec();
+}
