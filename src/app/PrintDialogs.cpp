@@ -84,9 +84,11 @@ void QtDialogProvider::showPrintPreview(QWidget* parent, QPrinter& printer, bool
   QPrintPreviewDialog dialog(&printer, parent);
   auto* box = new QCheckBox(WithChartsText(), &dialog);
   box->setChecked(withCharts);
+  // First on the bar: at the end it would hide behind the overflow button.
   if (auto* bar = dialog.findChild<QToolBar*>()) {
-    bar->addSeparator();
-    bar->addWidget(box);
+    QAction* first = bar->actions().value(0);
+    bar->insertWidget(first, box);
+    bar->insertSeparator(first);
   }
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&](QPrinter* target) { paint(*target, box->isChecked()); });

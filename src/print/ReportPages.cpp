@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -166,8 +167,13 @@ int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& source, con
   painter.scale(device.logicalDpiX() / double(kLayoutResolution), device.logicalDpiY() / double(kLayoutResolution));
   const int reportPages = static_cast<int>(lines.size());
   const int pageCount = reportPages + static_cast<int>(printed.appendedPages.size());
+  // The pages the user chose in the print dialog, all when none.
+  const QPageRanges chosen = device.pageRanges();
+  bool first = true;
   for (int page = 0; page < pageCount; ++page) {
-    if (page > 0) device.newPage();
+    if (!chosen.isEmpty() && !chosen.contains(page + 1)) continue;
+    if (!first) device.newPage();
+    first = false;
     PaintHeader(painter, frame, printed);
     painter.save();
     if (page < reportPages) {

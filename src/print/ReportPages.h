@@ -37,7 +37,8 @@ QPageLayout DefaultReportPageLayout();
 
 // Lays the document out on the device's pages (its page layout as set) and
 // paints them, then the appended pages. A paragraph is never split across
-// pages; colours and weights are kept. The device must not be painted on yet.
+// pages; colours and weights are kept. Of the device's page ranges, when set,
+// only those pages are painted. The device must not be painted on yet.
 // Returns the number of pages, 0 when the device could not be opened.
 int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& document, const PrintedReport& printed);
 

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include "ChartView.h"
+#include "ReportPages.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -77,6 +78,7 @@ class ReportPrintingTest : public QObject {
   void printGivesTheDisplayedReport_data();
   void printGivesTheDisplayedReport();
   void previewAndSavedPdfHaveThePrintedPages();
+  void printsTheChosenPages();
   void cancelledPrintWritesNothing();
   void chartInEveryFormat_data();
   void chartInEveryFormat();
@@ -139,6 +141,26 @@ void ReportPrintingTest::previewAndSavedPdfHaveThePrintedPages() {
   QFile rtf(f.folder.filePath("Results/saved.rtf"));
   QVERIFY(rtf.open(QIODevice::ReadOnly));
   QVERIFY(rtf.readAll().startsWith("{\\rtf1"));
+}
+
+void ReportPrintingTest::printsTheChosenPages() {
+  WindowFixture f;
+  OpenWithNote(f);
+  const QString all = f.folder.filePath("all.pdf");
+  f.dialogs.printAnswers << all;
+  f.trigger("mmPrint");
+  // Pages 2 and 3 as a print dialog sets them.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString some = f.folder.filePath("some.pdf");
+  printer.setOutputFileName(some);
+  printer.setPageLayout(polvec::DefaultReportPageLayout());
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
+  QCOMPARE(polvec::PaintReportPages(printer, *f.report()->document(), polvec::PrintedReportOf(f.window->analysis()->Subject)),
+           Pages(all));
+  QCOMPARE(Pages(some), 2);
+  const QStringList allPages = PdfText(all).split('\f');
+  QCOMPARE(PdfText(some).split('\f').mid(0, 2), allPages.mid(1, 2));
 }
 
 void ReportPrintingTest::cancelledPrintWritesNothing() {
