@@ -1,7 +1,7 @@
 #pragma once
 // The report editor (reAnalysis): rich text the user may edit, whose copies
-// carry RTF besides HTML and plain text, so that word processors receive the
-// same formatting as Save > Analysis writes.
+// carry RTF (as Save > Analysis writes it), HTML in the report's fixed-width
+// face and plain text, so that word processors keep the report's columns.
 
 #include <QTextEdit>
 
@@ -10,6 +10,11 @@ class ReportView : public QTextEdit {
  public:
   explicit ReportView(QWidget* parent = nullptr);
 
+  // The clipboard format of a copy for pasting back into the report.
+  static const QString kOwnFormat;
+
  protected:
   QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
 };

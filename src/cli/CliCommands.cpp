@@ -53,6 +53,12 @@ bool KnownReportFormat(const Arguments& args) {
   return false;
 }
 
+// The HTML page's title: the subject's code and full name.
+std::string SubjectTitle(const SubjectInfo& subject) {
+  if (subject.Code.empty() || subject.FullName.empty()) return subject.Code + subject.FullName;
+  return subject.Code + " " + subject.FullName;
+}
+
 // Writes the report in the chosen form to standard output or --output.
 int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   const std::string format = args.value("--format", "text");
@@ -72,7 +78,9 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
     if (pdf.isEmpty()) return Fail("the PDF pages could not be drawn");
     text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
   } else {
-    text = WriteHtmlReport(analysis.Formatted);
+    HtmlOptions html;
+    html.title = SubjectTitle(analysis.Subject);
+    text = WriteHtmlReport(analysis.Formatted, html);
   }
   return EmitText(args, text);
 }

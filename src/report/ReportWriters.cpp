@@ -155,28 +155,61 @@ std::string WriteRtfReport(const FormattedReport& report) {
   return out;
 }
 
-std::string WriteHtmlReport(const FormattedReport& report) {
-  std::string out =
-      "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Polvec</title>\n"
-      "<style>body{font-family:\"Courier New\",\"Liberation Mono\",monospace;font-size:10pt;background:#fff}"
-      "p{margin:0;white-space:pre-wrap}</style></head><body>\n";
+std::string ReportCssFontFamilies(const std::string& first) {
+  // Single quotes: the list also stands inside style="...".
+  std::string families;
+  if (!first.empty() && first != "Courier New" && first != "Liberation Mono") {
+    families += '\'';
+    for (char c : first) {
+      if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&' && c != '\\') families += c;
+    }
+    families += "',";
+  }
+  return families + "'Courier New','Liberation Mono',monospace";
+}
+
+std::string WriteHtmlReport(const FormattedReport& report, const HtmlOptions& options) {
+  const std::string families = ReportCssFontFamilies(options.fontFamily);
+  std::string out = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>";
+  AppendHtmlText(out, options.title);
+  out += "</title>\n<style>body{font-family:" + families +
+         ";font-size:10pt;background:#fff}p{margin:0;white-space:pre-wrap}</style></head><body>\n";
+  // A pasted piece arrives without the page's style sheet: each paragraph says it all.
+  const std::string paragraphStyle =
+      options.inlineStyles ? "margin:0;white-space:pre-wrap;font-family:" + families + ";font-size:10pt" : "";
   for (const Paragraph& p : report.paragraphs) {
-    out += p.alignment == Alignment::Center ? "<p style=\"text-align:center\">"
-           : p.alignment == Alignment::Right ? "<p style=\"text-align:right\">"
-                                             : "<p>";
+    std::string style = paragraphStyle;
+    if (p.alignment != Alignment::Left) {
+      if (!style.empty()) style += ';';
+      style += p.alignment == Alignment::Center ? "text-align:center" : "text-align:right";
+    }
+    out += style.empty() ? "<p>" : "<p style=\"" + style + "\">";
     if (p.runs.empty()) out += "<br>";
+    bool afterBlank = true;  // a blank that starts a line or follows a blank
     for (const TextRun& run : p.runs) {
       const CharFormat& f = run.format;
       const bool plain = f == BaseCharFormat();
       if (!plain) {
-        char style[160];
-        std::snprintf(style, sizeof style, "<span style=\"color:#%02x%02x%02x;font-size:%dpt%s%s%s\">", f.color.r,
+        char span[160];
+        std::snprintf(span, sizeof span, "<span style=\"color:#%02x%02x%02x;font-size:%dpt%s%s%s\">", f.color.r,
                       f.color.g, f.color.b, f.pointSize, f.bold ? ";font-weight:bold" : "",
                       f.italic ? ";font-style:italic" : "",
                       f.underline ? ";text-decoration:underline" : (f.strikeOut ? ";text-decoration:line-through" : ""));
-        out += style;
+        out += span;
       }
-      AppendHtmlText(out, run.text);
+      if (!options.inlineStyles) {
+        AppendHtmlText(out, run.text);
+      } else {
+        // Readers that ignore white-space still keep a run of no-break blanks: the columns survive.
+        for (char c : run.text) {
+          if (c == ' ' && afterBlank) {
+            out += "&nbsp;";
+            continue;
+          }
+          afterBlank = c == ' ';
+          AppendHtmlText(out, std::string(1, c));
+        }
+      }
       if (!plain) out += "</span>";
     }
     out += "</p>\n";

@@ -17,7 +17,19 @@ std::string WritePlainReport(const FormattedReport& report);
 // RTF with a Windows-1251 Courier New font; every non-ASCII letter as \uN
 // followed by its Windows-1251 byte, which Word, LibreOffice and unrtf all read.
 std::string WriteRtfReport(const FormattedReport& report);
+struct HtmlOptions {
+  std::string title = "Polvec";  // the page's title, usually the subject's code and name
+  std::string fontFamily;        // a fixed-width face to name before the report's own
+  // Every paragraph carries its font, size and blank-keeping style itself, and
+  // runs of blanks are written as no-break blanks: a piece pasted into a word
+  // processor keeps its columns without the page's style sheet.
+  bool inlineStyles = false;
+};
+
+// The CSS font list of the report's face: `first` (when given), "Courier New",
+// "Liberation Mono", monospace.
+std::string ReportCssFontFamilies(const std::string& first = {});
 // A standalone UTF-8 HTML page.
-std::string WriteHtmlReport(const FormattedReport& report);
+std::string WriteHtmlReport(const FormattedReport& report, const HtmlOptions& options = {});
 
 }  // namespace polvec

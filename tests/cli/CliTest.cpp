@@ -90,6 +90,11 @@ class CliTest : public QObject {
     QCOMPARE(ReadAll(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadAll(kCases + "/realistic_1.dist.txt"));
     if (format.contains("marked")) QCOMPARE(r.out, ReadAll(kCases + "/realistic_1.marked.txt"));
     if (format.isEmpty() || format.contains("text")) QVERIFY(!r.out.contains("#051") && !r.out.contains("#351"));
+    // The page names the subject and the report's fixed-width face.
+    if (format.contains("html")) {
+      QVERIFY(r.out.contains("<title>REALISTIC_1 Петров Петр Петрович</title>"));
+      QVERIFY(r.out.contains("font-family:'Courier New','Liberation Mono',monospace"));
+    }
   }
 
   void outputOptionWritesTheFile() {

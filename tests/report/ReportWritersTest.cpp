@@ -135,6 +135,27 @@ class ReportWritersTest : public QObject {
     QVERIFY(html.contains("<p style=\"text-align:right\"><span style=\"color:#000000;font-size:10pt;font-style:italic\">"
                           "курсив</span></p>"));
     QVERIFY(html.contains("<p><br></p>"));
+    QVERIFY(html.contains("<title>Polvec</title>"));
+    QVERIFY(html.contains("body{font-family:'Courier New','Liberation Mono',monospace;font-size:10pt"));
+  }
+
+  // The page's title and face as the command line and the clipboard ask for them.
+  void htmlOptions() {
+    HtmlOptions options;
+    options.title = "K<1> Иванов & Co";
+    options.fontFamily = "DejaVu Sans Mono";
+    options.inlineStyles = true;
+    FormattedReport report;
+    report.paragraphs.push_back(Paragraph{Alignment::Right, {TextRun{"  a   b ", BaseCharFormat()}}});
+    const QString html = QString::fromStdString(WriteHtmlReport(report, options));
+    QString problem;
+    QVERIFY2(HtmlTagsNest(html, problem), qPrintable(problem));
+    QVERIFY(html.contains("<title>K&lt;1&gt; Иванов &amp; Co</title>"));
+    QVERIFY(html.contains("<p style=\"margin:0;white-space:pre-wrap;font-family:'DejaVu Sans Mono','Courier New',"
+                          "'Liberation Mono',monospace;font-size:10pt;text-align:right\">"
+                          "&nbsp;&nbsp;a &nbsp;&nbsp;b </p>"));
+    QCOMPARE(ReportCssFontFamilies("Liberation Mono"), std::string("'Courier New','Liberation Mono',monospace"));
+    QCOMPARE(ReportCssFontFamilies("A'B\"C"), std::string("'ABC','Courier New','Liberation Mono',monospace"));
   }
 };
 
