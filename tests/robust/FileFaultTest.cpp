@@ -67,6 +67,7 @@ std::vector<WrittenFile> WrittenFiles() {
       report("html", "report.html"),
       report("marked", "report.txt"),
       report("text", "report.text"),
+      report("pdf", "report.pdf"),
       {.name = "data file (write-cry)",
        .target = "out/subject.cry",
        .command =
@@ -96,6 +97,27 @@ std::vector<WrittenFile> WrittenFiles() {
       {.name = "batch: a subject's report (--rtf)",
        .target = "out/P-17 Polvec.rtf",
        .command = [](const fs::path& root) { return Batch(root, {"--rtf"}); },
+       .failAfterBytes = 32 * 1024,
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
+       .subjectOf = "in/subject.cry"},
+      // The chart's PNG and SVG are about 40 KB each.
+      {.name = "chart (analyze --chart --png)",
+       .target = "out/chart.png",
+       .command = [](const fs::path& root) {
+         return Analyze(root, {"--chart", "12", "--png", (root / "out" / "chart.png").string()});
+       },
+       .failAfterBytes = 16 * 1024,
+       .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
+      {.name = "chart (analyze --chart --svg)",
+       .target = "out/chart.svg",
+       .command = [](const fs::path& root) {
+         return Analyze(root, {"--chart", "12", "--svg", (root / "out" / "chart.svg").string()});
+       },
+       .failAfterBytes = 16 * 1024,
+       .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
+      {.name = "batch: a subject's report (--pdf)",
+       .target = "out/P-17 Polvec.pdf",
+       .command = [](const fs::path& root) { return Batch(root, {"--pdf"}); },
        .failAfterBytes = 32 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
        .subjectOf = "in/subject.cry"},
