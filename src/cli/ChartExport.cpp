@@ -93,12 +93,26 @@ void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& p
                  [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); }, scale);
 }
 
+void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint) {
+  if (request.pair == 0) return;
+  const struct {
+    const std::string& path;
+    ChartFileFormat format;
+  } files[] = {{request.gif, ChartFileFormat::Gif},
+               {request.png, ChartFileFormat::Png},
+               {request.svg, ChartFileFormat::Svg},
+               {request.pdf, ChartFileFormat::Pdf}};
+  for (const auto& file : files) {
+    if (!file.path.empty()) WriteChartFile(file.path, file.format, kDefaultChartSize, paint, request.scale);
+  }
+}
+
 void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis) {
   if (request.pair == 0) return;
-  if (!request.gif.empty()) ExportChart(request.pair, analysis, request.gif, ChartFileFormat::Gif);
-  if (!request.png.empty()) ExportChart(request.pair, analysis, request.png, ChartFileFormat::Png, request.scale);
-  if (!request.svg.empty()) ExportChart(request.pair, analysis, request.svg, ChartFileFormat::Svg);
-  if (!request.pdf.empty()) ExportChart(request.pair, analysis, request.pdf, ChartFileFormat::Pdf);
+  FactorChart chart;
+  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
+  chart.plot(request.pair, analysis.Results.NormalizedScores);
+  WriteRequestedCharts(request, [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); });
 }
 
 }  // namespace polvec::cli

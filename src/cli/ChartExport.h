@@ -32,6 +32,9 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request);
 // Draws the chart of the request at the window's design size, concept list
 // hidden, into every file it names. Throws FileError.
 void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis);
+// Writes the picture `paint` draws at the window's design size into every file
+// the request names, each in its format. Throws FileError.
+void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint);
 
 // Writes the chart of `pair` as one picture file of the format. Throws FileError.
 void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,

@@ -40,19 +40,19 @@ int RunCompareCommand(const Arguments& args) {
     std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf, html or json)\n";
     return 2;
   }
-  const int chartPair = ChartPairOfArguments(args);
-  if (chartPair < 0) return 2;
+  ChartRequest charts;
+  if (!ChartRequestOfArguments(args, charts)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const LoadedResult a = Load(args.positional[0], key);
     const LoadedResult b = Load(args.positional[1], key);
     const ResultFigures fa = ComputeResultFigures(a.ratings), fb = ComputeResultFigures(b.ratings);
     const ComparisonFigures figures = CompareResults(fa, fb);
-    if (chartPair > 0) {
+    if (charts.pair > 0) {
       ShiftChart chart;
       chart.setSubjectLine(ShiftChartSubjectLine(a.subject, b.subject));
-      chart.plot(chartPair, fa.Results.NormalizedScores, fb.Results.NormalizedScores, figures.MostMoved);
-      WriteGifFile(args.value("--gif"), RenderShiftChart(chart));
+      chart.plot(charts.pair, fa.Results.NormalizedScores, fb.Results.NormalizedScores, figures.MostMoved);
+      WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintShiftChart(painter, size, chart); });
     }
     if (format == "json") {
       return EmitText(args, ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures));

@@ -19,7 +19,7 @@ const char* const kUsage =
     "                      [--svg F.svg] [--pdf F.pdf]]\n"
     "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR] [--chart ...]\n"
     "  polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
-    "                      [--chart 12|13|23 --gif FILE.gif]\n"
+    "                      [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg] [--pdf F.pdf]]\n"
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
     "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
     "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
