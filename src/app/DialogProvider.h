@@ -56,11 +56,11 @@ class DialogProvider {
   // default getSaveFileName with the first filter and the check box unchanged.
   virtual SaveFileChoice getSaveFile(QWidget* parent, const FileDialogRequest& request);
   // The print dialog: the user sets up `printer` and the check box "with the
-  // charts" (starting from `withCharts`); false when cancelled.
-  virtual bool setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts) = 0;
+  // charts" (starting from `withCharts`); false when cancelled, as by default.
+  virtual bool setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts);
   // The print preview of the pages `paint` draws, until the user closes it;
-  // printing from the preview paints on its printer.
-  virtual void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) = 0;
+  // printing from the preview paints on its printer. By default none is shown.
+  virtual void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint);
 };
 
 // Qt's own file dialogs and a critical message box.

@@ -32,6 +32,10 @@ SaveFileChoice DialogProvider::getSaveFile(QWidget* parent, const FileDialogRequ
   return SaveFileChoice{getSaveFileName(parent, request), FirstFilter(request.filter), request.checkBoxChecked};
 }
 
+bool DialogProvider::setUpPrinter(QWidget*, QPrinter&, bool&) { return false; }
+
+void DialogProvider::showPrintPreview(QWidget*, QPrinter&, bool, const PrintPainter&) {}
+
 SaveFileChoice QtDialogProvider::getSaveFile(QWidget* parent, const FileDialogRequest& request) {
   QFileDialog dialog(parent, request.title, request.folder, request.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
