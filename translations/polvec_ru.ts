@@ -18,6 +18,26 @@ the semantic differential</source>
         <source>Out of memory</source>
         <translation>Недостаточно памяти</translation>
     </message>
+    <message>
+        <source>PDF: append the three factor charts</source>
+        <translation>PDF: добавить три графика факторов</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Print Preview...</source>
+        <translation>Предварительный просмотр...</translation>
+    </message>
+    <message>
+        <source>the pages could not be drawn</source>
+        <translation>не удалось построить страницы</translation>
+    </message>
+    <message>
+        <source>the printer could not be started</source>
+        <translation>не удалось запустить печать</translation>
+    </message>
 </context>
 <context>
     <name>OnScreenTest</name>
@@ -88,6 +108,17 @@ the semantic differential</source>
     <message>
         <source>Прервать и удалить ответы</source>
         <translation>Прервать и удалить ответы</translation>
+    </message>
+</context>
+<context>
+    <name>PrintDialogs</name>
+    <message>
+        <source>Append the three factor charts</source>
+        <translation>Добавить три графика факторов</translation>
+    </message>
+    <message>
+        <source>Polvec</source>
+        <translation>Polvec</translation>
     </message>
 </context>
 <context>
@@ -171,6 +202,13 @@ the semantic differential</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPages</name>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>страница %1 из %2</translation>
     </message>
 </context>
 <context>

@@ -38,7 +38,8 @@ constexpr ChartFilter kChartFilters[] = {
     {"PDF files (*.pdf)", polvec::ChartFileFormat::Pdf, 1},
 };
 
-QString ChartFilterText(const ChartFilter& filter) { return MainWindow::tr(filter.text); }
+// Like every dialog filter of the program, never translated.
+QString ChartFilterText(const ChartFilter& filter) { return QString::fromLatin1(filter.text); }
 
 }  // namespace
 
@@ -49,7 +50,7 @@ QString MainWindow::ChartFilters() {
 }
 
 QString MainWindow::ReportFilters() {
-  return QStringLiteral("RTF files (*.rtf);;") + tr("PDF files (*.pdf)");
+  return QStringLiteral("RTF files (*.rtf);;PDF files (*.pdf)");
 }
 
 void MainWindow::createPrintActions() {
