@@ -158,6 +158,10 @@ QWidget* OnScreenTest::buildClosingPage() {
   auto* note = TextLabel(tr("Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter."), 120, page);
   note->setAlignment(Qt::AlignCenter);
   layout->addWidget(note);
+  summary_ = TextLabel(QString(), 100, page);
+  summary_->setObjectName(QStringLiteral("summary"));
+  summary_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(summary_);
   layout->addSpacing(12);
   auto* buttons = new QHBoxLayout;
   auto* back = new QPushButton(tr("← Назад"), page);
@@ -184,6 +188,12 @@ void OnScreenTest::showPage(int page) {
     return;
   }
   if (draft_.Page == kClosingPage) {
+    // What the psychologist checks before saving.
+    summary_->setText(tr("%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5")
+                          .arg(QString::fromStdString(draft_.Header[1]), QString::fromStdString(draft_.Header[2]),
+                               QString::fromStdString(draft_.Header[0]))
+                          .arg(draft_.answeredCount())
+                          .arg(draft_.Order == polvec::FixedConceptOrder() ? tr("по номерам") : tr("перемешанный")));
     pages_->setCurrentWidget(closingPage_);
     setFocus();
     return;

@@ -62,6 +62,7 @@ class OnScreenTest : public QWidget {
   QWidget* closingPage_ = nullptr;
   QLabel* conceptName_ = nullptr;
   QLabel* counter_ = nullptr;
+  QLabel* summary_ = nullptr;
   QProgressBar* progress_ = nullptr;
   ScaleSheet* sheet_ = nullptr;
   QPushButton* back_ = nullptr;

@@ -244,6 +244,8 @@ class SubjectCollectionTest : public QObject {
       }
     }
     QCOMPARE(test->page(), 33);
+    const QString summary = test->findChild<QLabel*>("summary")->text();
+    QVERIFY2(summary.contains("KEY-01") && summary.contains(QStringLiteral("576 из 576")), qPrintable(summary));
     // Escape does not end the test.
     CollectFixture::key(Qt::Key_Escape);
     QVERIFY(f.test());
