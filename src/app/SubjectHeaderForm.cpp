@@ -78,7 +78,6 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   form->addRow(tr("&Code:"), fields_[1]);
   codeWarning_ = new QLabel(this);
   codeWarning_->setObjectName(QStringLiteral("codeWarning"));
-  codeWarning_->setWordWrap(true);
   codeWarning_->setStyleSheet(QStringLiteral("color: #9a5b00;"));
   codeWarning_->hide();
   form->addRow(QString(), codeWarning_);
@@ -121,7 +120,8 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   connect(fields_[1], &QLineEdit::textChanged, this, &SubjectHeaderForm::codeChanged);
   codeChanged();
   fields_[1]->setFocus();
-  setMinimumWidth(520);
+  // Room for a full name and for the messages under the fields.
+  fields_[2]->setMinimumWidth(360);
 }
 
 QLineEdit* SubjectHeaderForm::addField(const char* name, const std::string& text) {
@@ -153,7 +153,7 @@ void SubjectHeaderForm::codeChanged() {
   if (code == QLatin1String(".") || code == QLatin1String("..")) replaced = code;
   codeWarning_->setVisible(!replaced.isEmpty());
   if (!replaced.isEmpty())
-    codeWarning_->setText(tr("File names cannot hold %1: the data file and the results will show \"_\" there.")
+    codeWarning_->setText(tr("File names show \"_\" for %1.")
                               .arg(QStringLiteral("\"") + replaced + QStringLiteral("\"")));
 }
 
@@ -180,7 +180,7 @@ void SubjectHeaderForm::accept() {
       polvec::BuildDataFileBytes(content, key_);
     } catch (const polvec::InputError&) {
       showMessage(tr("%1: this text cannot be stored with the data file key \"%2\" (a character at this place "
-                     "would read back as a line break). Change a letter or add a blank.")
+                     "would read back as a line break or end the file). Change a letter or add a blank.")
                       .arg(FieldName(line), QString::fromStdString(key_)));
       fields_[line]->setFocus();
       return;
