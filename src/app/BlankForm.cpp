@@ -14,7 +14,6 @@ namespace {
 
 // The paper goes to the subject: its texts are Russian in the source, like the
 // test on screen.
-QString Tr(const char* text) { return QCoreApplication::translate("BlankForm", text); }
 
 constexpr int kPositions = 7;
 
@@ -22,8 +21,10 @@ void DrawHeaderLine(QPainter& painter, const QRectF& area) {
   QFont f = painter.font();
   f.setPointSizeF(10);
   painter.setFont(f);
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                   Tr("Код: ____________    ФИО: ________________________________    Дата: ____________"));
+  painter.drawText(
+      area, Qt::AlignLeft | Qt::AlignVCenter,
+      QCoreApplication::translate("BlankForm",
+                                  "Код: ____________    ФИО: ________________________________    Дата: ____________"));
 }
 
 void DrawInstructionPage(QPainter& painter, const QRectF& page) {
@@ -33,15 +34,17 @@ void DrawInstructionPage(QPainter& painter, const QRectF& page) {
   f.setPointSizeF(12);
   text.setDefaultFont(f);
   text.setTextWidth(page.width());
-  text.setHtml(Tr("<h2 align=center>Инструкция</h2>"
-                  "<p>На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить "
-                  "по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.</p>"
-                  "<p>Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление "
-                  "от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только "
-                  "если не подходит ни одно из двух слов.</p>"
-                  "<p>Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое "
-                  "впечатление. Не пропускайте ни одной шкалы.</p>"
-                  "<p style='color:#555'>Цифры под кружками нужны психологу для ввода ответов в программу.</p>"));
+  text.setHtml(QCoreApplication::translate(
+      "BlankForm",
+      "<h2 align=center>Инструкция</h2>"
+      "<p>На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить "
+      "по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.</p>"
+      "<p>Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление "
+      "от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только "
+      "если не подходит ни одно из двух слов.</p>"
+      "<p>Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое "
+      "впечатление. Не пропускайте ни одной шкалы.</p>"
+      "<p style='color:#555'>Цифры под кружками нужны психологу для ввода ответов в программу.</p>"));
   painter.save();
   painter.translate(page.left(), page.top() + page.height() * 0.08);
   text.drawContents(&painter);
@@ -54,7 +57,8 @@ void DrawConceptPage(QPainter& painter, const QRectF& page, int conceptNo) {
   f.setPointSizeF(9);
   painter.setFont(f);
   painter.drawText(QRectF(page.left(), page.top(), page.width(), page.height() * 0.04),
-                   Qt::AlignRight | Qt::AlignVCenter, Tr("%1 / %2").arg(conceptNo).arg(polvec::kConceptCount));
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   QCoreApplication::translate("BlankForm", "%1 / %2").arg(conceptNo).arg(polvec::kConceptCount));
   f.setPointSizeF(20);
   f.setBold(true);
   painter.setFont(f);
@@ -108,11 +112,11 @@ QByteArray BlankFormPdf() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
-  writer.setTitle(Tr("Семантический дифференциал: бланк"));
+  writer.setTitle(QCoreApplication::translate("BlankForm", "Семантический дифференциал: бланк"));
   writer.setCreator(QStringLiteral("Polvec"));
   writer.setResolution(300);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
-                                   QPageLayout::Millimeter));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
   QPainter painter(&writer);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF page(QPointF(0, 0), QSizeF(writer.width(), writer.height()));

@@ -8,7 +8,9 @@ constexpr int kMinWriteIntervalMs = 1000;
 
 DraftKeeper::DraftKeeper(const polvec::DraftFolder& folder, std::string id,
                          std::function<polvec::SubjectDraft()> snapshot, QObject* parent)
-    : QObject(parent), folder_(folder), id_(id.empty() ? folder.newDraftId() : std::move(id)),
+    : QObject(parent),
+      folder_(folder),
+      id_(id.empty() ? folder.newDraftId() : std::move(id)),
       snapshot_(std::move(snapshot)) {
   pending_.setSingleShot(true);
   connect(&pending_, &QTimer::timeout, this, &DraftKeeper::writeNow);

@@ -12,8 +12,8 @@
 
 #include "DialogProvider.h"
 #include "DraftKeeper.h"
-#include "ScaleSheet.h"
 #include "QuestionnaireTables.h"
+#include "ScaleSheet.h"
 
 // The subject reads this window alone: its texts are Russian in the source and
 // stay Russian whatever the psychologist's language (a translation may still
@@ -23,15 +23,6 @@ namespace {
 
 constexpr int kClosingPage = polvec::kConceptCount + 1;
 
-QLabel* TextLabel(const QString& text, int pointScale, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  QFont f = label->font();
-  f.setPointSizeF(f.pointSizeF() * pointScale / 100.0);
-  label->setFont(f);
-  return label;
-}
-
 }  // namespace
 
 OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::DraftFolder& drafts,
@@ -40,7 +31,8 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
   setObjectName(QStringLiteral("OnScreenTest"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("Семантический дифференциал"));
-  keeper_ = new DraftKeeper(drafts, draftId, [this] { return draft_; }, this);
+  keeper_ = new DraftKeeper(
+      drafts, draftId, [this] { return draft_; }, this);
   connect(keeper_, &DraftKeeper::writeFailed, this, [this](const QString& message) {
     dialogs_->showError(this, tr("Ответы не удаётся сохранить как черновик:\n\n%1").arg(message));
   });
@@ -68,45 +60,6 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
 // The keeper writes a pending change from the answers, so it goes while they are still here.
 OnScreenTest::~OnScreenTest() { delete keeper_; }
 
-QWidget* OnScreenTest::buildInstructionPage() {
-  auto* page = new QWidget(this);
-  auto* layout = new QVBoxLayout(page);
-  layout->addStretch(1);
-  auto* title = TextLabel(tr("Инструкция"), 170, page);
-  title->setAlignment(Qt::AlignCenter);
-  layout->addWidget(title);
-  auto* text = TextLabel(
-      tr("<p>Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно "
-         "оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — "
-         "Радостное», и семь кружков между ними.</p>"
-         "<p>Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе "
-         "к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни "
-         "одно из двух слов.</p>"
-         "<p>Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое "
-         "впечатление.</p>"
-         "<p>Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; "
-         "стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто "
-         "щёлкнуть по кружку.</p>"),
-      120, page);
-  text->setObjectName(QStringLiteral("instruction"));
-  text->setTextFormat(Qt::RichText);
-  text->setMaximumWidth(900);
-  // Centred by stretches, not by alignment, so the label gets the height its wrapped lines need.
-  auto* centred = new QHBoxLayout;
-  centred->addStretch(1);
-  centred->addWidget(text, 8);
-  centred->addStretch(1);
-  layout->addLayout(centred);
-  auto* start = new QPushButton(tr("Начать (Enter)"), page);
-  start->setObjectName(QStringLiteral("start"));
-  start->setFocusPolicy(Qt::NoFocus);
-  connect(start, &QPushButton::clicked, this, &OnScreenTest::goNext);
-  layout->addSpacing(12);
-  layout->addWidget(start, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return page;
-}
-
 QWidget* OnScreenTest::buildConceptPage() {
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
@@ -121,7 +74,7 @@ QWidget* OnScreenTest::buildConceptPage() {
   top->addWidget(counter_);
   top->addWidget(progress_, 1);
   layout->addLayout(top);
-  conceptName_ = TextLabel(QString(), 220, page);
+  conceptName_ = textLabel(QString(), 220, page);
   conceptName_->setObjectName(QStringLiteral("conceptName"));
   conceptName_->setAlignment(Qt::AlignCenter);
   QFont f = conceptName_->font();
@@ -145,38 +98,6 @@ QWidget* OnScreenTest::buildConceptPage() {
   buttons->addStretch(1);
   buttons->addWidget(next_);
   layout->addLayout(buttons);
-  return page;
-}
-
-QWidget* OnScreenTest::buildClosingPage() {
-  auto* page = new QWidget(this);
-  auto* layout = new QVBoxLayout(page);
-  layout->addStretch(1);
-  auto* thanks = TextLabel(tr("Спасибо! Вы оценили все 32 понятия."), 200, page);
-  thanks->setAlignment(Qt::AlignCenter);
-  layout->addWidget(thanks);
-  auto* note = TextLabel(tr("Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter."), 120, page);
-  note->setAlignment(Qt::AlignCenter);
-  layout->addWidget(note);
-  summary_ = TextLabel(QString(), 100, page);
-  summary_->setObjectName(QStringLiteral("summary"));
-  summary_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(summary_);
-  layout->addSpacing(12);
-  auto* buttons = new QHBoxLayout;
-  auto* back = new QPushButton(tr("← Назад"), page);
-  back->setFocusPolicy(Qt::NoFocus);
-  connect(back, &QPushButton::clicked, this, &OnScreenTest::goBack);
-  auto* saveButton = new QPushButton(tr("Сохранить (Enter)"), page);
-  saveButton->setObjectName(QStringLiteral("save"));
-  saveButton->setFocusPolicy(Qt::NoFocus);
-  connect(saveButton, &QPushButton::clicked, this, &OnScreenTest::save);
-  buttons->addStretch(1);
-  buttons->addWidget(back);
-  buttons->addWidget(saveButton);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-  layout->addStretch(1);
   return page;
 }
 
@@ -223,7 +144,8 @@ bool OnScreenTest::pageComplete() const {
 
 void OnScreenTest::rowChosen(int row, int position) {
   const int scale = row + 1;
-  draft_.Ratings.set(conceptOnPage(draft_.Page), scale, static_cast<uint8_t>(polvec::RatingOfPosition(scale, position)));
+  draft_.Ratings.set(conceptOnPage(draft_.Page), scale,
+                     static_cast<uint8_t>(polvec::RatingOfPosition(scale, position)));
   next_->setEnabled(sheet_->complete());
   keeper_->changed();
 }
@@ -255,8 +177,10 @@ void OnScreenTest::save() {
 void OnScreenTest::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
-    if (draft_.Page == kClosingPage) save();
-    else goNext();
+    if (draft_.Page == kClosingPage)
+      save();
+    else
+      goNext();
     return;
   }
   if (key == Qt::Key_PageDown) {
@@ -274,8 +198,9 @@ void OnScreenTest::closeEvent(QCloseEvent* event) {
   }
   ChoiceRequest request;
   request.title = tr("Прервать тест?");
-  request.text = tr("Тест ещё не сохранён. Прерванный тест остаётся черновиком: при следующем запуске "
-                    "программы его можно продолжить с того же места.");
+  request.text =
+      tr("Тест ещё не сохранён. Прерванный тест остаётся черновиком: при следующем запуске "
+         "программы его можно продолжить с того же места.");
   request.answers = {tr("Продолжить тест"), tr("Прервать, сохранив черновик"), tr("Прервать и удалить ответы")};
   request.defaultAnswer = 0;
   request.escapeAnswer = 0;

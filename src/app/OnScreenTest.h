@@ -42,6 +42,8 @@ class OnScreenTest : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A wrapped label in the window's font scaled by `pointScale` per cent.
+  static QLabel* textLabel(const QString& text, int pointScale, QWidget* parent);
   QWidget* buildInstructionPage();
   QWidget* buildConceptPage();
   QWidget* buildClosingPage();

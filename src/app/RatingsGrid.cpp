@@ -13,9 +13,9 @@
 
 #include "DialogProvider.h"
 #include "DraftKeeper.h"
+#include "QuestionnaireTables.h"
 #include "RatingBlock.h"
 #include "ScaleHeader.h"
-#include "QuestionnaireTables.h"
 
 namespace {
 
@@ -98,8 +98,9 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   setAttribute(Qt::WA_DeleteOnClose);
   const QString code = QString::fromStdString(draft_.Header[1]);
   setWindowTitle(draft_.DraftKind == polvec::SubjectDraft::Kind::Edit ? tr("Edit ratings: %1").arg(code)
-                                                                  : tr("Enter ratings: %1").arg(code));
-  keeper_ = new DraftKeeper(drafts, draftId, [this] { return draft_; }, this);
+                                                                      : tr("Enter ratings: %1").arg(code));
+  keeper_ = new DraftKeeper(
+      drafts, draftId, [this] { return draft_; }, this);
   connect(keeper_, &DraftKeeper::writeFailed, this, [this](const QString& message) {
     dialogs_->showError(this, tr("The ratings cannot be kept as a draft:\n\n%1").arg(message));
   });
@@ -107,9 +108,9 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   edited_ = !draftId.empty();
 
   auto* layout = new QVBoxLayout(this);
-  auto* who = new QLabel(tr("%1   %2   %3")
-                             .arg(code, QString::fromStdString(draft_.Header[2]), QString::fromStdString(draft_.Header[0])),
-                         this);
+  auto* who = new QLabel(
+      tr("%1   %2   %3").arg(code, QString::fromStdString(draft_.Header[2]), QString::fromStdString(draft_.Header[0])),
+      this);
   QFont bold = who->font();
   bold.setBold(true);
   who->setFont(bold);
@@ -126,9 +127,8 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
       table_->showRating(r - 1, k - 1, v);
       goodCount_ += IsRating(v);
     }
-  connect(table_, &RatingsTable::typed, this, [this](int row, int column, int value) {
-    setRating(row, column, value);
-  });
+  connect(table_, &RatingsTable::typed, this,
+          [this](int row, int column, int value) { setRating(row, column, value); });
   connect(table_, &RatingsTable::pasteRequested, this, &RatingsGrid::paste);
   connect(table_, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { currentCellChanged(row, column); });
@@ -219,7 +219,8 @@ void RatingsGrid::paste() {
     for (size_t r = 0; r < block.Rows.size() && error.isEmpty(); ++r) {
       const int width = static_cast<int>(block.Rows[r].size());
       if (row0 + static_cast<int>(r) >= polvec::kConceptCount || column0 + width > polvec::kScaleCount) {
-        const int badColumn = row0 + static_cast<int>(r) >= polvec::kConceptCount ? 1 : polvec::kScaleCount - column0 + 1;
+        const int badColumn =
+            row0 + static_cast<int>(r) >= polvec::kConceptCount ? 1 : polvec::kScaleCount - column0 + 1;
         error = tr("Nothing was pasted: the copied block does not fit from concept %1, scale %2; row %3, column %4 "
                    "of the block falls outside the grid.")
                     .arg(row0 + 1)
@@ -263,8 +264,9 @@ void RatingsGrid::closeEvent(QCloseEvent* event) {
   }
   ChoiceRequest request;
   request.title = tr("Close without saving?");
-  request.text = tr("The ratings are not saved as a data file yet. Kept as a draft, they are offered again at "
-                    "the next start.");
+  request.text =
+      tr("The ratings are not saved as a data file yet. Kept as a draft, they are offered again at "
+         "the next start.");
   request.answers = {tr("Keep as a draft"), tr("Discard the ratings"), tr("Cancel")};
   request.defaultAnswer = 0;
   request.escapeAnswer = 2;

@@ -22,7 +22,8 @@ ScaleHeader::ScaleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) 
 QSize ScaleHeader::sizeHint() const {
   int widest = 0;
   for (int k = 1; k <= polvec::kScaleCount; ++k)
-    widest = std::max({widest, fontMetrics().horizontalAdvance(Line(k, 7)), fontMetrics().horizontalAdvance(Line(k, 1))});
+    widest =
+        std::max({widest, fontMetrics().horizontalAdvance(Line(k, 7)), fontMetrics().horizontalAdvance(Line(k, 1))});
   const QSize base = QHeaderView::sizeHint();
   return {base.width(), widest + fontMetrics().height() + 16};
 }

@@ -42,9 +42,9 @@ class ScaleSheet : public QWidget {
  private:
   struct Geometry {
     double rowHeight = 0;
-    double poleWidth = 0;   // each side
-    double cellWidth = 0;   // one position
-    double left = 0;        // x of the first position's cell
+    double poleWidth = 0;  // each side
+    double cellWidth = 0;  // one position
+    double left = 0;       // x of the first position's cell
     double radius = 0;
     int fontPixels = 12;
   };

@@ -26,15 +26,8 @@
 
 namespace {
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
-
-QString DraftKindText(polvec::SubjectDraft::Kind kind) {
-  switch (kind) {
-    case polvec::SubjectDraft::Kind::Test: return SubjectCollection::tr("A test on screen");
-    case polvec::SubjectDraft::Kind::Entry: return SubjectCollection::tr("Ratings typed from a form");
-    case polvec::SubjectDraft::Kind::Edit: return SubjectCollection::tr("A correction of ratings");
-  }
-  return {};
+std::filesystem::path FsPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace
@@ -83,7 +76,8 @@ void SubjectCollection::createMenu() {
   mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
   mmEditRatings->setEnabled(false);
   mmNew->addSeparator();
-  mmBlankForm = mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, &SubjectCollection::saveBlankForm);
+  mmBlankForm =
+      mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, &SubjectCollection::saveBlankForm);
   mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
   // The window's shortcuts work while the menu is closed.
   window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings});
@@ -99,14 +93,14 @@ void SubjectCollection::createHint() {
   hint_->setWordWrap(true);
   const QString data = QDir::toNativeSeparators(window_->appFolder() + QStringLiteral("Data"));
   const QString row = QStringLiteral("<tr><td align=right style='padding-right:14px'>%1</td><td><b>%2</b></td></tr>");
-  hint_->setText(QStringLiteral("<div style='color:#303030'><p style='font-size:large'>%1</p><table align=center>")
-                     .arg(tr("To begin:").toHtmlEscaped()) +
-                 row.arg(tr("Test a subject on screen").toHtmlEscaped(), QStringLiteral("Ctrl+N")) +
-                 row.arg(tr("Enter ratings from a paper form").toHtmlEscaped(), QStringLiteral("Ctrl+E")) +
-                 row.arg(tr("Open a data file").toHtmlEscaped(), QStringLiteral("Ctrl+O")) +
-                 row.arg(tr("Random ratings").toHtmlEscaped(), QStringLiteral("Ctrl+R")) +
-                 QStringLiteral("</table><p>%1</p></div>")
-                     .arg(tr("The sample subjects are in %1").arg(data).toHtmlEscaped()));
+  hint_->setText(
+      QStringLiteral("<div style='color:#303030'><p style='font-size:large'>%1</p><table align=center>")
+          .arg(tr("To begin:").toHtmlEscaped()) +
+      row.arg(tr("Test a subject on screen").toHtmlEscaped(), QStringLiteral("Ctrl+N")) +
+      row.arg(tr("Enter ratings from a paper form").toHtmlEscaped(), QStringLiteral("Ctrl+E")) +
+      row.arg(tr("Open a data file").toHtmlEscaped(), QStringLiteral("Ctrl+O")) +
+      row.arg(tr("Random ratings").toHtmlEscaped(), QStringLiteral("Ctrl+R")) +
+      QStringLiteral("</table><p>%1</p></div>").arg(tr("The sample subjects are in %1").arg(data).toHtmlEscaped()));
   window_->centralWidget()->layout()->addWidget(hint_);
   hint_->setVisible(!window_->analysis());
 }
@@ -212,7 +206,8 @@ QString SubjectCollection::proposedName(const std::string& code, const QString& 
   return name;
 }
 
-bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileContent& content, const QString& sourceFile) {
+bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileContent& content,
+                                    const QString& sourceFile) {
   std::string key;
   if (!loadKey(key)) return false;
   std::string bytes;
@@ -233,51 +228,13 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   try {
     polvec::WriteFileAtomically(FsPath(path), bytes);
   } catch (const polvec::FileError& e) {
-    dialogs_->showError(parent, QString::fromStdString(e.path()) + QStringLiteral("\n\n") +
-                                    QString::fromStdString(e.reason()));
+    dialogs_->showError(parent,
+                        QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
     return false;
   }
   // The file is safe now; an analysis that fails still says so through Open.
   window_->openDataFile(path);
   return true;
-}
-
-void SubjectCollection::offerDrafts() {
-  for (const polvec::DraftFolder::Entry& entry : drafts_.list()) {
-    const polvec::SubjectDraft& draft = entry.Draft;
-    const bool complete = draft.complete();
-    ChoiceRequest request;
-    request.title = tr("Unfinished subject");
-    QString who = QString::fromStdString(draft.Header[1]);
-    if (!draft.Header[2].empty()) who += QStringLiteral(" (%1)").arg(QString::fromStdString(draft.Header[2]));
-    request.text = tr("%1 of %2, last kept %3: %4 of 576 ratings given.")
-                       .arg(DraftKindText(draft.DraftKind), who,
-                            QString::fromStdString(draft.SavedAt).replace(QLatin1Char('T'), QLatin1Char(' ')))
-                       .arg(draft.answeredCount());
-    request.answers << tr("Resume");
-    if (complete) request.answers << tr("Save as a data file...");
-    request.answers << tr("Discard") << tr("Later");
-    request.defaultAnswer = 0;
-    request.escapeAnswer = static_cast<int>(request.answers.size()) - 1;
-    const int chosen = dialogs_->askChoice(window_, request);
-    const QString answer = request.answers.value(chosen);
-    if (answer == tr("Resume")) {
-      if (draft.DraftKind == polvec::SubjectDraft::Kind::Test) openTest(draft, entry.Id);
-      else openGrid(draft, entry.Id);
-    } else if (answer == tr("Save as a data file...")) {
-      polvec::DataFileContent content{draft.Header, draft.Ratings};
-      if (saveSubject(window_, content, QString::fromStdString(draft.SourceFile))) drafts_.remove(entry.Id);
-    } else if (answer == tr("Discard")) {
-      ChoiceRequest sure;
-      sure.title = tr("Discard the answers?");
-      sure.text = tr("The %1 ratings of %2 will be gone for good.")
-                      .arg(draft.answeredCount())
-                      .arg(QString::fromStdString(draft.Header[1]));
-      sure.answers = {tr("Keep them"), tr("Discard")};
-      sure.escapeAnswer = 0;
-      if (dialogs_->askChoice(window_, sure) == 1) drafts_.remove(entry.Id);
-    }
-  }
 }
 
 void SubjectCollection::saveBlankForm() {
@@ -293,7 +250,7 @@ void SubjectCollection::saveBlankForm() {
     const QByteArray pdf = BlankFormPdf();
     polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
   } catch (const polvec::FileError& e) {
-    dialogs_->showError(window_, QString::fromStdString(e.path()) + QStringLiteral("\n\n") +
-                                     QString::fromStdString(e.reason()));
+    dialogs_->showError(window_,
+                        QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
   }
 }

@@ -148,13 +148,14 @@ void SubjectHeaderForm::codeChanged() {
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(!code.trimmed().isEmpty());
   QString replaced;
   for (const QChar c : code) {
-    if (polvec::SafeFileStem(QString(c).toStdString()) != QString(c).toStdString() && !replaced.contains(c)) replaced += c;
+    if (polvec::SafeFileStem(QString(c).toStdString()) != QString(c).toStdString() && !replaced.contains(c))
+      replaced += c;
   }
   if (code == QLatin1String(".") || code == QLatin1String("..")) replaced = code;
   codeWarning_->setVisible(!replaced.isEmpty());
   if (!replaced.isEmpty())
-    codeWarning_->setText(tr("File names show \"_\" for %1.")
-                              .arg(QStringLiteral("\"") + replaced + QStringLiteral("\"")));
+    codeWarning_->setText(
+        tr("File names show \"_\" for %1.").arg(QStringLiteral("\"") + replaced + QStringLiteral("\"")));
 }
 
 HeaderTexts SubjectHeaderForm::header() const {

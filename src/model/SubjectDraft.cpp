@@ -8,10 +8,10 @@
 #include <QRandomGenerator>
 #include <QUuid>
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <random>
 #include <system_error>
-#include <cstdio>
 #include <tuple>
 
 #include "AtomicFile.h"
@@ -47,8 +47,8 @@ int IntIn(const QJsonObject& object, const char* name, int low, int high) {
 bool SubjectDraft::complete() const { return answeredCount() == kConceptCount * kScaleCount; }
 
 int SubjectDraft::answeredCount() const {
-  return static_cast<int>(std::count_if(Ratings.cells().begin(), Ratings.cells().end(),
-                                        [](uint8_t v) { return v >= 1 && v <= 7; }));
+  return static_cast<int>(
+      std::count_if(Ratings.cells().begin(), Ratings.cells().end(), [](uint8_t v) { return v >= 1 && v <= 7; }));
 }
 
 std::array<int, kConceptCount> FixedConceptOrder() {
@@ -97,10 +97,14 @@ SubjectDraft ParseDraft(std::string_view text) {
   if (object.value(QStringLiteral("format")).toInt() != kDraftFormat) NotADraft("unknown format");
   SubjectDraft draft;
   const QString kind = object.value(QStringLiteral("kind")).toString();
-  if (kind == QLatin1String("test")) draft.DraftKind = SubjectDraft::Kind::Test;
-  else if (kind == QLatin1String("entry")) draft.DraftKind = SubjectDraft::Kind::Entry;
-  else if (kind == QLatin1String("edit")) draft.DraftKind = SubjectDraft::Kind::Edit;
-  else NotADraft("unknown kind");
+  if (kind == QLatin1String("test"))
+    draft.DraftKind = SubjectDraft::Kind::Test;
+  else if (kind == QLatin1String("entry"))
+    draft.DraftKind = SubjectDraft::Kind::Entry;
+  else if (kind == QLatin1String("edit"))
+    draft.DraftKind = SubjectDraft::Kind::Edit;
+  else
+    NotADraft("unknown kind");
 
   const QJsonArray header = object.value(QStringLiteral("header")).toArray();
   if (header.size() != kHeaderLineCount) NotADraft("header");
@@ -135,9 +139,7 @@ SubjectDraft ParseDraft(std::string_view text) {
   return draft;
 }
 
-std::string DraftFolder::newDraftId() const {
-  return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-}
+std::string DraftFolder::newDraftId() const { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
 void DraftFolder::save(const std::string& id, SubjectDraft& draft) const {
   std::error_code ec;
@@ -172,8 +174,9 @@ std::vector<DraftFolder::Entry> DraftFolder::list() const {
       // Not ours, or damaged: leave it for the user to look at.
     }
   }
-  std::sort(drafts.begin(), drafts.end(),
-            [](const Entry& a, const Entry& b) { return std::tie(a.Draft.SavedAt, a.Id) < std::tie(b.Draft.SavedAt, b.Id); });
+  std::sort(drafts.begin(), drafts.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.Draft.SavedAt, a.Id) < std::tie(b.Draft.SavedAt, b.Id);
+  });
   return drafts;
 }
 

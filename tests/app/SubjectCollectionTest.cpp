@@ -4,30 +4,30 @@
 // drafts; the saved file reads back as typed and its report is polvec-cli's.
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <set>
 
 #include "DataFile.h"
 #include "OnScreenTest.h"
+#include "QuestionnaireTables.h"
 #include "RatingsGrid.h"
 #include "ReportDocument.h"
 #include "ReportWriters.h"
 #include "ScaleSheet.h"
 #include "SubjectCollection.h"
 #include "SubjectHeaderForm.h"
-#include "QuestionnaireTables.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -120,8 +120,7 @@ polvec::RatingMatrix ReadBack(const QString& path, polvec::SubjectInfo* subject 
 QString CliReport(const QString& path, const QString& results) {
   QDir().mkpath(results);
   QProcess cli;
-  cli.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"),
-            {"analyze", path, "--format", "text", "--results", results});
+  cli.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), {"analyze", path, "--format", "text", "--results", results});
   if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return "polvec-cli failed: " + cli.readAllStandardError();
   return QString::fromUtf8(cli.readAllStandardOutput());
 }
@@ -378,11 +377,16 @@ class SubjectCollectionTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("error");  // empty when the block is taken
-    QTest::newRow("spreadsheet block") << 1 << 2 << "1\t2\t3\r\n4\t5\t6\r\n" << "";
-    QTest::newRow("last cells") << 31 << 16 << "7 7" << "";
-    QTest::newRow("a 9") << 1 << 2 << "1;2;3\n4;9;6" << "row 2, column 2 of the copied block (concept 3, scale 4)";
-    QTest::newRow("too wide") << 0 << 16 << "1 2 3" << "row 1, column 3 of the block";
-    QTest::newRow("too long") << 30 << 0 << "1\n2\n3" << "row 3, column 1 of the block";
+    QTest::newRow("spreadsheet block") << 1 << 2 << "1\t2\t3\r\n4\t5\t6\r\n"
+                                       << "";
+    QTest::newRow("last cells") << 31 << 16 << "7 7"
+                                << "";
+    QTest::newRow("a 9") << 1 << 2 << "1;2;3\n4;9;6"
+                         << "row 2, column 2 of the copied block (concept 3, scale 4)";
+    QTest::newRow("too wide") << 0 << 16 << "1 2 3"
+                              << "row 1, column 3 of the block";
+    QTest::newRow("too long") << 30 << 0 << "1\n2\n3"
+                              << "row 3, column 1 of the block";
   }
   void pasteFillsFromTheCurrentCell() {
     QFETCH(int, row);
@@ -430,8 +434,8 @@ class SubjectCollectionTest : public QObject {
     for (int page : {2, 13, 33}) {
       const int conceptNo = page - 1;
       QProcess reader;
-      reader.start(pdftotext, {"-layout", "-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page),
-                               path, "-"});
+      reader.start(pdftotext,
+                   {"-layout", "-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
       QVERIFY(reader.waitForFinished(30000));
       const QString text = QString::fromUtf8(reader.readAllStandardOutput());
       QVERIFY2(text.contains(QString::fromUtf8(polvec::ConceptNames[conceptNo - 1])), qPrintable(text));
@@ -439,12 +443,11 @@ class SubjectCollectionTest : public QObject {
       // typing it into the grid stores, 7 next to the pole that 7 means.
       QStringList numbers;
       for (const QString& line : text.split('\n'))
-        if (QRegularExpression("^\\s*([1-7]\\s+){6}[1-7]\\s*$").match(line).hasMatch())
-          numbers << line.simplified();
+        if (QRegularExpression("^\\s*([1-7]\\s+){6}[1-7]\\s*$").match(line).hasMatch()) numbers << line.simplified();
       QCOMPARE(numbers.size(), 18);
       for (int k = 1; k <= 18; ++k)
-        QCOMPARE(numbers[k - 1], kSecondPoleScales.count(k) ? QStringLiteral("1 2 3 4 5 6 7")
-                                                            : QStringLiteral("7 6 5 4 3 2 1"));
+        QCOMPARE(numbers[k - 1],
+                 kSecondPoleScales.count(k) ? QStringLiteral("1 2 3 4 5 6 7") : QStringLiteral("7 6 5 4 3 2 1"));
       for (int k = 1; k <= 18; ++k) {
         const QString first = QString::fromUtf8(polvec::ScalePoles[2 * k - 2]);
         const QString second = QString::fromUtf8(polvec::ScalePoles[2 * k - 1]);

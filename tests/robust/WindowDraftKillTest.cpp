@@ -4,6 +4,8 @@
 // draft; Resume opens the sixth page with its answers, and the finished test
 // saves the ratings of all pages.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -11,7 +13,6 @@
 #include <algorithm>
 #include <csignal>
 #include <set>
-#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "DataFile.h"
@@ -86,7 +87,8 @@ class WindowDraftKillTest : public QObject {
     collection->offerDrafts();
     QCOMPARE(f.dialogs.questions.size(), 1);
     QCOMPARE(f.dialogs.questions[0].defaultAnswer, 0);
-    QVERIFY(f.dialogs.questions[0].text.contains(QStringLiteral("%1 of 576").arg(kPagesBeforeKill * 18 + kRowsOnTheLastPage)));
+    QVERIFY(f.dialogs.questions[0].text.contains(
+        QStringLiteral("%1 of 576").arg(kPagesBeforeKill * 18 + kRowsOnTheLastPage)));
     OnScreenTest* test = f.window->findChild<OnScreenTest*>();
     QVERIFY(test && QTest::qWaitForWindowActive(test));
     QCOMPARE(test->page(), kPagesBeforeKill + 1);
