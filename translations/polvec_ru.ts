@@ -13,6 +13,25 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>BlankForm</name>
+    <message>
+        <source>Код: ____________    ФИО: ________________________________    Дата: ____________</source>
+        <translation>Код: ____________    ФИО: ________________________________    Дата: ____________</translation>
+    </message>
+    <message>
+        <source>&lt;h2 align=center&gt;Инструкция&lt;/h2&gt;&lt;p&gt;На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление. Не пропускайте ни одной шкалы.&lt;/p&gt;&lt;p style=&apos;color:#555&apos;&gt;Цифры под кружками нужны психологу для ввода ответов в программу.&lt;/p&gt;</source>
+        <translation>&lt;h2 align=center&gt;Инструкция&lt;/h2&gt;&lt;p&gt;На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление. Не пропускайте ни одной шкалы.&lt;/p&gt;&lt;p style=&apos;color:#555&apos;&gt;Цифры под кружками нужны психологу для ввода ответов в программу.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Семантический дифференциал: бланк</source>
+        <translation>Семантический дифференциал: бланк</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Out of memory</source>
@@ -108,6 +127,18 @@ the semantic differential</source>
     <message>
         <source>Прервать и удалить ответы</source>
         <translation>Прервать и удалить ответы</translation>
+    </message>
+    <message>
+        <source>%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5</source>
+        <translation>%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5</translation>
+    </message>
+    <message>
+        <source>по номерам</source>
+        <translation>по номерам</translation>
+    </message>
+    <message>
+        <source>перемешанный</source>
+        <translation>перемешанный</translation>
     </message>
 </context>
 <context>
@@ -365,12 +396,12 @@ the semantic differential</source>
         <translation>«%1» (U+%2) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 — русские и латинские буквы, цифры и обычные знаки.</translation>
     </message>
     <message>
-        <source>File names cannot hold %1: the data file and the results will show &quot;_&quot; there.</source>
-        <translation>Имена файлов не могут содержать %1: в имени файла данных и файлов результатов на этом месте будет «_».</translation>
+        <source>File names show &quot;_&quot; for %1.</source>
+        <translation>В именах файлов вместо %1 будет «_».</translation>
     </message>
     <message>
-        <source>%1: this text cannot be stored with the data file key &quot;%2&quot; (a character at this place would read back as a line break). Change a letter or add a blank.</source>
-        <translation>%1: этот текст нельзя записать с ключом файла данных «%2» (символ на этом месте при чтении превратится в разрыв строки). Измените букву или добавьте пробел.</translation>
+        <source>%1: this text cannot be stored with the data file key &quot;%2&quot; (a character at this place would read back as a line break or end the file). Change a letter or add a blank.</source>
+        <translation>%1: этот текст нельзя записать с ключом файла данных «%2» (знак на этом месте прочитается как конец строки или конец файла). Измените букву или добавьте пробел.</translation>
     </message>
 </context>
 <context>
