@@ -17,9 +17,10 @@ void RunAnalysis(bool FromRandom, const SubjectInfo& subject, const RatingMatrix
   const std::string_view sep = settings.DecimalSeparator;
   results.DistanceFilePath.reset();
   AppendFactorList(report);
-  ComputeFactorScores(ratings, sep, results);
+  ComputeFactorScores(ratings, results);
+  results.ValueRanks = RankConceptsByValue(results, sep);
   AppendReliabilityChecks(ratings, results, sep, report);
-  AppendValueRanking(sep, results, report);
+  AppendValueRanking(results, sep, report);
   ComputeNormalizedScores(results);
   BuildDistanceMatrix(results);
   if (settings.ResultsFolder) {

@@ -11,6 +11,10 @@ namespace polvec {
 inline constexpr int kConceptCount = 32;
 inline constexpr int kScaleCount = 18;
 inline constexpr int kFactorCount = 3;
+// Each factor is rated on six of the scales.
+inline constexpr int kScalesPerFactor = kScaleCount / kFactorCount;
+// Every concept has a score on every factor.
+inline constexpr int kFactorScoreCount = kConceptCount * kFactorCount;
 
 // Concept n (1..32) is ConceptNames[n - 1]; the reference sections find concepts
 // by exact equality with these texts, so they must stay letter for letter.

@@ -79,9 +79,8 @@ inline int CountStartingWith(const std::vector<std::string>& lines, const std::s
 // sections read only these.
 inline AnalysisResults DistancesOnly(double far) {
   AnalysisResults results;
-  ReportLines scratch;
-  ComputeFactorScores(AllRatings(4), ".", results);
-  AppendValueRanking(".", results, scratch);
+  ComputeFactorScores(AllRatings(4), results);
+  results.ValueRanks = RankConceptsByValue(results, ".");
   for (int i = 0; i < kConceptCount; ++i) {
     for (int j = 0; j < kConceptCount; ++j) results.Distances[i][j] = i == j ? 0.0 : far;
   }

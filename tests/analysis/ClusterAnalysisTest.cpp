@@ -142,8 +142,14 @@ class ClusterAnalysisTest : public QObject {
     QCOMPARE(int(lines.end() - table), 32 + 2);
     int rank = 0;
     for (int u = 1; u <= 32; ++u) {
-      std::string row = results.ValueRankList[static_cast<size_t>(32 - u)];
-      QVERIFY(StartsWith(row, QStringLiteral("  %1").arg(u, 2).toStdString()));
+      // The all-4s subject's value list: one rank, equal means by descending concept number.
+      const int valued = 33 - u;
+      const std::string_view valuedName = ConceptNames[static_cast<size_t>(valued - 1)];
+      std::string row = QStringLiteral("  %1    1 4.00  %2. %3")
+                            .arg(u, 2)
+                            .arg(valued, 2)
+                            .arg(QString::fromUtf8(valuedName.data(), valuedName.size()), 25)
+                            .toStdString();
       if (u <= int(frequency.size())) {
         const Counted& c = frequency[static_cast<size_t>(u - 1)];
         if (u == 1 || c.f != frequency[static_cast<size_t>(u - 2)].f) ++rank;

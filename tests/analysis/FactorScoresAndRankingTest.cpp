@@ -52,17 +52,20 @@ class FactorScoresAndRankingTest : public QObject {
     QFETCH(std::string, mean);
     QFETCH(std::string, sd);
     AnalysisResults results;
-    ComputeFactorScores(ByFactor([&](int r, int f, int i) { return r == 7 && f == 1 ? ratings[i] : 4; }), ",",
-                        results);
+    ComputeFactorScores(ByFactor([&](int r, int f, int i) { return r == 7 && f == 1 ? ratings[i] : 4; }), results);
     const FactorScore& score = results.FactorScores[6][1];
     QCOMPARE(FormatFixed(score.Mean, 0, 2, "."), mean);
     QCOMPARE(FormatFixed(score.SD, 0, 3, "."), sd);
-    // The same on F1 appears in the profile line, with the caller's separator.
-    ComputeFactorScores(ByFactor([&](int r, int f, int i) { return r == 7 && f == 0 ? ratings[i] : 4; }), ",",
-                        results);
+    // The same on F1 is the ranking's printed mean, with the caller's separator.
+    ComputeFactorScores(ByFactor([&](int r, int f, int i) { return r == 7 && f == 0 ? ratings[i] : 4; }), results);
     std::string start = mean;
     std::replace(start.begin(), start.end(), '.', ',');
-    QCOMPARE(results.ProfileLines[6].substr(0, 5), " " + start);
+    const ValueRanking ranking = RankConceptsByValue(results, ",");
+    for (const auto* order : {&ranking.ByProfile, &ranking.ByMean}) {
+      const auto row = std::find_if(order->begin(), order->end(), [](const ValueRank& r) { return r.ConceptNo == 7; });
+      QVERIFY(row != order->end());
+      QCOMPARE(row->MeanKey, " " + start);
+    }
   }
 
   void allFours() {
@@ -189,19 +192,16 @@ class FactorScoresAndRankingTest : public QObject {
     QVERIFY2(StartsWith(header[4], " 4    3 3.00"), header[4].c_str());
   }
 
-  // Both lists are emptied first: a second run over the same results holds 32
-  // lines each and writes the same report.
-  void secondRunGivesTheSameLists() {
+  // A second run over the same results ranks and writes the same.
+  void secondRunGivesTheSameRanking() {
     const RatingMatrix ratings = ByFactor([](int r, int f, int i) { return 1 + (r * 3 + f * 5 + i * 2) % 7; });
     AnalysisResults results;
     SubjectInfo subject;
     ReportLines first, second;
     RunAnalysis(false, subject, ratings, {}, first, results);
-    const std::vector<std::string> ranked = results.ValueRankList;
+    const ValueRanking ranked = results.ValueRanks;
     RunAnalysis(false, subject, ratings, {}, second, results);
-    QCOMPARE(results.ProfileLines.size(), size_t(kConceptCount));
-    QCOMPARE(results.ValueRankList.size(), size_t(kConceptCount));
-    QCOMPARE(results.ValueRankList, ranked);
+    QVERIFY(results.ValueRanks == ranked);
     QCOMPARE(Texts(second), Texts(first));
   }
 };

@@ -149,33 +149,41 @@ void AppendClusterSection(const AnalysisResults& results, std::string_view sep, 
   report.AppendReportLine(
       " #051Сортировка понятий по фактору \"Ценность\" (F1)         Частота понятий в группах (D<1.0)$");
   struct Counted {
-    int f;
-    int n;
+    int Frequency;
+    int ConceptNo;
   };
   std::vector<Counted> counted;
   for (int n = 1; n <= kConceptCount; ++n) {
     if (frequency[n] >= 1) counted.push_back({frequency[n], n});
   }
-  std::sort(counted.begin(), counted.end(),
-            [](const Counted& a, const Counted& b) { return a.f != b.f ? a.f > b.f : a.n > b.n; });
+  std::sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) {
+    return a.Frequency != b.Frequency ? a.Frequency > b.Frequency : a.ConceptNo > b.ConceptNo;
+  });
   report.AppendReportLine(
       "   #051N Ранг Mean                        Понятия   N Ранг  f                        Понятия$");
   int rank = 0;
-  for (int u = 1; u <= kConceptCount; ++u) {
-    // ValueRankList keeps the ascending order, so the line numbered u stands at 32 - u.
-    std::string row = results.ValueRankList[static_cast<size_t>(kConceptCount - u)];
+  for (const ValueRank& r : results.ValueRanks.ByMean) {
+    std::string row = "  ";
+    AppendInt(row, r.N, 2);
+    AppendInt(row, r.Rank, 5);
+    row += r.MeanKey;
+    row += "  ";
+    AppendInt(row, r.ConceptNo, 2);
+    row += ". ";
+    AppendPadLeft(row, ConceptNames[static_cast<size_t>(r.ConceptNo - 1)], 25);
+    const int u = r.N;
     if (u <= static_cast<int>(counted.size())) {
       const Counted& c = counted[static_cast<size_t>(u - 1)];
-      if (u == 1 || c.f != counted[static_cast<size_t>(u - 2)].f) ++rank;
+      if (u == 1 || c.Frequency != counted[static_cast<size_t>(u - 2)].Frequency) ++rank;
       row += "  ";
       AppendInt(row, u, 2);
       AppendInt(row, rank, 5);
       row += " ";
-      AppendInt(row, c.f, 2);
+      AppendInt(row, c.Frequency, 2);
       row += "  ";
-      AppendInt(row, c.n, 2);
+      AppendInt(row, c.ConceptNo, 2);
       row += ". ";
-      AppendPadLeft(row, ConceptNames[c.n - 1], 25);
+      AppendPadLeft(row, ConceptNames[static_cast<size_t>(c.ConceptNo - 1)], 25);
     }
     report.AppendReportLine(std::move(row));
   }

@@ -5,6 +5,14 @@
 #include "NumberFormat.h"
 
 namespace polvec {
+namespace {
+
+// The population formulas in extended precision, over the six ratings of a
+// factor and over the 32 concepts.
+constexpr long double kRatingsPerScore = kScalesPerFactor;
+constexpr long double kConcepts = kConceptCount;
+
+}  // namespace
 
 void AppendFactorList(ReportLines& report) {
   report.AppendReportLine("");
@@ -14,9 +22,7 @@ void AppendFactorList(ReportLines& report) {
   }
 }
 
-void ComputeFactorScores(const RatingMatrix& ratings, std::string_view sep, AnalysisResults& results) {
-  results.ProfileLines.clear();
-  results.ValueRankList.clear();
+void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) {
   std::array<long double, kFactorCount> sumOfMeans{};
   std::array<long double, kFactorCount> sumOfSquares{};
   for (int c = 0; c < kConceptCount; ++c) {
@@ -29,40 +35,18 @@ void ComputeFactorScores(const RatingMatrix& ratings, std::string_view sep, Anal
     }
     for (int f = 0; f < kFactorCount; ++f) {
       FactorScore& score = results.FactorScores[c][f];
-      score.Mean = static_cast<double>(static_cast<long double>(s[f]) / 6.0L);
-      score.SD = static_cast<double>(std::sqrt(static_cast<long double>(6 * q[f] - s[f] * s[f]) / 36.0L));
+      score.Mean = static_cast<double>(static_cast<long double>(s[f]) / kRatingsPerScore);
+      score.SD = static_cast<double>(std::sqrt(static_cast<long double>(kScalesPerFactor * q[f] - s[f] * s[f]) /
+                                               (kRatingsPerScore * kRatingsPerScore)));
       sumOfMeans[f] += score.Mean;
       sumOfSquares[f] += static_cast<long double>(score.Mean) * score.Mean;
     }
-
-    const auto& fs = results.FactorScores[c];
-    const std::string_view name = ConceptNames[c];
-    std::string profile;
-    AppendFixed(profile, fs[0].Mean, 5, 2, sep);
-    AppendFixed(profile, fs[0].SD, 5, 1, sep);
-    AppendFixed(profile, fs[1].Mean, 5, 1, sep);
-    AppendFixed(profile, fs[1].SD, 5, 1, sep);
-    AppendFixed(profile, fs[2].Mean, 5, 1, sep);
-    AppendFixed(profile, fs[2].SD, 5, 1, sep);
-    profile += "  ";
-    AppendInt(profile, c + 1, 2);
-    profile += ". ";
-    profile += name;
-    results.ProfileLines.push_back(std::move(profile));
-
-    std::string value;
-    AppendFixed(value, fs[0].Mean, 5, 2, sep);
-    value += "  ";
-    AppendInt(value, c + 1, 2);
-    value += ". ";
-    AppendPadLeft(value, name, 25);
-    results.ValueRankList.push_back(std::move(value));
   }
   for (int f = 0; f < kFactorCount; ++f) {
-    results.FactorMean[f] = sumOfMeans[f] / 32.0L;
+    results.FactorMean[f] = sumOfMeans[f] / kConcepts;
     // Equal means that are not exact in binary can round the variance just below
     // zero; such a factor has no spread.
-    const long double variance = (32.0L * sumOfSquares[f] - sumOfMeans[f] * sumOfMeans[f]) / 1024.0L;
+    const long double variance = (kConcepts * sumOfSquares[f] - sumOfMeans[f] * sumOfMeans[f]) / (kConcepts * kConcepts);
     results.FactorSD[f] = variance > 0 ? std::sqrt(variance) : 0.0L;
   }
 }

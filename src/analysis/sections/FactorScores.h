@@ -11,8 +11,8 @@ namespace polvec {
 
 // "   Перечень факторов (F)" and the three factor names.
 void AppendFactorList(ReportLines& report);
-// FactorScores, the value ranking's rows, and FactorMean and FactorSD.
-void ComputeFactorScores(const RatingMatrix& ratings, std::string_view separator, AnalysisResults& results);
+// FactorScores, FactorMean and FactorSD.
+void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results);
 // NormalizedScores: (Mean - FactorMean) / FactorSD in extended precision, stored
 // as double; 0 on a factor without spread.
 void ComputeNormalizedScores(AnalysisResults& results);

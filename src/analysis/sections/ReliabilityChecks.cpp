@@ -23,7 +23,7 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   if (wideTotal == 0) {
     report.AppendReportLine("  Отсутствуют понятия с SD оценок по факторам >1.5.");
   } else {
-    const long double percent = static_cast<long double>(wideTotal) * 100 / 96;
+    const long double percent = static_cast<long double>(wideTotal) * 100 / kFactorScoreCount;
     report.AppendReportLine("  #051SD>1.5 - " + FormatFixed(percent, 4, 1, sep) +
                             "$%. При значительной доле - трудности оценочной деятельности, признак снижения "
                             "надежности данных.");

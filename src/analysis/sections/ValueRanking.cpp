@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "NumberFormat.h"
+#include "PrintedOrder.h"
 
 namespace polvec {
 namespace {
@@ -40,27 +41,64 @@ const SpreadNotes kSpreadNotes[kFactorCount] = {
      1.0L, 0.5L},
 };
 
-// The first `n` characters of a line (ASCII here, but counted as characters).
-std::string_view Prefix(std::string_view line, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
-      if (chars == n) return line.substr(0, i);
-      ++chars;
-    }
+// A concept's sort key: its printed fields, then its number (unique, so the
+// rest of the printed row never decides).
+struct Keyed {
+  std::string key;
+  int conceptNo = 0;
+};
+
+// The concepts from the highest key down, numbered, with a dense rank over
+// their printed F1 means.
+void Rank(std::array<Keyed, kConceptCount>& keyed, const std::array<std::string, kConceptCount>& means,
+          std::array<ValueRank, kConceptCount>& out) {
+  std::sort(keyed.begin(), keyed.end(),
+            [](const Keyed& a, const Keyed& b) { return PrintedTextOrder()(a.key, b.key); });
+  int rank = 0;
+  for (int n = 1; n <= kConceptCount; ++n) {
+    const Keyed& k = keyed[static_cast<size_t>(kConceptCount - n)];
+    ValueRank& row = out[static_cast<size_t>(n - 1)];
+    row.ConceptNo = k.conceptNo;
+    row.MeanKey = means[static_cast<size_t>(k.conceptNo - 1)];
+    row.N = n;
+    if (n == 1 || row.MeanKey != out[static_cast<size_t>(n - 2)].MeanKey) ++rank;
+    row.Rank = rank;
   }
-  return line;
+}
+
+// "%5.1f%5.1f%5.1f%5.1f%5.1f": the F1 spread and the F2 and F3 scores.
+void AppendProfileTail(std::string& out, const std::array<FactorScore, kFactorCount>& scores, std::string_view sep) {
+  AppendFixed(out, scores[0].SD, 5, 1, sep);
+  AppendFixed(out, scores[1].Mean, 5, 1, sep);
+  AppendFixed(out, scores[1].SD, 5, 1, sep);
+  AppendFixed(out, scores[2].Mean, 5, 1, sep);
+  AppendFixed(out, scores[2].SD, 5, 1, sep);
 }
 
 }  // namespace
 
-void AppendValueRanking(std::string_view sep, AnalysisResults& results, ReportLines& report) {
-  // Ordinal text order: the fixed, right-aligned fields make it numeric.
-  std::vector<std::string>& profile = results.ProfileLines;
-  std::vector<std::string>& values = results.ValueRankList;
-  std::sort(profile.begin(), profile.end());
-  std::sort(values.begin(), values.end());
+ValueRanking RankConceptsByValue(const AnalysisResults& results, std::string_view sep) {
+  std::array<std::string, kConceptCount> means;
+  std::array<Keyed, kConceptCount> byProfile;
+  std::array<Keyed, kConceptCount> byMean;
+  for (int c = 0; c < kConceptCount; ++c) {
+    const auto& scores = results.FactorScores[c];
+    AppendFixed(means[c], scores[0].Mean, 5, 2, sep);
+    std::string number = "  ";
+    AppendInt(number, c + 1, 2);
+    byProfile[c].key = means[c];
+    AppendProfileTail(byProfile[c].key, scores, sep);
+    byProfile[c].key += number;
+    byProfile[c].conceptNo = c + 1;
+    byMean[c] = {means[c] + number, c + 1};
+  }
+  ValueRanking ranking;
+  Rank(byProfile, means, ranking.ByProfile);
+  Rank(byMean, means, ranking.ByMean);
+  return ranking;
+}
 
+void AppendValueRanking(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   report.AppendReportLine("");
   report.SetReportAlignment(Alignment::Center);
   report.AppendReportLine(
@@ -72,22 +110,17 @@ void AppendValueRanking(std::string_view sep, AnalysisResults& results, ReportLi
   report.AppendReportLine("           #051 F1        F2        F3 $");
   report.AppendReportLine(" #051N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)$");
 
-  // From the highest F1 mean down; equal printed means share a dense rank.
-  int rank = 1;
-  const int last = static_cast<int>(profile.size()) - 1;
-  for (int i = last; i >= 0; --i) {
-    if (i != last && Prefix(profile[i], 5) != Prefix(profile[i + 1], 5)) ++rank;
-    const int n = kConceptCount - i;
+  for (const ValueRank& r : results.ValueRanks.ByProfile) {
     std::string row;
-    AppendInt(row, n, 2);
-    AppendInt(row, rank, 5);
-    row += profile[i];
+    AppendInt(row, r.N, 2);
+    AppendInt(row, r.Rank, 5);
+    row += r.MeanKey;
+    AppendProfileTail(row, results.FactorScores[static_cast<size_t>(r.ConceptNo - 1)], sep);
+    row += "  ";
+    AppendInt(row, r.ConceptNo, 2);
+    row += ". ";
+    row += ConceptNames[static_cast<size_t>(r.ConceptNo - 1)];
     report.AppendReportLine(std::move(row));
-    std::string numbered = "  ";
-    AppendInt(numbered, n, 2);
-    AppendInt(numbered, rank, 5);
-    numbered += values[i];
-    values[i] = std::move(numbered);
   }
 
   for (int row = 0; row < 2; ++row) {

@@ -9,7 +9,10 @@
 
 namespace polvec {
 
-// The table by the value factor, the Mean and SD rows and the notes; numbers ValueRankList.
-void AppendValueRanking(std::string_view separator, AnalysisResults& results, ReportLines& report);
+// ValueRanks from FactorScores: the concepts in the printed text order of their
+// F1 means (PrintedTextOrder), numbered and ranked.
+ValueRanking RankConceptsByValue(const AnalysisResults& results, std::string_view separator);
+// The table by the value factor from ValueRanks, the Mean and SD rows and the notes.
+void AppendValueRanking(const AnalysisResults& results, std::string_view separator, ReportLines& report);
 
 }  // namespace polvec
