@@ -9,6 +9,7 @@
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "DistanceFile.h"
+#include "OutputFileNames.h"
 #include "FileError.h"
 #include "InputError.h"
 #include "FuzzChecks.h"
@@ -59,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)WritePlainReport(report);
 
   // The distance file copies the nine header lines byte for byte.
-  const std::string distances = BuildDistanceFileBytes(false, s, analysis.Results, "");
+  const std::string distances = BuildDistanceFileBytes(analysis);
   std::string header;
   for (int i = 0; i < kHeaderLineCount; ++i) header += file.line(static_cast<size_t>(i)) + "\r\n";
   POLVEC_FUZZ_CHECK(distances.compare(0, header.size(), header) == 0, "the distance file starts with the header lines");
-  const std::string name = DistanceFileName(s);
+  const std::string name = DistanceFileName(SafeFileStem(s.Code));
   POLVEC_FUZZ_CHECK(name.find('/') == std::string::npos && name.find('\0') == std::string::npos,
                     "the distance file stays in its folder");
   return 0;

@@ -23,7 +23,7 @@ polvec::DataFileText Load(const char* name) {
 
 void BM_AnalyzeDataFile(benchmark::State& state, const char* name) {
   const polvec::DataFileText file = Load(name);
-  const polvec::AnalysisSettings settings;  // no ResultsFolder: nothing is written
+  const polvec::AnalysisSettings settings;
   polvec::SubjectAnalysis analysis;
   for (auto _ : state) {
     polvec::AnalyzeDataFile(file, settings, analysis);
@@ -43,7 +43,7 @@ void BM_BatchSubjectInMemory(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     polvec::AnalyzeDataFile(file, settings, analysis);
     const std::string distances =
-        polvec::BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string());
+        polvec::BuildDistanceFileBytes(analysis);
     std::string rows;
     polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results);
     benchmark::DoNotOptimize(distances.data());
@@ -58,7 +58,7 @@ void BM_DistanceFileBytes(benchmark::State& state) {
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        polvec::BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string()).data());
+        polvec::BuildDistanceFileBytes(analysis).data());
   }
 }
 BENCHMARK(BM_DistanceFileBytes)->Unit(benchmark::kMicrosecond);

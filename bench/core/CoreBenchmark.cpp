@@ -11,6 +11,7 @@
 
 #include "DataCommands.h"
 #include "DataFile.h"
+#include "DistanceFile.h"
 #include "ReportMarkup.h"
 
 using namespace polvec;
@@ -20,12 +21,12 @@ namespace {
 void OpenCommand(benchmark::State& state, const std::string& name, bool writeDistanceFile) {
   const DataFileText file = LoadDataFile(std::string(POLVEC_CASES) + "/" + name + ".cry", kDefaultDataFileKey);
   QTemporaryDir results;
-  AnalysisSettings settings;
-  if (writeDistanceFile) settings.ResultsFolder = results.path().toStdString();
+  const AnalysisSettings settings;
   size_t lines = 0;
   for (auto _ : state) {
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, settings, analysis);
+    if (writeDistanceFile) WriteDistanceFileInto(results.path().toStdString(), analysis);
     lines = analysis.Formatted.paragraphs.size();
     benchmark::DoNotOptimize(analysis.Formatted.paragraphs.data());
   }

@@ -2,8 +2,6 @@
 // What one run of the analysis computes and later sections and the chart read.
 
 #include <array>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,18 +50,11 @@ struct AnalysisResults {
   ConceptFactorTable NormalizedScores{};
   ValueRanking ValueRanks;
   DistanceMatrix Distances{};
-  // Where the distance file went, when one was written.
-  std::optional<std::filesystem::path> DistanceFilePath;
 };
 
 struct AnalysisSettings {
   // The user's decimal separator for report numbers; the distance file always uses ".".
   std::string DecimalSeparator = ".";
-  // The folder of the distance file; without one no file is written (benchmarks, fuzzing).
-  std::optional<std::filesystem::path> ResultsFolder;
-  // The time of a Random command as shown in its report header; the distance
-  // file's header repeats it.
-  std::string RandomTime;
 };
 
 }  // namespace polvec

@@ -51,22 +51,24 @@ void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, Rep
 void AnalyzeDataFile(const DataFileText& file, const AnalysisSettings& settings, SubjectAnalysis& out) {
   out.Report.ClearReport();
   out.FromRandom = false;
+  out.RandomTime.clear();
   ApplyDataFile(file, out.Subject, out.Ratings);
   AppendOpenHeader(out.Subject, out.Report);
-  RunAnalysis(false, out.Subject, out.Ratings, settings, out.Report, out.Results);
+  RunAnalysis(out.Ratings, settings, out.Report, out.Results);
   out.Formatted = ApplyReportMarkup(out.Report);
 }
 
-void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const AnalysisSettings& settings,
-                          SubjectAnalysis& out) {
+void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const std::string& time,
+                          const AnalysisSettings& settings, SubjectAnalysis& out) {
   out.Report.ClearReport();
   out.FromRandom = true;
+  out.RandomTime = time;
   out.Subject.TestDate = date;
   out.Subject.Code = "Random";
   out.Subject.FullName = "Случайные числа [1-7]";
   out.Ratings = ratings;
-  AppendRandomHeader(out.Subject, settings.RandomTime, out.Report);
-  RunAnalysis(true, out.Subject, out.Ratings, settings, out.Report, out.Results);
+  AppendRandomHeader(out.Subject, out.RandomTime, out.Report);
+  RunAnalysis(out.Ratings, settings, out.Report, out.Results);
   out.Formatted = ApplyReportMarkup(out.Report);
 }
 

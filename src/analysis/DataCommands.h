@@ -1,7 +1,8 @@
 #pragma once
-// The report side of the two data commands, shared by the window, the
-// command-line tool and the batch: fill the subject, append the header lines,
-// run the analysis and the markup pass.
+// The two data commands, shared by the window, the command-line tool and the
+// batch: fill the subject, append the header lines, run the analysis and the
+// markup pass. They write nothing; the fronts then write the distance file
+// (DistanceFile.h) before they show or write the report.
 
 #include <string>
 
@@ -17,6 +18,7 @@ struct SubjectAnalysis {
   SubjectInfo Subject;
   RatingMatrix Ratings;
   bool FromRandom = false;
+  std::string RandomTime;  // the Random command's time of day, as its header shows it
   ReportLines Report;
   AnalysisResults Results;
   FormattedReport Formatted;
@@ -31,12 +33,11 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report);
 // The centred header of the Random command with the date and `time`.
 void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, ReportLines& report);
 
-// The Open command from the loaded file to the formatted report. Throws
-// FileError when the distance file cannot be written.
+// The Open command from the loaded file to the formatted report.
 void AnalyzeDataFile(const DataFileText& file, const AnalysisSettings& settings, SubjectAnalysis& out);
 // The Random command from the ratings to the formatted report; `date` is today
-// in the user's short format, settings.RandomTime the time in the long format.
-void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const AnalysisSettings& settings,
-                          SubjectAnalysis& out);
+// in the user's short format, `time` the time of day in the long format.
+void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const std::string& time,
+                          const AnalysisSettings& settings, SubjectAnalysis& out);
 
 }  // namespace polvec

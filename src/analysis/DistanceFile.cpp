@@ -3,19 +3,18 @@
 #include "AtomicFile.h"
 #include "Cp1251.h"
 #include "NumberFormat.h"
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 
 namespace polvec {
 
-std::string DistanceFileName(const SubjectInfo& subject) { return SafeFileStem(subject.Code) + ".DNorm.Polvec.txt"; }
-
-std::string BuildDistanceFileBytes(bool FromRandom, const SubjectInfo& subject, const AnalysisResults& results,
-                                   const std::string& randomTime) {
+std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis) {
+  const SubjectInfo& subject = analysis.Subject;
+  const AnalysisResults& results = analysis.Results;
   std::string out;
   out.reserve(6000);
-  if (FromRandom) {
+  if (analysis.FromRandom) {
     out += EncodeCp1251("Код: " + subject.Code + "  ФИО: " + subject.FullName + "  Дата: " + subject.TestDate +
-                        "  Время: " + randomTime);
+                        "  Время: " + analysis.RandomTime);
     out += "\r\n";
   } else {
     for (const std::string& line : subject.HeaderLines) {
@@ -41,11 +40,13 @@ std::string BuildDistanceFileBytes(bool FromRandom, const SubjectInfo& subject, 
   return out;
 }
 
-std::filesystem::path WriteDistanceFile(const std::filesystem::path& folder, bool FromRandom,
-                                        const SubjectInfo& subject, const AnalysisResults& results,
-                                        const std::string& randomTime) {
-  const std::filesystem::path path = folder / DistanceFileName(subject);
-  WriteFileAtomically(path, BuildDistanceFileBytes(FromRandom, subject, results, randomTime));
+void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis, FileWriter write) {
+  (write ? write : WriteFileAtomically)(path, BuildDistanceFileBytes(analysis));
+}
+
+std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis) {
+  const std::filesystem::path path = folder / DistanceFileName(SafeFileStem(analysis.Subject.Code));
+  WriteDistanceFile(path, analysis);
   return path;
 }
 

@@ -1,22 +1,27 @@
 #pragma once
-// The distance file every analysis leaves: the subject's header and the matrix
-// of normalised distances, as text for the user's other tools.
+// The distance file every data command leaves: the subject's header and the
+// matrix of normalised distances, as text for the user's other tools.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
-#include "AnalysisResults.h"
+#include "DataCommands.h"
 
 namespace polvec {
 
-// "<code>.DNorm.Polvec.txt" with the code made safe as a file name.
-std::string DistanceFileName(const SubjectInfo& subject);
-// The distance file's bytes: Windows-1251, CR LF, full stops whatever the locale.
-std::string BuildDistanceFileBytes(bool FromRandom, const SubjectInfo& subject, const AnalysisResults& results,
-                                   const std::string& randomTime);
-// Writes the file into `folder` atomically; returns its path. Throws FileError.
-std::filesystem::path WriteDistanceFile(const std::filesystem::path& folder, bool FromRandom,
-                                        const SubjectInfo& subject, const AnalysisResults& results,
-                                        const std::string& randomTime);
+// Writes bytes to a file completely or not at all (WriteFileAtomically, or the
+// batch's own writer). Throws FileError.
+using FileWriter = void (*)(const std::filesystem::path& path, std::string_view bytes);
+
+// The file's bytes: Windows-1251, CR LF, full stops whatever the locale. After
+// Open the header is the data file's nine header lines as they were read; after
+// Random, one line with the code, the name, the date and the time.
+std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis);
+// Writes the analysed subject's distance file at `path`. Throws FileError.
+void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis,
+                       FileWriter write = nullptr);
+// Writes it into `folder` under DistanceFileName of the code's safe stem; returns its path.
+std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis);
 
 }  // namespace polvec

@@ -2,7 +2,6 @@
 
 #include "ClusterAnalysis.h"
 #include "DistanceDistribution.h"
-#include "DistanceFile.h"
 #include "Distances.h"
 #include "FactorScores.h"
 #include "NeedsSatisfaction.h"
@@ -12,10 +11,9 @@
 
 namespace polvec {
 
-void RunAnalysis(bool FromRandom, const SubjectInfo& subject, const RatingMatrix& ratings,
-                 const AnalysisSettings& settings, ReportLines& report, AnalysisResults& results) {
+void RunAnalysis(const RatingMatrix& ratings, const AnalysisSettings& settings, ReportLines& report,
+                 AnalysisResults& results) {
   const std::string_view sep = settings.DecimalSeparator;
-  results.DistanceFilePath.reset();
   AppendFactorList(report);
   ComputeFactorScores(ratings, results);
   results.ValueRanks = RankConceptsByValue(results, sep);
@@ -23,10 +21,6 @@ void RunAnalysis(bool FromRandom, const SubjectInfo& subject, const RatingMatrix
   AppendValueRanking(results, sep, report);
   ComputeNormalizedScores(results);
   BuildDistanceMatrix(results);
-  if (settings.ResultsFolder) {
-    results.DistanceFilePath =
-        WriteDistanceFile(*settings.ResultsFolder, FromRandom, subject, results, settings.RandomTime);
-  }
   AppendBasicNeedsSection(results, sep, report);
   AppendSatisfactionSection(results, sep, report);
   AppendThemeSections(results, sep, report);

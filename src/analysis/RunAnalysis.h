@@ -4,12 +4,10 @@
 
 namespace polvec {
 
-// Appends every section of the report in its fixed order, writes the distance
-// file and leaves NormalizedScores for the chart. The caller has appended its
-// header lines and left the alignment at left. FromRandom changes only the
-// distance file's header. Throws FileError when the distance file cannot be
-// written; the lines up to the value ranking then stay in the report.
-void RunAnalysis(bool FromRandom, const SubjectInfo& subject, const RatingMatrix& ratings,
-                 const AnalysisSettings& settings, ReportLines& report, AnalysisResults& results);
+// Computes the results and appends every section of the report in its fixed
+// order; writes nothing. The caller has appended its header lines and left the
+// alignment at left.
+void RunAnalysis(const RatingMatrix& ratings, const AnalysisSettings& settings, ReportLines& report,
+                 AnalysisResults& results);
 
 }  // namespace polvec

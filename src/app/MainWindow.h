@@ -84,6 +84,9 @@ class MainWindow : public QMainWindow {
   // and the menu states of a fresh subject. Called only when the analysis succeeded.
   void FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next);
   polvec::AnalysisSettings analysisSettings() const;
+  // The analysed subject's distance file into Results; a failure fails the
+  // command before its report is shown. Throws FileError.
+  void writeDistanceFile(const polvec::SubjectAnalysis& analysis);
   // Runs a command body under the busy cursor; a file or input error ends it
   // with a message once the cursor is back.
   template <typename Body>

@@ -17,6 +17,7 @@
 #include "AtomicFile.h"
 #include "ChartView.h"
 #include "DataFile.h"
+#include "DistanceFile.h"
 #include "DialogProvider.h"
 #include "FileError.h"
 #include "InputError.h"
@@ -25,7 +26,7 @@
 #include "RandomRatings.h"
 #include "ReportDocument.h"
 #include "ReportWriters.h"
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 #include "Settings.h"
 #include "UiGuards.h"
 #include "UserLocale.h"
@@ -81,8 +82,11 @@ void MainWindow::runCommandBody(const std::function<void()>& body) { runCommand(
 polvec::AnalysisSettings MainWindow::analysisSettings() const {
   polvec::AnalysisSettings settings;
   settings.DecimalSeparator = polvec::UserDecimalSeparator();
-  settings.ResultsFolder = FsPath(AppFolder + QStringLiteral("Results"));
   return settings;
+}
+
+void MainWindow::writeDistanceFile(const polvec::SubjectAnalysis& analysis) {
+  polvec::WriteDistanceFileInto(FsPath(AppFolder + QStringLiteral("Results")), analysis);
 }
 
 void MainWindow::mmOpenClick() {
@@ -103,6 +107,7 @@ void MainWindow::openDataFile(const QString& path) {
     // report, with the user's edits, and the menus as they were.
     auto next = std::make_unique<polvec::SubjectAnalysis>();
     polvec::AnalyzeDataFile(file, analysisSettings(), *next);
+    writeDistanceFile(*next);
     dataFile_ = path;
     FinishDataCommand(std::move(next));
   });
@@ -112,10 +117,9 @@ void MainWindow::mmRandomClick() {
   runCommand([&] {
     polvec::RatingMatrix ratings;
     polvec::GenerateRandomRatings(ratings);
-    polvec::AnalysisSettings settings = analysisSettings();
-    settings.RandomTime = polvec::UserLongTime();
     auto next = std::make_unique<polvec::SubjectAnalysis>();
-    polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), settings, *next);
+    polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), polvec::UserLongTime(), analysisSettings(), *next);
+    writeDistanceFile(*next);
     dataFile_.clear();
     FinishDataCommand(std::move(next));
   });

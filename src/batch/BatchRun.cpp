@@ -13,7 +13,7 @@
 #include "FileError.h"
 #include "InputError.h"
 #include "ReportWriters.h"
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 #include "SummaryCsv.h"
 
 namespace polvec::batch {
@@ -93,17 +93,16 @@ void NameAll(const std::vector<std::string>& inputs, std::vector<Slot>& slots, c
 // Analyses one subject and writes its files; returns its rows of the table.
 std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& options, SubjectAnalysis& analysis) {
   AnalysisSettings settings;
-  settings.DecimalSeparator = options.decimalSeparator;  // no ResultsFolder: the batch names the file itself
+  settings.DecimalSeparator = options.decimalSeparator;
   AnalyzeDataFile(slot.text, settings, analysis);
   slot.text = DataFileText();  // done with it; a big batch need not hold every file
   const std::filesystem::path& out = options.outFolder;
-  WriteBatchFile(out / DistanceFileNameForStem(slot.stem),
-                 BuildDistanceFileBytes(false, analysis.Subject, analysis.Results, std::string()));
-  if (options.rtf) WriteBatchFile(out / ReportFileNameForStem(slot.stem), WriteRtfReport(analysis.Formatted));
-  if (options.reportPdf) WriteBatchFile(out / ReportFileNameForStem(slot.stem, ".pdf"), options.reportPdf(analysis));
+  WriteDistanceFile(out / DistanceFileName(slot.stem), analysis, WriteBatchFile);
+  if (options.rtf) WriteBatchFile(out / ReportFileName(slot.stem), WriteRtfReport(analysis.Formatted));
+  if (options.reportPdf) WriteBatchFile(out / ReportFileName(slot.stem, ".pdf"), options.reportPdf(analysis));
   if (options.chartPair != 0) {
-    options.writeChart(out / ChartFileNameForStem(slot.stem, options.chartPair, options.chartSuffix),
-                       options.chartPair, analysis);
+    options.writeChart(out / ChartFileName(slot.stem, options.chartPair, options.chartSuffix), options.chartPair,
+                       analysis);
   }
   std::string rows;
   rows.reserve(32 * 256);
@@ -124,13 +123,6 @@ std::string FailuresText(const std::vector<BatchFailure>& failures) {
 }
 
 }  // namespace
-
-std::string DistanceFileNameForStem(const std::string& stem) { return stem + ".DNorm.Polvec.txt"; }
-std::string ReportFileNameForStem(const std::string& stem, const char* suffix) { return stem + " Polvec" + suffix; }
-std::string ChartFileNameForStem(const std::string& stem, int pair, const std::string& suffix) {
-  static const char* const kPairs[3] = {" F12", " F13", " F23"};
-  return stem + kPairs[pair - 1] + suffix;
-}
 
 BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options) {
   BatchOutcome outcome;

@@ -58,9 +58,4 @@ struct BatchOutcome {
 // Throws FileError when a file of the whole group cannot be written.
 BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options);
 
-// The names of the per-subject files for the stem.
-std::string DistanceFileNameForStem(const std::string& stem);
-std::string ReportFileNameForStem(const std::string& stem, const char* suffix = ".rtf");
-std::string ChartFileNameForStem(const std::string& stem, int pair, const std::string& suffix = ".gif");
-
 }  // namespace polvec::batch

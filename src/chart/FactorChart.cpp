@@ -6,12 +6,6 @@
 namespace polvec {
 namespace {
 
-constexpr std::array<FactorPair, kFactorPairCount> kFactorPairs{{
-    {0, 1, " F12"},
-    {0, 2, " F13"},
-    {1, 2, " F23"},
-}};
-
 bool IsExtreme(double score) { return score < -kExtremeScore || score > kExtremeScore; }
 
 void MarkExtreme(ChartPoint& point) {
@@ -20,24 +14,6 @@ void MarkExtreme(ChartPoint& point) {
 }
 
 }  // namespace
-
-const FactorPair& FactorPairOf(int pair) {
-  if (pair < 1 || pair > kFactorPairCount) throw std::out_of_range("factor pair " + std::to_string(pair));
-  return kFactorPairs[static_cast<size_t>(pair - 1)];
-}
-
-int FactorPairOfTag(int tag) {
-  switch (tag) {
-    case 12:
-      return 1;
-    case 13:
-      return 2;
-    case 23:
-      return 3;
-    default:
-      return 0;
-  }
-}
 
 QString FactorAxisTitle(int factor) {
   switch (factor) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AnalysisResults.h"
+#include "FactorPairs.h"
 
 namespace polvec {
 
@@ -28,18 +29,6 @@ struct ChartPoint {
   std::uint32_t Color = kOrdinaryPointColor;
   bool Checked = false;  // the point shows its label
 };
-
-// Pair 1 plots F1 against F2, pair 2 F1 against F3, pair 3 F2 against F3.
-struct FactorPair {
-  int XFactor;                // 0..2, bottom axis
-  int YFactor;                // 0..2, left axis
-  const char* PictureSuffix;  // " F12"
-};
-inline constexpr int kFactorPairCount = 3;
-// Throws std::out_of_range for a pair other than 1..3.
-const FactorPair& FactorPairOf(int pair);
-// The pair chosen by the Tag of a Factors menu item (12, 13, 23), 0 for any other Tag.
-int FactorPairOfTag(int tag);
 
 // The axis title of factor 0..2.
 QString FactorAxisTitle(int factor);

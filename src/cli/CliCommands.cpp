@@ -12,6 +12,7 @@
 #include "ChartExport.h"
 #include "DataCommands.h"
 #include "DataFile.h"
+#include "DistanceFile.h"
 #include "FileError.h"
 #include "InputError.h"
 #include "SystemError.h"
@@ -33,12 +34,16 @@ std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
-AnalysisSettings Settings(const Arguments& args) {
+AnalysisSettings Settings() {
   AnalysisSettings settings;
   settings.DecimalSeparator = UserDecimalSeparator();
-  settings.ResultsFolder = args.has("--results") ? std::filesystem::path(args.value("--results"))
-                                                 : AppFolder() / "Results";
   return settings;
+}
+
+// The distance file goes to --results, else to Results beside the program.
+void WriteDistanceFileOf(const Arguments& args, const SubjectAnalysis& analysis) {
+  WriteDistanceFileInto(args.has("--results") ? std::filesystem::path(args.value("--results")) : AppFolder() / "Results",
+                        analysis);
 }
 
 // A bad --format is refused before anything is analysed or written.
@@ -149,7 +154,8 @@ int RunAnalyzeCommand(const Arguments& args) {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
     SubjectAnalysis analysis;
-    AnalyzeDataFile(file, Settings(args), analysis);
+    AnalyzeDataFile(file, Settings(), analysis);
+    WriteDistanceFileOf(args, analysis);
     ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
   });
@@ -174,10 +180,9 @@ int RunRandomCommand(const Arguments& args) {
     } else {
       GenerateRandomRatings(ratings);
     }
-    AnalysisSettings settings = Settings(args);
-    settings.RandomTime = UserLongTime();
     SubjectAnalysis analysis;
-    AnalyzeRandomRatings(ratings, UserShortDate(), settings, analysis);
+    AnalyzeRandomRatings(ratings, UserShortDate(), UserLongTime(), Settings(), analysis);
+    WriteDistanceFileOf(args, analysis);
     ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
   });

@@ -1,5 +1,5 @@
-// The analysis driver's outputs beyond the report lines: the distance file, its
-// header for the two data commands, its place, and a run that cannot write it.
+// The distance file after the analysis: its header for the two data commands,
+// its place, and a folder that cannot take it.
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,8 @@
 #include "Cp1251.h"
 #include "FileError.h"
 #include "RandomRatings.h"
-#include "SafeFileName.h"
+#include "DistanceFile.h"
+#include "OutputFileNames.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;
@@ -45,15 +46,21 @@ struct FileRun {
   std::filesystem::path path;
 };
 
-FileRun RunInto(const QString& folder, bool fromRandom, const SubjectInfo& subject, const std::string& sep = ".") {
+SubjectAnalysis Analysed(bool fromRandom, const SubjectInfo& subject, const std::string& sep = ".") {
+  SubjectAnalysis analysis;
+  analysis.Subject = subject;
+  analysis.FromRandom = fromRandom;
+  analysis.RandomTime = "12:34:56";
+  analysis.Ratings = Ratings();
   AnalysisSettings settings;
   settings.DecimalSeparator = sep;
-  settings.ResultsFolder = folder.toStdString();
-  settings.RandomTime = "12:34:56";
-  ReportLines report;
-  AnalysisResults results;
-  RunAnalysis(fromRandom, subject, Ratings(), settings, report, results);
-  FileRun run{Texts(report), {}, results.DistanceFilePath.value_or("")};
+  RunAnalysis(analysis.Ratings, settings, analysis.Report, analysis.Results);
+  return analysis;
+}
+
+FileRun RunInto(const QString& folder, bool fromRandom, const SubjectInfo& subject, const std::string& sep = ".") {
+  const SubjectAnalysis analysis = Analysed(fromRandom, subject, sep);
+  FileRun run{Texts(analysis.Report), {}, WriteDistanceFileInto(folder.toStdString(), analysis)};
   run.distances = ReadAll(run.path);
   return run;
 }
@@ -125,27 +132,21 @@ class AnalysisDriverTest : public QObject {
     QVERIFY(!run.distances.isEmpty());
   }
 
-  // Without a Results folder the run stops at the distance file: the report
-  // holds the sections up to the value ranking, and nothing is written.
-  void missingResultsFolderStopsAfterTheRanking() {
+  // A Results folder that is not there fails the write alone: the analysis is
+  // complete and the same as ever, the error names the file, nothing is written.
+  void missingResultsFolderFailsOnlyTheWrite() {
     QTemporaryDir root;
     const std::string missing = root.filePath("Results").toStdString();
-    AnalysisSettings settings;
-    settings.ResultsFolder = missing;
-    ReportLines report;
-    AnalysisResults results;
+    const SubjectAnalysis analysis = Analysed(false, Subject("S"));
     try {
-      RunAnalysis(false, Subject("S"), Ratings(), settings, report, results);
-      QFAIL("the run went on without its distance file");
+      WriteDistanceFileInto(missing, analysis);
+      QFAIL("the distance file was written into a missing folder");
     } catch (const FileError& e) {
       QVERIFY2(e.path().find(missing) == 0, e.what());
       QVERIFY(!e.reason().empty());
     }
-    const std::vector<std::string> complete = Analyse(Ratings()).lines();
-    const std::vector<std::string> stopped = Texts(report);
-    QVERIFY(stopped.size() < complete.size());
-    QCOMPARE(stopped, std::vector<std::string>(complete.begin(), complete.begin() + long(stopped.size())));
-    QVERIFY(StartsWith(stopped.back(), "  #051SD[F3]"));
+    QCOMPARE(Texts(analysis.Report), Analyse(Ratings()).lines());
+    QVERIFY(StartsWith(Texts(analysis.Report).back(), "  D[<1.0]"));
     QVERIFY(QDir(root.path()).isEmpty());
   }
 };

@@ -49,12 +49,9 @@ struct Run {
   std::vector<std::string> lines() const { return Texts(report); }
 };
 
-// The analysis without a distance file (no Results folder) unless one is given.
 inline Run Analyse(const RatingMatrix& ratings, AnalysisSettings settings = {}) {
   Run run;
-  SubjectInfo subject;
-  subject.Code = "T";
-  RunAnalysis(false, subject, ratings, settings, run.report, run.results);
+  RunAnalysis(ratings, settings, run.report, run.results);
   return run;
 }
 

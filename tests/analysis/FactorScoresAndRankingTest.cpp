@@ -196,11 +196,10 @@ class FactorScoresAndRankingTest : public QObject {
   void secondRunGivesTheSameRanking() {
     const RatingMatrix ratings = ByFactor([](int r, int f, int i) { return 1 + (r * 3 + f * 5 + i * 2) % 7; });
     AnalysisResults results;
-    SubjectInfo subject;
     ReportLines first, second;
-    RunAnalysis(false, subject, ratings, {}, first, results);
+    RunAnalysis(ratings, {}, first, results);
     const ValueRanking ranked = results.ValueRanks;
-    RunAnalysis(false, subject, ratings, {}, second, results);
+    RunAnalysis(ratings, {}, second, results);
     QVERIFY(results.ValueRanks == ranked);
     QCOMPARE(Texts(second), Texts(first));
   }

@@ -187,7 +187,7 @@ void ChartModelTest::plotReplacesPointsChecksAndTitles() {
   QVERIFY(!chart.plot(4, ConceptFactorTable{}));
   QCOMPARE(chart.pair(), 2);
   QCOMPARE(chart.points()[31].Concept, 4);
-  QCOMPARE(QString(FactorPairOf(3).PictureSuffix), QStringLiteral(" F23"));
+  QCOMPARE(FactorPairOf(3).Suffix, std::string_view(" F23"));
 }
 
 void ChartModelTest::hitTestTakesFirstPointInPointOrder() {

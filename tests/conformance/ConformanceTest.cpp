@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "DataCommands.h"
+#include "DistanceFile.h"
 #include "Cp1251.h"
 #include "DataFile.h"
 #include "ReportWriters.h"
@@ -95,20 +96,19 @@ class ConformanceTest : public QObject {
     QVERIFY(results.isValid());
     AnalysisSettings settings;
     settings.DecimalSeparator = separator.toStdString();
-    settings.ResultsFolder = results.path().toStdString();
 
     const DataFileText file =
         LoadDataFile((kCaseFolder + "/" + caseName + ".cry").toStdString(), kDefaultDataFileKey);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, settings, analysis);
+    const std::filesystem::path distanceFile = WriteDistanceFileInto(results.path().toStdString(), analysis);
 
     QString message;
     const QByteArray marked = QByteArray::fromStdString(WriteMarkedReport(analysis.Report));
     QVERIFY2(CompareLines(marked, expectedMarked, expectedReport, false, message), qPrintable(message));
 
     // The distance file is the same whatever the report's separator.
-    QVERIFY(analysis.Results.DistanceFilePath.has_value());
-    const QByteArray distances = ReadAll(QString::fromStdString(analysis.Results.DistanceFilePath->string()));
+    const QByteArray distances = ReadAll(QString::fromStdString(distanceFile.string()));
     QVERIFY2(CompareLines(distances, expectedDistances, caseName + ".dist.txt", true, message), qPrintable(message));
     // Nothing but the one distance file lands in the Results folder.
     QCOMPARE(QDir(results.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

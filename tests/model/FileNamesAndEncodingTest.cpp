@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Cp1251.h"
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 
 using namespace polvec;
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "DataCommands.h"
+#include "DistanceFile.h"
 #include "DataFile.h"
 #include "RandomRatings.h"
 #include "ReportWriters.h"
@@ -30,9 +31,8 @@ class LongSessionTest : public QObject {
     std::sort(dataFiles.begin(), dataFiles.end());
     QVERIFY(!dataFiles.empty());
 
-    AnalysisSettings settings;
-    settings.ResultsFolder = fs::path(results.path().toStdString());
-    settings.RandomTime = "12:00:00";
+    const AnalysisSettings settings;
+    const fs::path resultsFolder = results.path().toStdString();
     // The window keeps one analysis for the whole session and each command replaces it.
     SubjectAnalysis analysis;
     const long beforeKb = ResidentKb();
@@ -43,14 +43,14 @@ class LongSessionTest : public QObject {
       if (i % 2 == 0) {
         RatingMatrix ratings;
         GenerateRandomRatings(ratings, static_cast<uint64_t>(i));
-        AnalyzeRandomRatings(ratings, "01.01.2027", settings, analysis);
+        AnalyzeRandomRatings(ratings, "01.01.2027", "12:00:00", settings, analysis);
       } else {
         const DataFileText file =
             LoadDataFile(dataFiles[static_cast<size_t>(i / 2) % dataFiles.size()].string(), kDefaultDataFileKey);
         AnalyzeDataFile(file, settings, analysis);
       }
       if (i % 100 == 99) reportBytes += WriteRtfReport(analysis.Formatted).size();
-      QVERIFY(analysis.Results.DistanceFilePath.has_value());
+      QVERIFY(fs::exists(WriteDistanceFileInto(resultsFolder, analysis)));
       if (i + 1 == block) {
         firstBlock = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - blockStart;
         startKb = ResidentKb();
@@ -64,7 +64,7 @@ class LongSessionTest : public QObject {
           commands, reportBytes >> 10, beforeKb, startKb, block, endKb, firstBlock, block, lastBlock, block);
 
     // One distance file per subject code, however many commands ran.
-    QCOMPARE(static_cast<size_t>(std::distance(fs::directory_iterator(settings.ResultsFolder->string()),
+    QCOMPARE(static_cast<size_t>(std::distance(fs::directory_iterator(resultsFolder),
                                                fs::directory_iterator())),
              std::min<size_t>(dataFiles.size() + 1, static_cast<size_t>(commands)));
     if (kResidentMemoryMeaningful) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "NumberFormat.h"
+#include "PrintedOrder.h"
 
 namespace polvec {
 namespace {
@@ -87,7 +88,7 @@ std::vector<RankingEntry> RankByDistance(std::string_view reference, const Analy
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(),
-            [](const RankingEntry& a, const RankingEntry& b) { return a.Text < b.Text; });
+            [](const RankingEntry& a, const RankingEntry& b) { return PrintedTextOrder()(a.Text, b.Text); });
   return entries;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// The names of the files the program proposes and writes for a subject.
+
 #include <string>
 #include <string_view>
 
@@ -10,5 +12,12 @@ namespace polvec {
 // the stem is cut (on a character boundary) so that any suffix still fits the
 // file system's name limit. The file thus always lands in the folder meant.
 std::string SafeFileStem(std::string_view code);
+
+// The names of a subject's files for its stem: "<stem>.DNorm.Polvec.txt",
+// "<stem> Polvec.rtf" (or another extension) and "<stem> F12.gif" (factor pair
+// 1..3, or another extension).
+std::string DistanceFileName(std::string_view stem);
+std::string ReportFileName(std::string_view stem, std::string_view extension = ".rtf");
+std::string ChartFileName(std::string_view stem, int pair, std::string_view extension = ".gif");
 
 }  // namespace polvec

@@ -1,6 +1,6 @@
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 
-#include <string_view>
+#include "FactorPairs.h"
 
 namespace polvec {
 
@@ -26,6 +26,14 @@ std::string SafeFileStem(std::string_view code) {
     stem.resize(cut);
   }
   return stem;
+}
+
+std::string DistanceFileName(std::string_view stem) { return std::string(stem) + ".DNorm.Polvec.txt"; }
+std::string ReportFileName(std::string_view stem, std::string_view extension) {
+  return std::string(stem) + " Polvec" + std::string(extension);
+}
+std::string ChartFileName(std::string_view stem, int pair, std::string_view extension) {
+  return std::string(stem) + std::string(FactorPairOf(pair).Suffix) + std::string(extension);
 }
 
 }  // namespace polvec
