@@ -16,11 +16,11 @@
 
 #include "AtomicFile.h"
 #include "ChartView.h"
+#include "CommandFailure.h"
 #include "DataFile.h"
 #include "DistanceFile.h"
+#include "FactorPairs.h"
 #include "DialogProvider.h"
-#include "FileError.h"
-#include "InputError.h"
 #include "GifWriter.h"
 #include "MainWindow.h"
 #include "RandomRatings.h"
@@ -49,8 +49,11 @@ QTextOption::WrapMode ReportWrapMode(const polvec::FormattedReport& report) {
   return QTextOption::WordWrap;
 }
 
-QString FileErrorMessage(const polvec::FileError& e) {
-  return QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
+// The file on a line of its own, the reason below it.
+QString FailureMessage(const polvec::CommandFailure& failure) {
+  if (failure.OutOfMemory) return QCoreApplication::translate("MainWindow", "Out of memory");
+  const QString reason = QString::fromStdString(failure.Reason);
+  return failure.Path.empty() ? reason : QString::fromStdString(failure.Path) + QStringLiteral("\n\n") + reason;
 }
 
 }  // namespace
@@ -61,13 +64,7 @@ void MainWindow::runCommand(Body body) {
   {
     BusyCursor busy;
     try {
-      body();
-    } catch (const polvec::FileError& e) {
-      error = FileErrorMessage(e);
-    } catch (const polvec::InputError& e) {
-      error = QString::fromStdString(e.what());
-    } catch (const std::bad_alloc&) {
-      error = tr("Out of memory");
+      if (const auto failure = polvec::CatchCommandFailure(body)) error = FailureMessage(*failure);
     } catch (const std::exception& e) {
       // Anything else the core or the file system throws still ends only this command.
       error = QString::fromStdString(e.what());
@@ -157,13 +154,7 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
 
 void MainWindow::mmFactors12Click(QAction* item) {
   if (!analysis_) return;
-  int pair = 0;
-  switch (Tag(item)) {
-    case 12: pair = 1; break;
-    case 13: pair = 2; break;
-    case 23: pair = 3; break;
-    default: break;
-  }
+  const int pair = polvec::FactorPairOfTag(Tag(item));
   if (pair != 0) ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
   item->setChecked(true);
   paAnalysis->setCurrentWidget(ChartD);
@@ -215,7 +206,7 @@ void MainWindow::mmSaveDataClick() {
   FileDialogRequest request;
   request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
   request.folder = AppFolder + QStringLiteral("Results");
-  request.proposedName = QString::fromStdString(polvec::SafeFileStem(code)) + QStringLiteral(" Polvec.rtf");
+  request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
   request.filter = ReportFilters();
   request.defaultSuffix = QStringLiteral("rtf");
   request.checkBoxText = tr("PDF: append the three factor charts");
@@ -234,12 +225,12 @@ void MainWindow::mmSaveDataClick() {
 
 void MainWindow::mmSaveChartClick() {
   if (!analysis_) return;
-  const char* suffix = mmFactors12->isChecked() ? " F12" : mmFactors13->isChecked() ? " F13" : " F23";
+  const int pair = mmFactors12->isChecked() ? 1 : mmFactors13->isChecked() ? 2 : 3;
   FileDialogRequest request;
   request.title = QStringLiteral("Запись графика результатов анализа в gif.файл");
   request.folder = AppFolder + QStringLiteral("Results");
-  request.proposedName = QString::fromStdString(polvec::SafeFileStem(analysis_->Subject.Code)) +
-                         QString::fromLatin1(suffix) + QStringLiteral(".gif");
+  request.proposedName =
+      QString::fromStdString(polvec::ChartFileName(polvec::SafeFileStem(analysis_->Subject.Code), pair));
   request.filter = ChartFilters();
   const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
   if (choice.path.isEmpty()) return;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "FactorPairs.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
 
@@ -53,15 +54,15 @@ void MainWindow::createMenus() {
   struct Pair {
     const char* name;
     const char* caption;
-    int tag;
+    int pair;
     QAction** item;
   };
-  for (const Pair& pair : {Pair{"mmFactors12", "Factors [1-2]", 12, &mmFactors12},
-                           Pair{"mmFactors13", "Factors [1-3]", 13, &mmFactors13},
-                           Pair{"mmFactors23", "Factors [2-3]", 23, &mmFactors23}}) {
+  for (const Pair& pair : {Pair{"mmFactors12", "Factors [1-2]", 1, &mmFactors12},
+                           Pair{"mmFactors13", "Factors [1-3]", 2, &mmFactors13},
+                           Pair{"mmFactors23", "Factors [2-3]", 3, &mmFactors23}}) {
     QAction* action = NewAction(this, pair.name, QString::fromLatin1(pair.caption));
     action->setCheckable(true);
-    SetTag(action, pair.tag);
+    SetTag(action, polvec::FactorPairOf(pair.pair).Tag);
     factorPairs_->addAction(action);
     mmChart->addAction(action);
     connect(action, &QAction::triggered, this, [this, action] { mmFactors12Click(action); });

@@ -8,10 +8,9 @@
 #include "AtomicFile.h"
 #include "BatchFiles.h"
 #include "BatchNames.h"
+#include "CommandFailure.h"
 #include "DataCommands.h"
 #include "DistanceFile.h"
-#include "FileError.h"
-#include "InputError.h"
 #include "ReportWriters.h"
 #include "OutputFileNames.h"
 #include "SummaryCsv.h"
@@ -48,14 +47,8 @@ struct Slot {
 // reason names the file at fault when it is an output, not the data file itself.
 template <typename Step>
 void Guard(const std::string& path, Slot& slot, Step step) {
-  try {
-    step();
-  } catch (const FileError& e) {
-    slot.reason = e.path() == path ? e.reason() : e.what();
-  } catch (const InputError& e) {
-    slot.reason = e.what();
-  } catch (const std::bad_alloc&) {
-    slot.reason = "out of memory";
+  if (const auto failure = CatchCommandFailure(step)) {
+    slot.reason = failure->Path == path ? failure->Reason : failure->message();
   }
 }
 

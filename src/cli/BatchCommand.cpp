@@ -13,10 +13,11 @@
 #include "BatchInputs.h"
 #include "BatchProgress.h"
 #include "BatchRun.h"
+#include "CommandFailure.h"
 #include "DataFile.h"
+#include "FactorPairs.h"
 #include "FileError.h"
 #include "GroupReportFiles.h"
-#include "InputError.h"
 #include "Settings.h"
 #include "UserLocale.h"
 
@@ -43,13 +44,6 @@ unsigned ParseJobs(const Arguments& args) {
   const std::string text = args.value("--jobs");
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
   return static_cast<unsigned>(std::stoul(text));
-}
-
-int ParseChartPair(const std::string& text) {
-  if (text == "12") return 1;
-  if (text == "13") return 2;
-  if (text == "23") return 3;
-  return 0;
 }
 
 void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
@@ -96,7 +90,7 @@ int RunBatchCommand(const Arguments& args) {
   if (args.has("--gif") && args.has("--chart")) return Usage("--gif and --chart both name the factor pair: give one");
   if (args.has("--gif") || args.has("--chart")) {
     const char* option = args.has("--gif") ? "--gif" : "--chart";
-    options.chartPair = ParseChartPair(args.value(option));
+    options.chartPair = FactorPairOfDigits(args.value(option));
     if (options.chartPair == 0) return Usage(std::string(option) + " takes the factor pair 12, 13 or 23");
   }
   const bool groupReport = args.has("--group-report");
@@ -116,7 +110,7 @@ int RunBatchCommand(const Arguments& args) {
     WriteBatchChart(path, pair, chartFormat, analysis);
   };
   if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return BatchReportPdf(analysis, withCharts); };
-  try {
+  auto run = [&]() -> int {
     if (args.has("--key")) {
       options.key = args.value("--key");
       if (!IsValidDataFileKey(options.key)) return Usage("--key takes six lowercase Latin letters");
@@ -156,14 +150,13 @@ int RunBatchCommand(const Arguments& args) {
     }  // the bar is gone before the notes
     PrintNotes(outcome, options.outFolder);
     return outcome.failures.empty() ? 0 : 1;
-  } catch (const FileError& e) {
-    std::cerr << "polvec-cli: " << e.what() << '\n';
-  } catch (const InputError& e) {
-    std::cerr << "polvec-cli: " << e.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    std::cerr << "polvec-cli: out of memory\n";
+  };
+  int code = 1;
+  if (const auto failure = CatchCommandFailure([&] { code = run(); })) {
+    std::cerr << "polvec-cli: " << failure->message() << '\n';
+    return 1;
   }
-  return 1;
+  return code;
 }
 
 }  // namespace polvec::cli

@@ -68,7 +68,7 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
     return false;
   }
   const std::string value = args.value("--chart");
-  request.pair = value == "12" ? 1 : value == "13" ? 2 : value == "23" ? 3 : 0;
+  request.pair = FactorPairOfDigits(value);
   if (request.pair == 0) {
     std::cerr << "polvec-cli: --chart takes 12, 13 or 23, not \"" << value << "\"\n";
     return false;

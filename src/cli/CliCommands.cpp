@@ -100,9 +100,7 @@ int Fail(const std::string& message) {
 std::string DataFileKey(const Arguments& args) {
   if (args.has("--key")) {
     const std::string key = args.value("--key");
-    if (!IsValidDataFileKey(key)) {
-      throw InputError("the data file key must be six lowercase Latin letters, not \"" + key + "\"");
-    }
+    RequireValidDataFileKey(key);
     return key;
   }
   return LoadDataFileKey(AppFolder() / "polvec.ini");

@@ -3,12 +3,10 @@
 // 0 done, 1 a file or input error (one line on standard error), 2 bad usage.
 
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "FileError.h"
-#include "InputError.h"
+#include "CommandFailure.h"
 
 namespace polvec::cli {
 
@@ -37,15 +35,9 @@ int EmitText(const Arguments& args, const std::string& text);
 // Runs a command body, turning file and input errors into one line on stderr.
 template <typename Body>
 int Guarded(Body body) {
-  try {
-    return body();
-  } catch (const FileError& e) {
-    return Fail(e.what());
-  } catch (const InputError& e) {
-    return Fail(e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail("out of memory");
-  }
+  int code = 1;
+  if (const auto failure = CatchCommandFailure([&] { code = body(); })) return Fail(failure->message());
+  return code;
 }
 
 int RunAnalyzeCommand(const Arguments& args);

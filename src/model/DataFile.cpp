@@ -13,12 +13,6 @@
 namespace polvec {
 namespace {
 
-void RequireKey(std::string_view key) {
-  if (!IsValidDataFileKey(key)) {
-    throw InputError("the data file key must be six lowercase Latin letters, not \"" + std::string(key) + "\"");
-  }
-}
-
 // Feeds scrambled bytes through line-break normalisation, the stop at 0x00, the
 // XOR and the split at CR LF, one chunk at a time, so that a huge file costs
 // only its first 41 lines.
@@ -115,8 +109,18 @@ bool IsValidDataFileKey(std::string_view key) {
   return true;
 }
 
+void RequireValidDataFileKey(std::string_view key, std::string_view where) {
+  if (IsValidDataFileKey(key)) return;
+  std::string message(where);
+  if (!message.empty()) message += ": ";
+  message += "the data file key must be six lowercase Latin letters, not \"";
+  message += key;
+  message += '"';
+  throw InputError(message);
+}
+
 DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key) {
-  RequireKey(key);
+  RequireValidDataFileKey(key);
   Unscrambler unscrambler(key);
   unscrambler.feed(bytes);
   if (unscrambler.lineTooLong()) {
@@ -127,7 +131,7 @@ DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key) {
 }
 
 DataFileText LoadDataFile(const std::string& path, std::string_view key) {
-  RequireKey(key);
+  RequireValidDataFileKey(key);
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) throw FileError(path, SystemErrorText(errno ? errno : ENOENT));
@@ -189,7 +193,7 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
 }
 
 std::string BuildDataFileBytes(const DataFileContent& content, std::string_view key) {
-  RequireKey(key);
+  RequireValidDataFileKey(key);
   std::string plain;
   for (int i = 0; i < kHeaderLineCount; ++i) {
     const std::string& text = content.Header[i];

@@ -26,6 +26,9 @@ struct DataFileText {
 };
 
 bool IsValidDataFileKey(std::string_view key);
+// Throws InputError saying what a key must be unless `key` is one; `where` (the
+// settings file, say) opens the message when given.
+void RequireValidDataFileKey(std::string_view key, std::string_view where = {});
 
 // Throws FileError when the file cannot be opened or read, or a line runs past
 // kMaxDataFileLineBytes; throws InputError for a malformed key.

@@ -4,7 +4,6 @@
 
 #include "DataFile.h"
 #include "FileError.h"
-#include "InputError.h"
 
 namespace polvec {
 
@@ -19,10 +18,7 @@ std::string LoadDataFileKey(const std::filesystem::path& iniFile) {
       settings.value("DataFile/Key", QString::fromUtf8(kDefaultDataFileKey.data(), kDefaultDataFileKey.size()))
           .toString()
           .toStdString();
-  if (!IsValidDataFileKey(key)) {
-    throw InputError(iniFile.string() + ": the data file key must be six lowercase Latin letters, not \"" + key +
-                     "\"");
-  }
+  RequireValidDataFileKey(key, iniFile.string());
   return key;
 }
 
