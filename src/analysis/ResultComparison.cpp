@@ -5,27 +5,18 @@
 #include <numeric>
 #include <string>
 
-#include "NumberFormat.h"
 #include "Distances.h"
 #include "FactorScores.h"
 #include "Statistics.h"
+#include "ValueRanking.h"
 
 namespace polvec {
 namespace {
 
-// The report ranks by the printed F1 mean: equal texts (their first five
-// characters, the width of the field) share a rank, and texts compare byte by
-// byte, which for these fixed-width fields is the numeric order.
+// Each concept's rank in the report's value ranking.
 std::array<int, kConceptCount> DenseValueRanks(const AnalysisResults& results) {
-  std::array<std::string, kConceptCount> keys;
-  for (int c = 0; c < kConceptCount; ++c) keys[c] = FormatFixed(results.FactorScores[c][0].Mean, 5, 2, ".").substr(0, 5);
-  std::array<std::string, kConceptCount> distinct = keys;
-  std::sort(distinct.begin(), distinct.end(), std::greater<>());
-  const auto end = std::unique(distinct.begin(), distinct.end());
   std::array<int, kConceptCount> ranks{};
-  for (int c = 0; c < kConceptCount; ++c) {
-    ranks[c] = static_cast<int>(std::lower_bound(distinct.begin(), end, keys[c], std::greater<>()) - distinct.begin()) + 1;
-  }
+  for (const ValueRank& r : RankConceptsByValue(results, ".").ByMean) ranks[static_cast<size_t>(r.ConceptNo - 1)] = r.Rank;
   return ranks;
 }
 
@@ -39,7 +30,7 @@ std::array<double, kConceptCount> MeansOf(const AnalysisResults& results, int fa
 
 ResultFigures ComputeResultFigures(const RatingMatrix& ratings) {
   ResultFigures figures;
-  ComputeFactorScores(ratings, ".", figures.Results);
+  ComputeFactorScores(ratings, figures.Results);
   ComputeNormalizedScores(figures.Results);
   BuildDistanceMatrix(figures.Results);
   for (int c = 0; c < kConceptCount; ++c) {
