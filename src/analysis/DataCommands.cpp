@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "ReportMarkup.h"
+#include "ReportShapes.h"
 #include "RunAnalysis.h"
 
 namespace polvec {
@@ -15,7 +16,7 @@ namespace {
 // Both headers open with the code and the name; the subject's texts are verbatim.
 LineBuilder CodeAndName(const SubjectInfo& subject) {
   LineBuilder line;
-  line.markup("#051Код:$ ").verbatim(subject.Code).markup("  #051ФИО:$ ").verbatim(subject.FullName);
+  line.markup(Bold("Код:") + " ").verbatim(subject.Code).markup("  " + Bold("ФИО:") + " ").verbatim(subject.FullName);
   return line;
 }
 
@@ -23,16 +24,22 @@ LineBuilder CodeAndName(const SubjectInfo& subject) {
 
 void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(CodeAndName(subject).markup("  #051Дата теста:$ ").verbatim(subject.TestDate).take());
+  report.AppendReportLine(CodeAndName(subject).markup("  " + Bold("Дата теста:") + " ").verbatim(subject.TestDate).take());
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
   report.SetReportAlignment(Alignment::Right);
-  static const char* const kOpenings[3] = {"    #051", " #051", "#051"};
+  // The indents line the three label and value lines up at their colons.
+  static const char* const kIndents[3] = {"    ", " ", ""};
   for (int pair = 0; pair < 3; ++pair) {
     const std::string label = DecodeCp1251(subject.HeaderLines[3 + 2 * pair]);
     const std::string value = DecodeCp1251(subject.HeaderLines[4 + 2 * pair]);
     report.AppendReportLine(
-        LineBuilder().markup(kOpenings[pair]).verbatim(label).markup(":$ ").verbatimPadded(value, 8).take());
+        LineBuilder()
+            .markup(std::string(kIndents[pair]) + std::string(kBoldMark))
+            .verbatim(label)
+            .markup(":" + std::string(kSpanEnd) + " ")
+            .verbatimPadded(value, 8)
+            .take());
   }
   report.SetReportAlignment(Alignment::Left);
 }
@@ -40,9 +47,9 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
 void AppendRandomHeader(const SubjectInfo& subject, const std::string& time, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
   report.AppendReportLine(CodeAndName(subject)
-                              .markup("  #051Дата:$ ")
+                              .markup("  " + Bold("Дата:") + " ")
                               .verbatim(subject.TestDate)
-                              .markup("  #051Время:$ ")
+                              .markup("  " + Bold("Время:") + " ")
                               .verbatim(time)
                               .take());
   report.SetReportAlignment(Alignment::Left);

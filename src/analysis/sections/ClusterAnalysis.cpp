@@ -9,6 +9,7 @@
 #include <array>
 
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 namespace {
@@ -110,7 +111,7 @@ class ClusterBuilder {
                                                      : pairLines_[u]);
       }
     }
-    report_.AppendReportLine("#051--------------- Группа " + FormatInt(p, 2) + " ---------------$");
+    report_.AppendReportLine(Bold("--------------- Группа " + FormatInt(p, 2) + " ---------------"));
   }
 
   static std::string memberLine(int n) {
@@ -136,9 +137,7 @@ class ClusterBuilder {
 
 void AppendClusterSection(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   report.AppendReportLine("");
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine("#051Кластерный анализ. Процедура эталонного типа (D<1.0).$");
-  report.SetReportAlignment(Alignment::Left);
+  AppendTitle(report, "Кластерный анализ. Процедура эталонного типа (D<1.0).");
   report.AppendReportLine("");
 
   ClusterBuilder builder(results, sep, report);
@@ -147,7 +146,7 @@ void AppendClusterSection(const AnalysisResults& results, std::string_view sep, 
 
   report.AppendReportLine("");
   report.AppendReportLine(
-      " #051Сортировка понятий по фактору \"Ценность\" (F1)         Частота понятий в группах (D<1.0)$");
+      " " + Bold("Сортировка понятий по фактору \"Ценность\" (F1)         Частота понятий в группах (D<1.0)"));
   struct Counted {
     int Frequency;
     int ConceptNo;
@@ -160,7 +159,7 @@ void AppendClusterSection(const AnalysisResults& results, std::string_view sep, 
     return a.Frequency != b.Frequency ? a.Frequency > b.Frequency : a.ConceptNo > b.ConceptNo;
   });
   report.AppendReportLine(
-      "   #051N Ранг Mean                        Понятия   N Ранг  f                        Понятия$");
+      "   " + Bold("N Ранг Mean                        Понятия   N Ранг  f                        Понятия"));
   int rank = 0;
   for (const ValueRank& r : results.ValueRanks.ByMean) {
     std::string row = "  ";

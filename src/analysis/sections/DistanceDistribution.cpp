@@ -1,6 +1,7 @@
 #include "DistanceDistribution.h"
 
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 
@@ -15,7 +16,7 @@ void AppendDistanceDistribution(const AnalysisResults& results, std::string_view
     }
   }
   report.AppendReportLine("");
-  report.AppendReportLine("#051Частота распределения показателя D.$");
+  report.AppendReportLine(Bold("Частота распределения показателя D."));
   report.AppendReportLine("");
   auto share = [&](int count) { return FormatFixed(static_cast<long double>(count) * 100 / n, 2, 0, sep); };
   for (int d = 1; d <= 2; ++d) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 namespace {
@@ -16,7 +17,7 @@ constexpr long double kConcepts = kConceptCount;
 
 void AppendFactorList(ReportLines& report) {
   report.AppendReportLine("");
-  report.AppendReportLine("   #051Перечень факторов (F)$");
+  AppendHeading(report, "Перечень факторов (F)");
   for (int k = 1; k <= kFactorCount; ++k) {
     report.AppendReportLine(std::to_string(k) + ". " + std::string(FactorNames[k - 1]));
   }

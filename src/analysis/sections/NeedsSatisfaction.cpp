@@ -3,6 +3,7 @@
 #include "NeedsSatisfaction.h"
 
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 #include "ReferenceComparisons.h"
 
 namespace polvec {
@@ -23,19 +24,16 @@ bool Highlighted(int time, int need, double d) {
 
 void AppendSatisfactionSection(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   const DistanceMatrix& d = results.Distances;
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(
-      "#051Степень удовлетворенности базовых потребностей в настоящем, в будущем и прошлом$");
-  report.SetReportAlignment(Alignment::Left);
+  AppendTitle(report, "Степень удовлетворенности базовых потребностей в настоящем, в будущем и прошлом");
   report.AppendReportLine("");
   report.AppendReportLine(TitleLineText(36, NeedsTriplet().Titles[0].Texts));
-  std::string header = "    #051D";
+  std::string header = "    " + std::string(kBoldMark) + "D";
   AppendPadLeft(header, "Понятия", 30);
   header += "    D";
   AppendPadLeft(header, "Понятия", 30);
   header += "    D";
   AppendPadLeft(header, "Понятия", 30);
-  header += "$";
+  header += kSpanEnd;
   report.AppendReportLine(std::move(header));
 
   for (int t = 0; t < 3; ++t) {
@@ -44,9 +42,9 @@ void AppendSatisfactionSection(const AnalysisResults& results, std::string_view 
     for (int n = 0; n < 3; ++n) {
       const double value = d[kNeeds[n]][time];
       const bool mark = Highlighted(t, n, value);
-      if (mark) row += "#351";
+      if (mark) row += kHighlightMark;
       AppendFixed(row, value, 5, 1, sep);
-      if (mark) row += "$";
+      if (mark) row += kSpanEnd;
       row += "  ";
       AppendInt(row, time + 1, 2);
       row += ".";
@@ -61,19 +59,19 @@ void AppendSatisfactionSection(const AnalysisResults& results, std::string_view 
   auto near = [](double v) { return v < 1.0; };
   if (both(0, far)) {
     report.AppendReportLine(
-        "  #051D(настоящее)>2.0$ - в пользу фрустрации, затруднений в удовлетворении базовых потребностей.");
+        Note("D(настоящее)>2.0", " - в пользу фрустрации, затруднений в удовлетворении базовых потребностей."));
   }
   if (both(0, near)) {
     report.AppendReportLine(
-        "  #051D(настоящее)<1.0$ - возможность удовлетворения базовых потребностей в настоящее время.");
+        Note("D(настоящее)<1.0", " - возможность удовлетворения базовых потребностей в настоящее время."));
   }
   if (both(1, near)) {
-    report.AppendReportLine(
-        "  #051D( будущее )<1.0$ - в пользу наличия ожиданий, надежд, планов или намерений на удовлетворение "
-        "базовых потребностей в будущем.");
+    report.AppendReportLine(Note("D( будущее )<1.0",
+                                 " - в пользу наличия ожиданий, надежд, планов или намерений на удовлетворение "
+                                 "базовых потребностей в будущем."));
   }
   if (both(2, near)) {
-    report.AppendReportLine("  #051D( прошлое )<1.0$ - в пользу удовлетворения базовых потребностей в прошлом.");
+    report.AppendReportLine(Note("D( прошлое )<1.0", " - в пользу удовлетворения базовых потребностей в прошлом."));
   }
   report.AppendReportLine("");
   AppendTripletTable(TimeTriplet(), results, sep, report);

@@ -5,6 +5,7 @@
 
 #include "NumberFormat.h"
 #include "PrintedOrder.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 namespace {
@@ -47,9 +48,7 @@ int FindConcept(std::string_view name) {
 
 void AppendSection(const AnalysisResults& results, std::string_view sep, ReportLines& report, const char* heading,
                    std::initializer_list<int> triplets) {
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(heading);
-  report.SetReportAlignment(Alignment::Left);
+  AppendTitle(report, heading);
   report.AppendReportLine("");
   for (int t : triplets) {
     AppendTripletTable(kTriplets[t - 1], results, sep, report);
@@ -63,10 +62,9 @@ const ReferenceTriplet& NeedsTriplet() { return kTriplets[0]; }
 const ReferenceTriplet& TimeTriplet() { return kTriplets[1]; }
 
 std::string TitleLineText(int width, const std::string_view (&texts)[3]) {
-  std::string line = "#051";
+  std::string line;
   for (const std::string_view text : texts) AppendPadLeft(line, text, width);
-  line += "$";
-  return line;
+  return Bold(line);
 }
 
 std::vector<RankingEntry> RankByDistance(std::string_view reference, const AnalysisResults& results,
@@ -97,13 +95,12 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
   std::vector<RankingEntry> columns[3];
   for (int c = 0; c < 3; ++c) columns[c] = RankByDistance(triplet.References[c], results, sep);
   for (const Title& title : triplet.Titles) report.AppendReportLine(TitleLineText(title.Width, title.Texts));
-  std::string header = "#051";
+  std::string header;
   for (int c = 0; c < 3; ++c) {
     header += c == 0 ? "Ранг   D" : "  Ранг   D";
     AppendPadLeft(header, "Понятия", 30);
   }
-  header += "$";
-  report.AppendReportLine(std::move(header));
+  report.AppendReportLine(Bold(header));
 
   // The highlight tests the displayed D: 1.004 (shown 1.00) is highlighted, 1.006
   // (1.01) is not. Distances stay below 100, so every shown D has the width of
@@ -118,9 +115,9 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
       if (p == 0 || entry.shown() != columns[c][p - 1].shown()) ++ranks[c];
       AppendInt(row, ranks[c], c == 0 ? 2 : 4);
       if (entry.shown() <= threshold) {
-        row += "#351";
+        row += kHighlightMark;
         row += entry.Text;
-        row += "$";
+        row += kSpanEnd;
       } else {
         row += entry.Text;
       }
@@ -131,30 +128,26 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
 
 void AppendBasicNeedsSection(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   report.AppendReportLine("");
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(
-      "#051Базовые потребности (нормированные расстояния D. D<1.0 - очень сходные, идентичные для субъекта "
-      "понятия)$");
-  report.AppendReportLine(
-      "(Если базовые потребности не связаны с другими потребностями и видами деятельности - за наличие депрессии)");
-  report.SetReportAlignment(Alignment::Left);
+  AppendTitle(report,
+              "Базовые потребности (нормированные расстояния D. D<1.0 - очень сходные, идентичные для субъекта "
+              "понятия)",
+              {"(Если базовые потребности не связаны с другими потребностями и видами деятельности - за наличие "
+               "депрессии)"});
   report.AppendReportLine("");
   AppendTripletTable(kTriplets[0], results, sep, report);
   report.AppendReportLine("");
 }
 
 void AppendThemeSections(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
-  AppendSection(results, sep, report, "#051Отношение к себе и к различным людям$", {3, 4});
-  AppendSection(results, sep, report, "#051Отношение к различным видам деятельности$", {5});
-  AppendSection(results, sep, report, "#051Ценностные ориентации$", {6, 7, 8});
-  AppendSection(results, sep, report, "#051Отношение к своей организации и другим фирмам$", {9});
+  AppendSection(results, sep, report, "Отношение к себе и к различным людям", {3, 4});
+  AppendSection(results, sep, report, "Отношение к различным видам деятельности", {5});
+  AppendSection(results, sep, report, "Ценностные ориентации", {6, 7, 8});
+  AppendSection(results, sep, report, "Отношение к своей организации и другим фирмам", {9});
   report.AppendReportLine(
       "  (Обратить внимание на такие понятия как \"Я\", \"Моя работа\", \"Мое будущее\", \"Мое развитие\", "
       "\"Моя карьера\" и т.п.)");
   report.AppendReportLine("");
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine("#051Источники стресса$");
-  report.SetReportAlignment(Alignment::Left);
+  AppendTitle(report, "Источники стресса");
   report.AppendReportLine("");
   AppendTripletTable(kTriplets[9], results, sep, report);
 }

@@ -34,7 +34,7 @@ std::vector<RankingEntry> RankByDistance(std::string_view reference, const Analy
                                         std::string_view separator);
 void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& results, std::string_view separator,
                         ReportLines& report);
-// "#051%36s%36s%36s$" and the like.
+// The title line Bold("%36s%36s%36s") and the like.
 std::string TitleLineText(int width, const std::string_view (&texts)[3]);
 
 // The basic needs (their table and its heading) and the themes: the people,

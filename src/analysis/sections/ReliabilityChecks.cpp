@@ -1,6 +1,7 @@
 #include "ReliabilityChecks.h"
 
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 
@@ -8,7 +9,7 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
                              std::string_view sep, ReportLines& report) {
   // Spread above 1.5.
   report.AppendReportLine("");
-  report.AppendReportLine("   #051Надежность оценок$");
+  AppendHeading(report, "Надежность оценок");
   report.AppendReportLine("1. Оценки понятий по факторам могут быть недостаточно надежны при их SD >1.5.");
   int wideTotal = 0;
   for (int c = 0; c < kConceptCount; ++c) {
@@ -24,9 +25,9 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
     report.AppendReportLine("  Отсутствуют понятия с SD оценок по факторам >1.5.");
   } else {
     const long double percent = static_cast<long double>(wideTotal) * 100 / kFactorScoreCount;
-    report.AppendReportLine("  #051SD>1.5 - " + FormatFixed(percent, 4, 1, sep) +
-                            "$%. При значительной доле - трудности оценочной деятельности, признак снижения "
-                            "надежности данных.");
+    report.AppendReportLine(Note("SD>1.5 - " + FormatFixed(percent, 4, 1, sep),
+                                 "%. При значительной доле - трудности оценочной деятельности, признак "
+                                 "снижения надежности данных."));
     report.AppendReportLine("                  (>50% - за случайный выбор)");
   }
   report.AppendReportLine("");
@@ -48,7 +49,7 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   report.AppendReportLine("");
 
   // Validity: only the values of the scale, 1 to 7, are tested.
-  report.AppendReportLine("   #051Контроль достоверности данных$");
+  AppendHeading(report, "Контроль достоверности данных");
   found = false;
   for (int c = 0; c < kConceptCount; ++c) {
     for (int v = 1; v <= 7; ++v) {

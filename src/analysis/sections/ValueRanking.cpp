@@ -1,45 +1,44 @@
 #include "ValueRanking.h"
 
 #include <algorithm>
+#include <string>
 
 #include "NumberFormat.h"
 #include "PrintedOrder.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 namespace {
 
-struct SpreadNotes {
-  const char* High;
-  const char* Low;
-  const char* Normal;
+// A factor's spread is wide above HighAbove and narrow below LowBelow; the
+// notes name both thresholds as the report prints them.
+struct SpreadThresholds {
   long double HighAbove;
   long double LowBelow;
+  const char* HighText;
+  const char* LowText;
+};
+constexpr SpreadThresholds kSpreadThresholds[kFactorCount] = {
+    {1.2L, 1.0L, "1.2", "1.0"},
+    {1.0L, 0.5L, "1.0", "0.5"},
+    {1.0L, 0.5L, "1.0", "0.5"},
 };
 
-// The F2 and F3 notes name the thresholds that select them (1.0 and 0.5).
-const SpreadNotes kSpreadNotes[kFactorCount] = {
-    {"  #051SD[F1]>1.2$ - вероятность импульсивного стиля оценочной деятельности, склонность субъекта к крайним "
-     "решениям.",
-     "  #051SD[F1]<1.0$ - вероятность затруднений субъекта при ответах, чрезмерная осторожность и стремление к "
-     "защите.",
-     "  #051SD[F1]$ в нормальном диапазоне (от 1.0 до 1.2) - против импульсивности, затруднений, остороженности, "
-     "защиты.",
-     1.2L, 1.0L},
-    {"  #051SD[F2]>1.0$ - вероятность импульсивного стиля оценочной деятельности, склонность субъекта к крайним "
-     "решениям.",
-     "  #051SD[F2]<0.5$ - вероятность затруднений субъекта при ответах, чрезмерная осторожность и стремление к "
-     "защите.",
-     "  #051SD[F2]$ в нормальном диапазоне (от 0.5 до 1.0) - против импульсивности, затруднений, остороженности, "
-     "защиты.",
-     1.0L, 0.5L},
-    {"  #051SD[F3]>1.0$ - вероятность импульсивного стиля оценочной деятельности, склонность субъекта к крайним "
-     "решениям.",
-     "  #051SD[F3]<0.5$ - вероятность затруднений субъекта при ответах, чрезмерная осторожность и стремление к "
-     "защите.",
-     "  #051SD[F3]$ в нормальном диапазоне (от 0.5 до 1.0) - против импульсивности, затруднений, остороженности, "
-     "защиты.",
-     1.0L, 0.5L},
-};
+// The note on the spread `sd` of factor f (0..2).
+std::string SpreadNote(int f, long double sd) {
+  const SpreadThresholds& t = kSpreadThresholds[f];
+  const std::string name = "SD[F" + std::to_string(f + 1) + "]";
+  if (sd > t.HighAbove) {
+    return Note(name + ">" + t.HighText,
+                " - вероятность импульсивного стиля оценочной деятельности, склонность субъекта к крайним решениям.");
+  }
+  if (sd < t.LowBelow) {
+    return Note(name + "<" + t.LowText,
+                " - вероятность затруднений субъекта при ответах, чрезмерная осторожность и стремление к защите.");
+  }
+  return Note(name, std::string(" в нормальном диапазоне (от ") + t.LowText + " до " + t.HighText +
+                        ") - против импульсивности, затруднений, остороженности, защиты.");
+}
 
 // A concept's sort key: its printed fields, then its number (unique, so the
 // rest of the printed row never decides).
@@ -100,15 +99,11 @@ ValueRanking RankConceptsByValue(const AnalysisResults& results, std::string_vie
 
 void AppendValueRanking(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   report.AppendReportLine("");
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(
-      "#051Сортировка понятий по фактору \"Ценность\" (F1) - наиболее эмоционально привлекательные понятия.$");
-  report.AppendReportLine(
-      "(Осознаваемый уровень отношений к видам деятельности, ценностям и людям; установки субъекта)");
-  report.SetReportAlignment(Alignment::Left);
+  AppendTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) - наиболее эмоционально привлекательные понятия.",
+              {"(Осознаваемый уровень отношений к видам деятельности, ценностям и людям; установки субъекта)"});
   report.AppendReportLine("");
-  report.AppendReportLine("           #051 F1        F2        F3 $");
-  report.AppendReportLine(" #051N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)$");
+  report.AppendReportLine("           " + Bold(" F1        F2        F3 "));
+  report.AppendReportLine(" " + Bold("N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)"));
 
   for (const ValueRank& r : results.ValueRanks.ByProfile) {
     std::string row;
@@ -125,10 +120,10 @@ void AppendValueRanking(const AnalysisResults& results, std::string_view sep, Re
 
   for (int row = 0; row < 2; ++row) {
     const auto& v = row == 0 ? results.FactorMean : results.FactorSD;
-    std::string line = "#051" + FormatFixed(v[0], 12, 2, sep) + "$";
-    line += "#051" + FormatFixed(v[1], 10, 1, sep) + "$";
-    line += "#051" + FormatFixed(v[2], 10, 1, sep) + "$";
-    line += row == 0 ? "           #051Mean$" : "           #051SD$";
+    std::string line = Bold(FormatFixed(v[0], 12, 2, sep));
+    line += Bold(FormatFixed(v[1], 10, 1, sep));
+    line += Bold(FormatFixed(v[2], 10, 1, sep));
+    line += "           " + Bold(row == 0 ? "Mean" : "SD");
     report.AppendReportLine(std::move(line));
   }
 
@@ -136,18 +131,14 @@ void AppendValueRanking(const AnalysisResults& results, std::string_view sep, Re
       "Чем выше среднее (Mean) для F1 - тем выше демонстрация позитивного отношения к набору понятий в целом.");
   const long double meanF1 = results.FactorMean[0];
   if (meanF1 > 5.0L) {
-    report.AppendReportLine("#051Mean[F1]>5.0$ - стремлении продемонстрировать принятие общесоциальных ценностей.");
+    report.AppendReportLine(Bold("Mean[F1]>5.0") + " - стремлении продемонстрировать принятие общесоциальных ценностей.");
   }
   if (meanF1 < 4.4L) {
-    report.AppendReportLine(
-        "#051Mean[F1]<4.4$ (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к "
-        "социальным ценностям.");
+    report.AppendReportLine(Bold("Mean[F1]<4.4") +
+                            " (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к "
+                            "социальным ценностям.");
   }
-  for (int f = 0; f < kFactorCount; ++f) {
-    const long double sd = results.FactorSD[f];
-    const SpreadNotes& notes = kSpreadNotes[f];
-    report.AppendReportLine(sd > notes.HighAbove ? notes.High : sd < notes.LowBelow ? notes.Low : notes.Normal);
-  }
+  for (int f = 0; f < kFactorCount; ++f) report.AppendReportLine(SpreadNote(f, results.FactorSD[f]));
 }
 
 }  // namespace polvec
