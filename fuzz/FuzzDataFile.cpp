@@ -1,4 +1,4 @@
-// The road of a data file on arbitrary bytes: unscramble, fill the subject and
+// A data file of arbitrary bytes through everything it reaches: unscramble, fill the subject and
 // the ratings, run every section, the markup pass and every writer. Texts from
 // the file must reach the report and the distance file exactly as they stand.
 

@@ -1,4 +1,4 @@
-// The report writers on arbitrary documents. The first byte picks the road:
+// The report writers on arbitrary documents. The first byte picks the input:
 // even, a formatted report built directly (any alignment, colour, size, style and
 // any bytes as text, valid UTF-8 or not), as the window hands over an edited
 // report; odd, marked lines of literals and outside texts through the markup

@@ -30,7 +30,7 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   report.SetReportAlignment(Alignment::Right);
   // The indents line the three label and value lines up at their colons.
   static const char* const kIndents[3] = {"    ", " ", ""};
-  for (int pair = 0; pair < 3; ++pair) {
+  for (size_t pair = 0; pair < 3; ++pair) {
     const std::string label = DecodeCp1251(subject.HeaderLines[3 + 2 * pair]);
     const std::string value = DecodeCp1251(subject.HeaderLines[4 + 2 * pair]);
     report.AppendReportLine(

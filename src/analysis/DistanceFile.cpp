@@ -30,9 +30,9 @@ std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis) {
   for (int n = 1; n <= kConceptCount; ++n) AppendInt(out, n, 4);
   out += EncodeCp1251("  Понятия (объекты)");
   out += "\r\n";
-  for (int i = 0; i < kConceptCount; ++i) {
-    AppendInt(out, i + 1, 2);
-    for (int j = 0; j < kConceptCount; ++j) AppendFixed(out, results.Distances[i][j], 4, 1, ".");
+  for (size_t i = 0; i < kConceptCount; ++i) {
+    AppendInt(out, ConceptNumber(i), 2);
+    for (size_t j = 0; j < kConceptCount; ++j) AppendFixed(out, results.Distances[i][j], 4, 1, ".");
     out += "  ";
     out += EncodeCp1251(ConceptNames[i]);
     out += "\r\n";

@@ -1,5 +1,5 @@
 #pragma once
-// The main window (Form1): the menu bar, the report and the chart lying one in
+// The main window: the menu bar, the report and the chart lying one in
 // front of the other in the analysis panel, the data commands and the saving
 // commands. A thin front over the analysis core: the core computes and formats,
 // the window shows, asks and writes.

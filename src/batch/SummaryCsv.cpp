@@ -50,7 +50,7 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
   AppendCsvField(tail, stem);
   tail += "\r\n";
 
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     out += who;
     char number[8];
     out.append(number, std::to_chars(number, number + sizeof number, c + 1).ptr);

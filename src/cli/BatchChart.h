@@ -1,6 +1,6 @@
 #pragma once
-// The factor-plane picture of each subject in a batch (--gif). The window draws
-// the chart on screen; the batch needs it drawn without one.
+// The factor-plane picture and the PDF report of each subject in a batch, drawn
+// off-screen by the same renderers as polvec-cli's --chart.
 
 #include <filesystem>
 
@@ -9,8 +9,9 @@
 
 namespace polvec::cli {
 
-// False while this build cannot draw the chart without a window; the batch then
-// refuses --gif and --pdf before it starts.
+// True when the process runs a GUI application (CreateApplication makes one for
+// --gif, --chart and --pdf), which the chart's text needs; without one the batch
+// refuses them before it starts.
 bool BatchChartAvailable();
 // Writes the chart of factor pair `pair` (1: F1/F2, 2: F1/F3, 3: F2/F3) for the
 // analysed subject as a picture file at `path`, atomically. Throws FileError.

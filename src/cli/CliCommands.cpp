@@ -201,7 +201,7 @@ int RunWriteCryCommand(const Arguments& args) {
     if (!in) throw FileError(input, SystemErrorText(errno ? errno : ENOENT));
     DataFileContent content;
     std::string line;
-    int header = 0;
+    size_t header = 0;
     int row = 0;
     int lineNumber = 0;
     while (std::getline(in, line)) {

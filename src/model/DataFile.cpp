@@ -180,7 +180,7 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
   subject.TestDate = DecodeCp1251(text.line(0));
   subject.Code = DecodeCp1251(text.line(1));
   subject.FullName = DecodeCp1251(text.line(2));
-  for (int i = 0; i < kHeaderLineCount; ++i) subject.HeaderLines[i] = text.line(i);
+  for (size_t i = 0; i < kHeaderLineCount; ++i) subject.HeaderLines[i] = text.line(i);
   for (int r = 1; r <= kConceptCount; ++r) {
     const std::string& row = text.line(static_cast<size_t>(8 + r));
     for (int k = 1; k <= kScaleCount; ++k) {
@@ -195,7 +195,7 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
 std::string BuildDataFileBytes(const DataFileContent& content, std::string_view key) {
   RequireValidDataFileKey(key);
   std::string plain;
-  for (int i = 0; i < kHeaderLineCount; ++i) {
+  for (size_t i = 0; i < kHeaderLineCount; ++i) {
     const std::string& text = content.Header[i];
     if (text.find_first_of("\r\n") != std::string::npos) {
       throw InputError("header line " + std::to_string(i) + " holds a line break");

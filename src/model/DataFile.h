@@ -33,7 +33,7 @@ void RequireValidDataFileKey(std::string_view key, std::string_view where = {});
 // Throws FileError when the file cannot be opened or read, or a line runs past
 // kMaxDataFileLineBytes; throws InputError for a malformed key.
 DataFileText LoadDataFile(const std::string& path, std::string_view key);
-// The same road on bytes already in memory (used by the file loader and the fuzzer).
+// The same steps on bytes already in memory (used by the file loader and the fuzzer).
 DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key);
 
 // A two-character rating field: leading blanks skipped, then an optional sign and

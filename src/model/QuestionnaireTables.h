@@ -3,6 +3,7 @@
 // scales grouped into three factors. They never change at run time.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,13 @@ extern const std::array<std::string_view, 2 * kScaleCount> ScalePoles;
 // The inner blanks line the opening parentheses up when printed one under another.
 extern const std::array<std::string_view, kFactorCount> FactorNames;
 
+// Concepts are numbered 1..32, as the report prints them; the tables are
+// indexed 0..31.
+constexpr size_t ConceptIndex(int conceptNo) { return static_cast<size_t>(conceptNo - 1); }
+constexpr int ConceptNumber(size_t index) { return static_cast<int>(index) + 1; }
+
 // Factor index 0 (F1, value), 1 (F2, potency) or 2 (F3, activity) of scale k = 1..18.
-constexpr int FactorOfScale(int k) { return (k - 1) % 3; }
+constexpr size_t FactorOfScale(int k) { return static_cast<size_t>((k - 1) % 3); }
 
 // The direction of a stored rating: 7 always means the positive (F1), strong (F2)
 // or active (F3) pole and 1 the opposite one, since a factor's mean averages its

@@ -1,5 +1,5 @@
 // The report's "%W.Pf" fields round half away from zero on the exact binary
-// value, and their fast integer road must agree with that everywhere. The
+// value, and their fast integer method must agree with that everywhere. The
 // oracle here works on the exact decimal expansion that the C library prints
 // with enough digits: round up exactly when the first dropped digit is 5 or more.
 
@@ -91,7 +91,7 @@ class FixedFormatTest : public QObject {
     QTest::newRow("carry") << 99.95 << 0 << 1 << "100.0";  // 99.9500000000000028...
     QTest::newRow("small with leading zeros") << 0.0625 << 0 << 3 << "0.063";
     QTest::newRow("negative zero keeps its sign") << -0.01 << 5 << 1 << " -0.0";
-    QTest::newRow("beyond the fast road") << 1e20 << 0 << 1 << "100000000000000000000.0";
+    QTest::newRow("beyond the fast method") << 1e20 << 0 << 1 << "100000000000000000000.0";
     QTest::newRow("wider than the field buffer") << 1.5 << 140 << 1 << QString(137, ' ') + "1.5";
   }
 

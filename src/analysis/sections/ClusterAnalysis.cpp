@@ -14,7 +14,7 @@
 namespace polvec {
 namespace {
 
-using Histogram = std::array<int, kConceptCount + 1>;  // entries per concept number 1..32
+using Histogram = std::array<int, kConceptCount>;  // entries per concept, by ConceptIndex
 
 struct KeptGroup {
   int Size = 0;
@@ -36,11 +36,13 @@ class ClusterBuilder {
     }
   }
 
-  const std::array<int, kConceptCount + 1>& frequency() const { return frequency_; }
+  // How often each concept (by ConceptIndex) occurs in the printed groups.
+  const Histogram& frequency() const { return frequency_; }
 
  private:
-  double D(int a, int b) const { return d_[a - 1][b - 1]; }
-  int& mark(int a, int b) { return marks_[a][b]; }
+  // The pair of concepts numbered a and b.
+  double D(int a, int b) const { return d_[ConceptIndex(a)][ConceptIndex(b)]; }
+  int& mark(int a, int b) { return marks_[ConceptIndex(a)][ConceptIndex(b)]; }
 
   std::string distanceLine(int a, int b) const {
     std::string s;
@@ -81,7 +83,7 @@ class ClusterBuilder {
       addMember(j);
     }
     Histogram candidate{};
-    for (int n : members_) ++candidate[n];
+    for (int n : members_) ++candidate[ConceptIndex(n)];
     if (repeatsKeptGroup(candidate, static_cast<int>(members_.size()))) return;
     keep(candidate);
   }
@@ -92,7 +94,7 @@ class ClusterBuilder {
     for (const KeptGroup& g : kept_) {
       if (g.Size < size) continue;
       int pairs = 0;
-      for (int n = 1; n <= kConceptCount; ++n) pairs += g.Counts[n] * candidate[n];
+      for (size_t c = 0; c < kConceptCount; ++c) pairs += g.Counts[c] * candidate[c];
       if (pairs == size) return true;
     }
     return false;
@@ -100,7 +102,7 @@ class ClusterBuilder {
 
   void keep(const Histogram& candidate) {
     kept_.push_back(KeptGroup{static_cast<int>(members_.size()), candidate});
-    for (int n : members_) ++frequency_[n];
+    for (int n : members_) ++frequency_[ConceptIndex(n)];
     const int p = static_cast<int>(kept_.size());
     if (pairLines_.size() == 1) {
       report_.AppendReportLine(pairLines_[0] + "  " + memberLine(members_[0]));
@@ -118,19 +120,19 @@ class ClusterBuilder {
     std::string s;
     AppendInt(s, n, 2);
     s += ". ";
-    s += ConceptNames[n - 1];
+    s += ConceptNames[ConceptIndex(n)];
     return s;
   }
 
   const DistanceMatrix& d_;
   std::string_view sep_;
   ReportLines& report_;
-  std::array<std::array<int, kConceptCount + 1>, kConceptCount + 1> marks_{};
+  std::array<std::array<int, kConceptCount>, kConceptCount> marks_{};
   std::vector<std::string> pairLines_;
   std::vector<int> members_;
   std::vector<int> thirds_;
   std::vector<KeptGroup> kept_;  // grows as the data asks: a subject who rates alike makes hundreds
-  std::array<int, kConceptCount + 1> frequency_{};
+  Histogram frequency_{};
 };
 
 }  // namespace
@@ -153,7 +155,7 @@ void AppendClusterSection(const AnalysisResults& results, std::string_view sep, 
   };
   std::vector<Counted> counted;
   for (int n = 1; n <= kConceptCount; ++n) {
-    if (frequency[n] >= 1) counted.push_back({frequency[n], n});
+    if (frequency[ConceptIndex(n)] >= 1) counted.push_back({frequency[ConceptIndex(n)], n});
   }
   std::sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) {
     return a.Frequency != b.Frequency ? a.Frequency > b.Frequency : a.ConceptNo > b.ConceptNo;

@@ -8,8 +8,8 @@ namespace polvec {
 void AppendDistanceDistribution(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   int n = 0;
   int classes[3] = {0, 0, 0};  // D < 1.0, 1.0 <= D < 2.0, D >= 2.0
-  for (int a = 0; a < kConceptCount - 1; ++a) {
-    for (int b = a + 1; b < kConceptCount; ++b) {
+  for (size_t a = 0; a < kConceptCount - 1; ++a) {
+    for (size_t b = a + 1; b < kConceptCount; ++b) {
       const double v = results.Distances[a][b];
       ++n;
       ++classes[v < 1.0 ? 0 : v < 2.0 ? 1 : 2];

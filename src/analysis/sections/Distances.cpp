@@ -7,11 +7,11 @@ namespace polvec {
 void BuildDistanceMatrix(AnalysisResults& results) {
   const ConceptFactorTable& z = results.NormalizedScores;
   DistanceMatrix& d = results.Distances;
-  for (int i = 0; i < kConceptCount; ++i) {
+  for (size_t i = 0; i < kConceptCount; ++i) {
     d[i][i] = 0;
-    for (int j = i + 1; j < kConceptCount; ++j) {
+    for (size_t j = i + 1; j < kConceptCount; ++j) {
       double sum = 0;
-      for (int f = 0; f < kFactorCount; ++f) {
+      for (size_t f = 0; f < kFactorCount; ++f) {
         const double diff = z[i][f] - z[j][f];
         sum += diff * diff;
       }

@@ -19,14 +19,14 @@ void AppendFactorList(ReportLines& report) {
   report.AppendReportLine("");
   AppendHeading(report, "Перечень факторов (F)");
   for (int k = 1; k <= kFactorCount; ++k) {
-    report.AppendReportLine(std::to_string(k) + ". " + std::string(FactorNames[k - 1]));
+    report.AppendReportLine(std::to_string(k) + ". " + std::string(FactorNames[static_cast<size_t>(k - 1)]));
   }
 }
 
 void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) {
   std::array<long double, kFactorCount> sumOfMeans{};
   std::array<long double, kFactorCount> sumOfSquares{};
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     std::array<long, kFactorCount> s{};
     std::array<long, kFactorCount> q{};
     for (int k = 1; k <= kScaleCount; ++k) {
@@ -34,7 +34,7 @@ void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) 
       s[FactorOfScale(k)] += v;
       q[FactorOfScale(k)] += v * v;
     }
-    for (int f = 0; f < kFactorCount; ++f) {
+    for (size_t f = 0; f < kFactorCount; ++f) {
       FactorScore& score = results.FactorScores[c][f];
       score.Mean = static_cast<double>(static_cast<long double>(s[f]) / kRatingsPerScore);
       score.SD = static_cast<double>(std::sqrt(static_cast<long double>(kScalesPerFactor * q[f] - s[f] * s[f]) /
@@ -43,7 +43,7 @@ void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) 
       sumOfSquares[f] += static_cast<long double>(score.Mean) * score.Mean;
     }
   }
-  for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t f = 0; f < kFactorCount; ++f) {
     results.FactorMean[f] = sumOfMeans[f] / kConcepts;
     // Equal means that are not exact in binary can round the variance just below
     // zero; such a factor has no spread.
@@ -53,8 +53,8 @@ void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) 
 }
 
 void ComputeNormalizedScores(AnalysisResults& results) {
-  for (int c = 0; c < kConceptCount; ++c) {
-    for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    for (size_t f = 0; f < kFactorCount; ++f) {
       const long double sd = results.FactorSD[f];
       results.NormalizedScores[c][f] =
           sd != 0 ? static_cast<double>((results.FactorScores[c][f].Mean - results.FactorMean[f]) / sd) : 0.0;

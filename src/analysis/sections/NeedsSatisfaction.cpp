@@ -9,13 +9,14 @@
 namespace polvec {
 namespace {
 
-// Concept indices (0-based) of the needs and the times.
-constexpr int kNeeds[3] = {5, 7, 2};  // "Мое увлечение", "Интересное занятие", "Общение с людьми"
-constexpr int kTimes[3] = {8, 4, 1};  // "Мое настоящее", "Мое будущее", "Мое прошлое"
+// The needs: "Мое увлечение", "Интересное занятие", "Общение с людьми";
+// the times: "Мое настоящее", "Мое будущее", "Мое прошлое".
+constexpr size_t kNeeds[3] = {ConceptIndex(6), ConceptIndex(8), ConceptIndex(3)};
+constexpr size_t kTimes[3] = {ConceptIndex(9), ConceptIndex(5), ConceptIndex(2)};
 
 // The present is a concern when far from the needs; the future and the past
 // are good signs when close to them. The third need is printed only.
-bool Highlighted(int time, int need, double d) {
+bool Highlighted(size_t time, size_t need, double d) {
   if (need == 2) return false;
   return time == 0 ? d > 2.0 : d < 1.0;
 }
@@ -36,17 +37,17 @@ void AppendSatisfactionSection(const AnalysisResults& results, std::string_view 
   header += kSpanEnd;
   report.AppendReportLine(std::move(header));
 
-  for (int t = 0; t < 3; ++t) {
-    const int time = kTimes[t];
+  for (size_t t = 0; t < 3; ++t) {
+    const size_t time = kTimes[t];
     std::string row;
-    for (int n = 0; n < 3; ++n) {
+    for (size_t n = 0; n < 3; ++n) {
       const double value = d[kNeeds[n]][time];
       const bool mark = Highlighted(t, n, value);
       if (mark) row += kHighlightMark;
       AppendFixed(row, value, 5, 1, sep);
       if (mark) row += kSpanEnd;
       row += "  ";
-      AppendInt(row, time + 1, 2);
+      AppendInt(row, ConceptNumber(time), 2);
       row += ".";
       AppendPadLeft(row, ConceptNames[time], 25);
     }
@@ -54,7 +55,7 @@ void AppendSatisfactionSection(const AnalysisResults& results, std::string_view 
   }
   report.AppendReportLine("");
 
-  auto both = [&](int t, auto test) { return test(d[kNeeds[0]][kTimes[t]]) && test(d[kNeeds[1]][kTimes[t]]); };
+  auto both = [&](size_t t, auto test) { return test(d[kNeeds[0]][kTimes[t]]) && test(d[kNeeds[1]][kTimes[t]]); };
   auto far = [](double v) { return v > 2.0; };
   auto near = [](double v) { return v < 1.0; };
   if (both(0, far)) {

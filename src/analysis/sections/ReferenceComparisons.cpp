@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "NumberFormat.h"
 #include "PrintedOrder.h"
@@ -39,11 +40,11 @@ const ReferenceTriplet kTriplets[10] = {
      {{36, {"\"Неприятности\"", "      \"Неудача\"", "\"Конкуренция\""}}}},
 };
 
-int FindConcept(std::string_view name) {
-  for (int c = 0; c < kConceptCount; ++c) {
+std::optional<size_t> FindConcept(std::string_view name) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     if (ConceptNames[c] == name) return c;
   }
-  return -1;
+  return std::nullopt;
 }
 
 void AppendSection(const AnalysisResults& results, std::string_view sep, ReportLines& report, const char* heading,
@@ -69,18 +70,18 @@ std::string TitleLineText(int width, const std::string_view (&texts)[3]) {
 
 std::vector<RankingEntry> RankByDistance(std::string_view reference, const AnalysisResults& results,
                                          std::string_view sep) {
-  const int r = FindConcept(reference);
+  const std::optional<size_t> r = FindConcept(reference);
   std::vector<RankingEntry> entries;
-  if (r < 0) return entries;
+  if (!r) return entries;
   entries.reserve(kConceptCount - 1);
-  for (int j = 0; j < kConceptCount; ++j) {
-    if (j == r) continue;
+  for (size_t j = 0; j < kConceptCount; ++j) {
+    if (j == *r) continue;
     RankingEntry entry;
     entry.Text.reserve(64);  // room for the whole cell: it is built piece by piece
-    AppendFixed(entry.Text, results.Distances[r][j], 6, 2, sep);
+    AppendFixed(entry.Text, results.Distances[*r][j], 6, 2, sep);
     entry.ShownBytes = entry.Text.size();
     entry.Text += "  ";
-    AppendInt(entry.Text, j + 1, 2);
+    AppendInt(entry.Text, ConceptNumber(j), 2);
     entry.Text += ".";
     AppendPadLeft(entry.Text, ConceptNames[j], 25);
     entries.push_back(std::move(entry));

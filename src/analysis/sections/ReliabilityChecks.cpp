@@ -12,9 +12,9 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   AppendHeading(report, "Надежность оценок");
   report.AppendReportLine("1. Оценки понятий по факторам могут быть недостаточно надежны при их SD >1.5.");
   int wideTotal = 0;
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     int wide = 0;
-    for (int f = 0; f < kFactorCount; ++f) wide += results.FactorScores[c][f].SD > 1.5;
+    for (size_t f = 0; f < kFactorCount; ++f) wide += results.FactorScores[c][f].SD > 1.5;
     wideTotal += wide;
     if (wide >= 2) {
       report.AppendReportLine(PadLeft(ConceptNames[c], 25) + " (" + std::to_string(wide) + " фактора)");
@@ -37,8 +37,8 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
       "2. SD оценок понятий = 0 - повышенная ригидность; низкая разрешающая способность оценки; нежелание быть "
       "откровенным.");
   bool found = false;
-  for (int c = 0; c < kConceptCount; ++c) {
-    for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    for (size_t f = 0; f < kFactorCount; ++f) {
       if (results.FactorScores[c][f].SD == 0) {
         report.AppendReportLine(PadLeft(ConceptNames[c], 25) + " SD[F" + std::to_string(f + 1) + "]");
         found = true;
@@ -51,7 +51,7 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   // Validity: only the values of the scale, 1 to 7, are tested.
   AppendHeading(report, "Контроль достоверности данных");
   found = false;
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     for (int v = 1; v <= 7; ++v) {
       bool allEqual = true;
       for (int k = 1; k <= kScaleCount && allEqual; ++k) allEqual = ratings.at(c + 1, k) == v;

@@ -80,16 +80,16 @@ ValueRanking RankConceptsByValue(const AnalysisResults& results, std::string_vie
   std::array<std::string, kConceptCount> means;
   std::array<Keyed, kConceptCount> byProfile;
   std::array<Keyed, kConceptCount> byMean;
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     const auto& scores = results.FactorScores[c];
     AppendFixed(means[c], scores[0].Mean, 5, 2, sep);
     std::string number = "  ";
-    AppendInt(number, c + 1, 2);
+    AppendInt(number, ConceptNumber(c), 2);
     byProfile[c].key = means[c];
     AppendProfileTail(byProfile[c].key, scores, sep);
     byProfile[c].key += number;
-    byProfile[c].conceptNo = c + 1;
-    byMean[c] = {means[c] + number, c + 1};
+    byProfile[c].conceptNo = ConceptNumber(c);
+    byMean[c] = {means[c] + number, ConceptNumber(c)};
   }
   ValueRanking ranking;
   Rank(byProfile, means, ranking.ByProfile);
@@ -138,7 +138,7 @@ void AppendValueRanking(const AnalysisResults& results, std::string_view sep, Re
                             " (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к "
                             "социальным ценностям.");
   }
-  for (int f = 0; f < kFactorCount; ++f) report.AppendReportLine(SpreadNote(f, results.FactorSD[f]));
+  for (size_t f = 0; f < kFactorCount; ++f) report.AppendReportLine(SpreadNote(f, results.FactorSD[f]));
 }
 
 }  // namespace polvec
