@@ -21,7 +21,7 @@
 #include "MainWindow.h"
 #include "OnScreenTest.h"
 #include "RatingsGrid.h"
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 #include "Settings.h"
 
 namespace {

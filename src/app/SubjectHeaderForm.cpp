@@ -13,7 +13,7 @@
 #include "Cp1251.h"
 #include "DataFile.h"
 #include "InputError.h"
-#include "SafeFileName.h"
+#include "OutputFileNames.h"
 
 namespace {
 
