@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# compare_builds.sh OLD_BIN NEW_BIN [COUNT] [WORK]: the outputs of two builds of
+# polvec-cli (their bin folders), byte for byte, on COUNT made-up subjects
+# (polvec-make-subjects of NEW_BIN), under the C and the Russian locale (with
+# its decimal comma; generate ru_RU.UTF-8 if it is missing): the batch
+# (distance files, RTF reports, F12 charts, summary.csv, failures.txt) on all of
+# them, and analyze (marked, text, RTF and HTML reports, the distance file, a
+# chart of each pair in turn) on the first 300. Run it before merging a change
+# that must not change any output; copy the old build's bin folder aside first.
+set -euo pipefail
+OLD=$1; NEW=$2; COUNT=${3:-3000}; WORK=${4:-/tmp/polvec-compare}
+rm -rf "$WORK"; mkdir -p "$WORK/subjects"
+"$NEW/polvec-make-subjects" "$WORK/subjects" "$COUNT" 17 >/dev/null
+(cd "$WORK/subjects" && find . -name "*.cry" | sort | sed -n 1,300p) > "$WORK/analyzed.txt"
+one() {  # bin out locale file index
+  local bin=$1 out=$2 loc=$3 f=$4 i=$5 pairs=(12 13 23)
+  local stem=${f#./}; stem=${stem%.cry}; stem=${stem//\//_}
+  mkdir -p "$out/results/$stem"
+  for fmt in marked text html; do
+    LC_ALL=$loc "$bin/polvec-cli" analyze "$WORK/subjects/$f" --format $fmt --output "$out/$stem.$fmt" \
+      --results "$out/results/$stem" 2>>"$out/$stem.stderr" || echo "$f $fmt exit $?" >> "$out/$stem.exits"
+  done
+  LC_ALL=$loc "$bin/polvec-cli" analyze "$WORK/subjects/$f" --format rtf --output "$out/$stem.rtf" \
+    --results "$out/results/$stem" --chart ${pairs[$((i % 3))]} --gif "$out/$stem.gif" 2>>"$out/$stem.stderr" \
+    || echo "$f rtf exit $?" >> "$out/$stem.exits"
+}
+export -f one; export WORK
+for loc in C.UTF-8 ru_RU.UTF-8; do
+  for side in old new; do
+    bin=$OLD; [ $side = new ] && bin=$NEW
+    out="$WORK/$side-$loc"; mkdir -p "$out/batch"
+    LC_ALL=$loc "$bin/polvec-cli" batch "$WORK/subjects" --out "$out/batch" --jobs 6 --rtf --gif 12 \
+      2> "$out/batch-stderr.txt" || echo "batch exit $?" >> "$out/exits.txt"
+    nl -v0 "$WORK/analyzed.txt" | xargs -P 6 -n 2 bash -c 'one "$0" "$1" "$2" "$4" "$3"' "$bin" "$out" "$loc"
+  done
+  files=$(cd "$WORK/old-$loc" && find . -type f | wc -l)
+  bytes=$(du -sb "$WORK/old-$loc" | cut -f1)
+  if diff -r "$WORK/old-$loc" "$WORK/new-$loc" > "$WORK/diff-$loc.txt"; then
+    echo "$loc: identical: $files files, $bytes bytes"
+  else
+    echo "$loc: DIFFERENT ($(wc -l < "$WORK/diff-$loc.txt") diff lines, see $WORK/diff-$loc.txt)"
+  fi
+done
