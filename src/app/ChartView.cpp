@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 
 namespace {
 
@@ -27,8 +29,10 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   conceptList_->hide();
   conceptList_->viewport()->installEventFilter(this);
   listRightGap_ = polvec::kDefaultChartSize.width() - (kInitialListGeometry.x() + kInitialListGeometry.width());
+  listTop_ = kInitialListGeometry.y();
   resize(polvec::kDefaultChartSize);
   connect(conceptList_, &QListWidget::itemChanged, this, &ChartView::conceptItemChanged);
+  connect(conceptList_, &QListWidget::itemClicked, this, &ChartView::conceptItemClicked);
 }
 
 ChartView::~ChartView() = default;
@@ -45,7 +49,19 @@ void ChartView::plotFactorPlane(int pair, const polvec::ConceptFactorTable& norm
   update();
 }
 
-void ChartView::setConceptListVisible(bool visible) { conceptList_->setVisible(visible); }
+void ChartView::setConceptListVisible(bool visible) {
+  if (visible) keepConceptListInside();
+  conceptList_->setVisible(visible);
+}
+
+// The whole list lies on the chart: no larger than the chart, and moved in
+// from any edge it would cross.
+void ChartView::keepConceptListInside() {
+  const QSize size(std::min(kInitialListGeometry.width(), width()), std::min(kInitialListGeometry.height(), height()));
+  conceptList_->resize(size);
+  conceptList_->move(std::clamp(width() - listRightGap_ - size.width(), 0, width() - size.width()),
+                     std::clamp(listTop_, 0, height() - size.height()));
+}
 
 bool ChartView::conceptListVisible() const { return !conceptList_->isHidden(); }
 
@@ -68,6 +84,8 @@ void ChartView::fillConceptList() {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(point.Checked ? Qt::Checked : Qt::Unchecked);
     item->setSizeHint(QSize(kInitialListGeometry.width(), kListItemHeight));
+    // The list is narrower than the longest labels.
+    item->setToolTip(point.Label);
   }
   fillingList_ = false;
 }
@@ -75,11 +93,18 @@ void ChartView::fillConceptList() {
 // Ticking an item shows or hides the label of the point at the same position.
 void ChartView::conceptItemChanged(QListWidgetItem* item) {
   if (fillingList_) return;
+  clickTicked_ = true;
   const int position = conceptList_->row(item);
   if (position < 0 || position >= polvec::kConceptCount) return;
   chart_.setChecked(position, item->checkState() == Qt::Checked);
   drawn_.reset();
   update();
+}
+
+// A click on an item's text ticks it as a click on its check box does.
+void ChartView::conceptItemClicked(QListWidgetItem* item) {
+  if (clickTicked_) return;
+  item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 const polvec::ChartGeometry& ChartView::drawnGeometry() {
@@ -104,8 +129,23 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
 
 void ChartView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  conceptList_->move(width() - listRightGap_ - conceptList_->width(), conceptList_->y());
+  keepConceptListInside();
   drawn_.reset();
+}
+
+// A title shortened to fit a small chart shows its whole text as a tool tip.
+bool ChartView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  for (const polvec::ChartTitle& title : drawnGeometry().Titles) {
+    if (title.Shown != title.Full && title.Area.contains(help->pos())) {
+      QToolTip::showText(help->globalPos(), title.Full, this, title.Area);
+      return true;
+    }
+  }
+  QToolTip::hideText();
+  event->ignore();
+  return true;
 }
 
 bool ChartView::eventFilter(QObject* watched, QEvent* event) {
@@ -129,6 +169,7 @@ bool ChartView::dragConceptList(QEvent* event) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton) listPressAt_ = mouse->position().toPoint();
+      clickTicked_ = false;
       return false;
     }
     case QEvent::MouseMove: {
@@ -153,8 +194,12 @@ bool ChartView::dragConceptList(QEvent* event) {
       viewport->unsetCursor();
       const QPoint drop = viewport->mapTo(this, mouse->position().toPoint());
       if (acceptsListDrop(drop)) {
-        conceptList_->move(drop);
         listRightGap_ = width() - (drop.x() + conceptList_->width());
+        listTop_ = drop.y();
+        keepConceptListInside();
+        // The place as the list now lies: a drop near an edge is the place by that edge.
+        listRightGap_ = width() - conceptList_->geometry().right() - 1;
+        listTop_ = conceptList_->y();
       }
       return true;
     }

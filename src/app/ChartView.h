@@ -43,11 +43,14 @@ class ChartView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void fillConceptList();
   void conceptItemChanged(QListWidgetItem* item);
+  void conceptItemClicked(QListWidgetItem* item);
+  void keepConceptListInside();
   const polvec::ChartGeometry& drawnGeometry();
   bool dragConceptList(QEvent* event);
   bool acceptsListDrop(const QPoint& at) const;
@@ -57,8 +60,13 @@ class ChartView : public QWidget {
   // Rebuilt by every paint; until then, the layout the next paint will draw.
   std::optional<polvec::ChartGeometry> drawn_;
   bool fillingList_ = false;
-  // The list keeps its distance to the chart's right edge when the chart resizes.
+  // Where the user put the list: its distance to the chart's right edge and its
+  // top. A chart too small for that place shows the list as near to it as the
+  // chart allows, and the place comes back when the chart grows again.
   int listRightGap_ = 0;
+  int listTop_ = 0;
+  // Whether the click under way has ticked an item through its check box.
+  bool clickTicked_ = false;
   // Dragging the list: where the press was (list viewport coordinates) and
   // whether the move has gone past the drag threshold.
   std::optional<QPoint> listPressAt_;

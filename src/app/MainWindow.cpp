@@ -17,7 +17,7 @@
 MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent)
     : QMainWindow(parent), AppFolder(appFolder.endsWith('/') ? appFolder : appFolder + '/'), dialogs_(dialogs) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tavrin.Polvec - 2008"));
+  setWindowTitle(kCaption);
   setWindowIcon(menu_icons::Program());
   resize(1024, 651);
   createAnalysisPanel();

@@ -29,6 +29,9 @@ class MainWindow : public QMainWindow {
   MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  // The window's caption; after a data command the subject's code and name follow it.
+  static inline const QString kCaption = QStringLiteral("Tavrin.Polvec - 2008");
+
   // The folder with a trailing "/".
   const QString& appFolder() const { return AppFolder; }
   // The subject of the last data command that succeeded, if any.

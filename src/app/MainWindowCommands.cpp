@@ -146,6 +146,12 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
   setMenuEnabled(mmChart, true);
   setMenuEnabled(mmSaveData, true);
   ChartD->setSubjectLine(QString::fromStdString(polvec::ChartSubjectLine(analysis_->Subject)));
+  // Two windows with two subjects are told apart in the task bar.
+  const polvec::SubjectInfo& subject = analysis_->Subject;
+  QString title = kCaption + QStringLiteral(" - ") + QString::fromStdString(subject.Code);
+  if (!subject.FullName.empty()) title += QLatin1Char(' ') + QString::fromStdString(subject.FullName);
+  setWindowTitle(title);
+  setWindowFilePath(dataFile_);
   paAnalysis->setCurrentWidget(reAnalysis);
   paAnalysis->show();
   reAnalysis->setFocus();

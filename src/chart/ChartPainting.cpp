@@ -20,9 +20,15 @@ const QColor kGridColor(224, 224, 224);
 const QColor kZeroLineColor(160, 160, 160);
 const QColor kMarkBackground(255, 255, 204);
 
-QFont TitleFont() {
+constexpr int kTitlePixels = 16;
+constexpr int kLeastTitlePixels = 9;
+
+// The titles' font shrinks with a chart smaller than the design size.
+QFont TitleFont(const QSize& size) {
+  const double scale = std::min({1.0, size.width() / double(kDefaultChartSize.width()),
+                                 size.height() / double(kDefaultChartSize.height())});
   QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(16);
+  font.setPixelSize(std::max(kLeastTitlePixels, static_cast<int>(std::lround(kTitlePixels * scale))));
   font.setBold(true);
   return font;
 }
@@ -56,12 +62,8 @@ std::vector<QRect> MarkCandidates(const QSize& box, int cx, int cy) {
           QRect(cx + 2, below, w, h),        QRect(cx - 2 - w, below, w, h)};
 }
 
-void PaintTitle(QPainter& painter, const QSize& size, const QString& titleLine, const QString& subjectLine) {
-  painter.setFont(TitleFont());
-  painter.setPen(kTitleColor);
-  const int line = QFontMetrics(TitleFont()).height();
-  painter.drawText(QRect(0, 4, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, titleLine);
-  painter.drawText(QRect(0, 4 + line, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, subjectLine);
+ChartTitle FittedTitle(const QFontMetrics& metrics, const QRect& area, int room, const QString& text) {
+  return {area, metrics.elidedText(text, Qt::ElideRight, std::max(0, room)), text};
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ QFont ChartLabelFont() {
 }
 
 QRect ChartWall(const QSize& size) {
-  const QFontMetrics title(TitleFont());
+  const QFontMetrics title(TitleFont(size));
   const QFontMetrics small(ChartLabelFont());
   const int tickLabelWidth = small.horizontalAdvance(TickText(kAxisMinimum));
   const int left = kMargin + title.height() + kMargin + tickLabelWidth + 3 + kTickLength;
@@ -110,16 +112,39 @@ void PaintChartFrame(QPainter& painter, const QSize& size, const QRect& wall, co
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(wall.adjusted(0, 0, -1, -1));
 
-  painter.setFont(TitleFont());
-  const int line = QFontMetrics(TitleFont()).height();
-  painter.drawText(QRect(0, size.height() - kMargin - line, size.width(), line), Qt::AlignHCenter, bottomTitle);
+  const ChartTitles titles = LayoutChartTitles(size, wall, titleLine, subjectLine, bottomTitle, leftTitle);
+  painter.setFont(TitleFont(size));
+  const int line = QFontMetrics(painter.font()).height();
+  painter.drawText(QRect(0, size.height() - kMargin - line, size.width(), line), Qt::AlignHCenter,
+                   titles[kBottomTitle].Shown);
   // The left title reads upwards along the axis.
   painter.save();
   painter.translate(kMargin, wall.center().y());
   painter.rotate(-90);
-  painter.drawText(QRect(-size.height() / 2, 0, size.height(), line), Qt::AlignHCenter, leftTitle);
+  painter.drawText(QRect(-size.height() / 2, 0, size.height(), line), Qt::AlignHCenter, titles[kLeftTitle].Shown);
   painter.restore();
-  PaintTitle(painter, size, titleLine, subjectLine);
+  painter.setPen(kTitleColor);
+  painter.drawText(QRect(0, 4, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, titles[kTitleLine].Shown);
+  painter.drawText(QRect(0, 4 + line, size.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
+                   titles[kSubjectLine].Shown);
+}
+
+ChartTitles LayoutChartTitles(const QSize& size, const QRect& wall, const QString& titleLine,
+                              const QString& subjectLine, const QString& bottomTitle, const QString& leftTitle) {
+  const QFontMetrics metrics(TitleFont(size));
+  const int line = metrics.height();
+  const int across = size.width() - 2 * kMargin;
+  ChartTitles titles;
+  titles[kTitleLine] = FittedTitle(metrics, QRect(kMargin, 4, across, line), across, titleLine);
+  titles[kSubjectLine] = FittedTitle(metrics, QRect(kMargin, 4 + line, across, line), across, subjectLine);
+  titles[kBottomTitle] =
+      FittedTitle(metrics, QRect(kMargin, size.height() - kMargin - line, across, line), across, bottomTitle);
+  // Centred on the wall's middle: as long as the nearer chart edge allows.
+  const int centre = wall.center().y();
+  const int along = 2 * std::min(centre, size.height() - centre) - 2 * kMargin;
+  titles[kLeftTitle] =
+      FittedTitle(metrics, QRect(kMargin, centre - along / 2, line, along), along, leftTitle);
+  return titles;
 }
 
 QRect PlaceChartLabel(const QSize& size, const QString& text, QPoint centre, const std::vector<QRectF>& points,

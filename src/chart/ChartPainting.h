@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace polvec {
@@ -19,6 +20,22 @@ QRect ChartWall(const QSize& size);
 // The pixel of the score pair (x, y) on the wall; scores beyond the axes' range
 // land on the wall's edge.
 QPoint ChartPixel(const QRect& wall, double x, double y);
+
+// A title of the chart as it is drawn: its box on the chart, the text shown
+// (shortened with "..." where the whole does not fit) and the whole text.
+struct ChartTitle {
+  QRect Area;
+  QString Shown;
+  QString Full;
+};
+enum ChartTitleRole { kTitleLine, kSubjectLine, kBottomTitle, kLeftTitle, kChartTitleCount };
+using ChartTitles = std::array<ChartTitle, kChartTitleCount>;
+
+// The titles of a chart of `size`. At the design size and above they are drawn
+// whole at full size; a smaller chart draws them smaller, down to a legible
+// least size, and shortens what still does not fit, so no text is cut at an edge.
+ChartTitles LayoutChartTitles(const QSize& size, const QRect& wall, const QString& titleLine,
+                              const QString& subjectLine, const QString& bottomTitle, const QString& leftTitle);
 
 // White ground, grid, ticks, the wall's frame, the axis titles and the two title lines.
 void PaintChartFrame(QPainter& painter, const QSize& size, const QRect& wall, const QString& titleLine,

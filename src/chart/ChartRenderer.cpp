@@ -12,6 +12,8 @@ constexpr int kPointHalfSize = 4;  // a point is a 9 x 9 pixel square
 ChartGeometry LayoutFactorChart(const QSize& size, const FactorChart& chart) {
   ChartGeometry geometry;
   geometry.Wall = ChartWall(size);
+  geometry.Titles = LayoutChartTitles(size, geometry.Wall, FactorChart::kTitleFirstLine, chart.subjectLine(),
+                                      chart.bottomAxisTitle(), chart.leftAxisTitle());
   if (!chart.hasPoints()) return geometry;
   for (const ChartPoint& point : chart.points()) {
     const QPoint centre = ChartPixel(geometry.Wall, point.X, point.Y);

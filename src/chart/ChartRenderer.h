@@ -9,6 +9,7 @@
 #include <QSize>
 #include <vector>
 
+#include "ChartPainting.h"
 #include "FactorChart.h"
 
 namespace polvec {
@@ -27,6 +28,8 @@ struct ChartGeometry {
   std::vector<QRectF> PointRects;
   // Per point position, the box of its label; empty when no label is drawn.
   std::vector<QRect> MarkRects;
+  // The title lines and the axis titles as drawn, for the whole text of a shortened one.
+  ChartTitles Titles;
 };
 
 // Where everything goes on a chart of `size`, without painting.

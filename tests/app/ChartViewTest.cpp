@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 
 #include "ChartView.h"
 #include "DataCommands.h"
@@ -68,6 +70,11 @@ class ChartViewTest : public QObject {
   void pictureIsWhatTheWidgetShows();
   void listKeepsItsRightDistance();
   void draggingMovesTheList();
+  void listStaysOnASmallChart_data();
+  void listStaysOnASmallChart();
+  void itemsShowTheirLabelAndTickOnTheirText();
+  void titlesFitASmallChart_data();
+  void titlesFitASmallChart();
 
  private:
   ChartView* view_ = nullptr;
@@ -199,6 +206,122 @@ void ChartViewTest::draggingMovesTheList() {
   }
   view_->resize(kDefaultChartSize.width() + 100, kDefaultChartSize.height());
   QCOMPARE(list_->pos(), QPoint(710, 220));
+}
+
+void ChartViewTest::listStaysOnASmallChart_data() {
+  QTest::addColumn<QPoint>("drop");
+  QTest::addColumn<QSize>("small");
+  QTest::addColumn<QRect>("listThere");
+  // Dragged, then the window made small (560 x 420: a chart of about 556 x 390).
+  // The list keeps its distance to the right edge where there is room, and
+  // its height shrinks to the chart's.
+  QTest::newRow("left, window 560x420") << QPoint(20, 40) << QSize(556, 390) << QRect(0, 0, 180, 390);
+  QTest::newRow("right, window 560x420") << QPoint(800, 200) << QSize(556, 390) << QRect(332, 0, 180, 390);
+  QTest::newRow("bottom left, window 400x300") << QPoint(10, 220) << QSize(396, 270) << QRect(0, 0, 180, 270);
+  QTest::newRow("top right, a tall chart") << QPoint(700, 10) << QSize(600, 900) << QRect(276, 10, 180, 422);
+  QTest::newRow("middle, a chart narrower than the list") << QPoint(400, 100) << QSize(150, 500) << QRect(0, 78, 150, 422);
+}
+
+void ChartViewTest::listStaysOnASmallChart() {
+  QFETCH(QPoint, drop);
+  QFETCH(QSize, small);
+  QFETCH(QRect, listThere);
+  view_->plotFactorPlane(1, RealisticScores());
+  view_->setConceptListVisible(true);
+  QWidget* viewport = list_->viewport();
+  const QPoint grip(40, 30);
+  SendMouse(viewport, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseMove, grip + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, viewport->mapFrom(view_, drop), Qt::NoButton);
+  const QRect placed = list_->geometry();
+  QVERIFY(view_->rect().contains(placed));
+
+  // Hidden while the chart shrinks, shown again, and shrunk while shown.
+  view_->setConceptListVisible(false);
+  view_->resize(small);
+  view_->setConceptListVisible(true);
+  QCOMPARE(list_->geometry(), listThere);
+  view_->resize(kDefaultChartSize);
+  QCOMPARE(list_->geometry(), placed);
+  view_->resize(small);
+  QCOMPARE(list_->geometry(), listThere);
+  // The place the user chose comes back with the room for it.
+  view_->resize(kDefaultChartSize);
+  QCOMPARE(list_->geometry(), placed);
+}
+
+void ChartViewTest::itemsShowTheirLabelAndTickOnTheirText() {
+  view_->plotFactorPlane(1, RealisticScores());
+  view_->setConceptListVisible(true);
+  for (int p = 0; p < kConceptCount; ++p) QCOMPARE(list_->item(p)->toolTip(), list_->item(p)->text());
+
+  const int position = 3;
+  QListWidgetItem* item = list_->item(position);
+  const QRect row = list_->visualItemRect(item);
+  QStyleOptionViewItem option;
+  option.initFrom(list_);
+  option.rect = row;
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  const QRect box = list_->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list_);
+  QVERIFY(box.isValid() && row.contains(box.center()));
+  const QPoint onText(std::min(box.right() + 60, row.right() - 2), row.center().y());
+  QVERIFY(!box.contains(onText));
+  const bool before = item->checkState() == Qt::Checked;
+  // On the text, then on the check box: each click ticks once.
+  for (const QPoint& at : {onText, box.center(), onText}) {
+    const bool was = item->checkState() == Qt::Checked;
+    QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(item->checkState() == Qt::Checked, !was);
+    QCOMPARE(view_->chart().points()[static_cast<size_t>(position)].Checked, !was);
+  }
+  QCOMPARE(item->checkState() == Qt::Checked, !before);
+}
+
+void ChartViewTest::titlesFitASmallChart_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QString>("subject");
+  QTest::addColumn<bool>("whole");  // every title drawn whole
+  const QString usual = QStringLiteral("Код: REALISTIC_1  ФИО: Петров Петр Петрович  Дата теста: 01.11.2007");
+  const QString longName = QStringLiteral("Код: ИВАНОВА-ПЕТРОВСКАЯ_2  ФИО: Иванова-Петровская Александра Константиновна  "
+                                          "Дата теста: 01.11.2007");
+  QTest::newRow("design size") << kDefaultChartSize << usual << true;
+  QTest::newRow("window 560x420") << QSize(556, 390) << usual << true;
+  QTest::newRow("window 400x300") << QSize(396, 270) << usual << true;
+  QTest::newRow("window 400x300, long name") << QSize(396, 270) << longName << false;
+  QTest::newRow("design size, long name") << kDefaultChartSize << longName << true;
+}
+
+// Nothing of the titles touches the chart's edges, and a shortened title shows
+// its whole text as a tool tip.
+void ChartViewTest::titlesFitASmallChart() {
+  QFETCH(QSize, size);
+  QFETCH(QString, subject);
+  QFETCH(bool, whole);
+  view_->setSubjectLine(subject);
+  view_->plotFactorPlane(1, RealisticScores());
+  view_->resize(size);
+  const QImage picture = AsRgb32(view_->grabPicture());
+  for (int x = 0; x < picture.width(); ++x) {
+    QCOMPARE(picture.pixel(x, 0), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(x, picture.height() - 1), qRgb(255, 255, 255));
+  }
+  for (int y = 0; y < picture.height(); ++y) {
+    QCOMPARE(picture.pixel(0, y), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(picture.width() - 1, y), qRgb(255, 255, 255));
+  }
+  const ChartGeometry geometry = LayoutFactorChart(size, view_->chart());
+  bool allWhole = true;
+  for (const ChartTitle& title : geometry.Titles) {
+    QVERIFY(QRect(QPoint(0, 0), size).contains(title.Area));
+    if (title.Shown == title.Full) continue;
+    allWhole = false;
+    QVERIFY2(title.Shown.endsWith(QChar(0x2026)), qPrintable(title.Shown));
+    QHelpEvent help(QEvent::ToolTip, title.Area.center(), view_->mapToGlobal(title.Area.center()));
+    QApplication::sendEvent(view_, &help);
+    QCOMPARE(QToolTip::text(), title.Full);
+  }
+  QCOMPARE(allWhole, whole);
+  QCOMPARE(geometry.Titles[kSubjectLine].Full, subject);
 }
 
 QTEST_MAIN(ChartViewTest)

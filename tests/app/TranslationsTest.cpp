@@ -172,6 +172,8 @@ void TranslationsTest::windowTextsGoThroughTranslation() {
   QStringList escaped;
   auto check = [&](const QString& text, const QObject* owner) {
     if (text.isEmpty() || fixed.contains(text) || text.startsWith(QStringLiteral("\u2039"))) return;
+    // The window's caption followed by the subject's code and name.
+    if (owner == f.window.get() && text.startsWith(MainWindow::kCaption + QStringLiteral(" - "))) return;
     escaped << owner->objectName() + QStringLiteral(": ") + text;
   };
   QList<QWidget*> widgets = f.window->findChildren<QWidget*>();

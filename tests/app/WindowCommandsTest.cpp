@@ -188,6 +188,8 @@ void WindowCommandsTest::randomShowsItsHeader() {
   WindowFixture f;
   f.trigger("mmRandom");
   QVERIFY(f.dialogs.errors.isEmpty());
+  QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008 - Random Случайные числа [1-7]"));
+  QVERIFY(f.window->windowFilePath().isEmpty());
   const QTextDocument* document = f.report()->document();
   const QTextBlock header = document->firstBlock();
   QVERIFY(header.text().contains(QRegularExpression(
@@ -215,6 +217,9 @@ void WindowCommandsTest::openShowsTheCoreReport() {
   WindowFixture f;
   f.open(ConformanceFile("realistic_1.cry"));
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+  // The task bar tells two windows apart by their subjects; the desktop knows the file.
+  QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008 - REALISTIC_1 Петров Петр Петрович"));
+  QCOMPARE(f.window->windowFilePath(), ConformanceFile("realistic_1.cry"));
   const FileDialogRequest& request = f.dialogs.requests.first();
   QCOMPARE(request.title, QStringLiteral("Загрузка данных семантического дифференциала"));
   QCOMPARE(request.folder, f.window->appFolder() + "Data");
@@ -263,6 +268,7 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
   end.insertText(QStringLiteral("Заметка"));
   const QString shown = f.report()->toPlainText();
   const ScreenState before = Observe(f);
+  const QString title = f.window->windowTitle();
 
   if (command == "open missing") {
     f.open(f.folder.filePath("Data/missing.cry"));
@@ -282,6 +288,8 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
   QVERIFY2(f.dialogs.errors.first().contains(reason), qPrintable(f.dialogs.errors.first()));
   QCOMPARE(f.report()->toPlainText(), shown);
   QCOMPARE(Observe(f), before);
+  QCOMPARE(f.window->windowTitle(), title);
+  QCOMPARE(f.window->windowFilePath(), ConformanceFile("realistic_1.cry"));
   QCOMPARE(f.window->analysis()->Subject.Code, std::string("REALISTIC_1"));
   QVERIFY(f.report()->updatesEnabled());
   QVERIFY(!QApplication::overrideCursor());
