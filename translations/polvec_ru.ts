@@ -396,12 +396,12 @@ the semantic differential</source>
         <translation>«%1» (U+%2) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 — русские и латинские буквы, цифры и обычные знаки.</translation>
     </message>
     <message>
-        <source>File names show &quot;_&quot; for %1.</source>
-        <translation>В именах файлов вместо %1 будет «_».</translation>
-    </message>
-    <message>
         <source>%1: this text cannot be stored with the data file key &quot;%2&quot; (a character at this place would read back as a line break or end the file). Change a letter or add a blank.</source>
         <translation>%1: этот текст нельзя записать с ключом файла данных «%2» (знак на этом месте прочитается как конец строки или конец файла). Измените букву или добавьте пробел.</translation>
+    </message>
+    <message>
+        <source>File names show &quot;_&quot; for &quot;%1&quot;.</source>
+        <translation>В именах файлов вместо «%1» будет «_».</translation>
     </message>
 </context>
 <context>

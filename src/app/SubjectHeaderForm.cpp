@@ -154,8 +154,7 @@ void SubjectHeaderForm::codeChanged() {
   if (code == QLatin1String(".") || code == QLatin1String("..")) replaced = code;
   codeWarning_->setVisible(!replaced.isEmpty());
   if (!replaced.isEmpty())
-    codeWarning_->setText(
-        tr("File names show \"_\" for %1.").arg(QStringLiteral("\"") + replaced + QStringLiteral("\"")));
+    codeWarning_->setText(tr("File names show \"_\" for \"%1\".").arg(replaced));
 }
 
 HeaderTexts SubjectHeaderForm::header() const {
