@@ -6,12 +6,13 @@ cd "$(dirname "$0")"
 
 # What building and running the program needs (Qt's Linguist tools compile the
 # program's translations; Qt's own Russian texts are copied into the program folder).
-RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev fonts-liberation
-              qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libxlsxwriter-dev
+              fonts-liberation qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # What the tests and the benchmarks need besides: unrtf reads the RTF reports
 # back, poppler-utils the PDF files (the reports and the blank form for paper),
-# librsvg2-bin and imagemagick the SVG and PNG charts; Google Benchmark builds bench/.
-TEST_PACKAGES=(unrtf poppler-utils librsvg2-bin imagemagick libbenchmark-dev)
+# librsvg2-bin and imagemagick the SVG and PNG charts, LibreOffice Calc (with
+# unzip) the group's workbook and CSV; Google Benchmark builds bench/.
+TEST_PACKAGES=(unrtf poppler-utils librsvg2-bin imagemagick libreoffice-calc-nogui unzip libbenchmark-dev)
 
 # install_missing PACKAGE...: installs those that are not installed yet.
 install_missing() {

@@ -58,8 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded or run outside the linker's sight, so dpkg-shlibdeps cannot see them:
 # the X11 platform plugin of Qt, the fixed-width report font, and setfacl for
-# the shared Results folder (postinst).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, acl")
+# the shared Results folder (postinst); and, named as well, the workbook library.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, acl, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

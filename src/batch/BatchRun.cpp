@@ -1,8 +1,11 @@
 #include "BatchRun.h"
 
 #include <algorithm>
-#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "AtomicFile.h"
@@ -11,23 +14,21 @@
 #include "CommandFailure.h"
 #include "DataCommands.h"
 #include "DistanceFile.h"
-#include "ReportWriters.h"
+#include "GroupTables.h"
 #include "OutputFileNames.h"
-#include "SummaryCsv.h"
+#include "ReorderWindow.h"
+#include "ReportWriters.h"
 
 namespace polvec::batch {
 namespace {
 
-// Runs body(index, worker) for every index below `count` on `jobs` threads; each
-// thread takes the next index when it is free, so slow subjects do not hold up
-// a whole share of the batch.
-template <typename Body>
-void ForEachIndex(size_t count, unsigned jobs, Body body) {
-  std::atomic<size_t> next{0};
-  auto work = [&](unsigned worker) {
-    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) body(i, worker);
-  };
-  const unsigned threads = static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(jobs, count)));
+unsigned ThreadCount(unsigned jobs, size_t count) {
+  return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(jobs, count)));
+}
+
+// Runs work(worker) on `threads` threads, the calling one included.
+template <typename Work>
+void OnThreads(unsigned threads, Work work) {
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
   for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, w);
@@ -35,73 +36,96 @@ void ForEachIndex(size_t count, unsigned jobs, Body body) {
   for (std::thread& t : pool) t.join();
 }
 
-// What became of one data file; `reason` is empty when all went well.
-struct Slot {
-  DataFileText text;
-  std::string stem;
-  std::string rows;  // the subject's rows of the table
-  std::string reason;
+bool Stopped(const BatchOptions& options) {
+  return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
+}
+
+// The failure reasons by input index, from any thread.
+class Failures {
+ public:
+  void add(size_t index, std::string reason) {
+    std::lock_guard lock(mutex_);
+    byIndex_.emplace(index, std::move(reason));
+  }
+  std::vector<BatchFailure> inPathOrder(const std::vector<std::string>& inputs) {
+    std::vector<BatchFailure> list;
+    for (auto& [index, reason] : byIndex_) list.push_back({inputs[index], std::move(reason)});
+    return list;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<size_t, std::string> byIndex_;
 };
 
-// Runs `step`, turning the errors a file can meet into its failure reason. The
+// Runs `step`; returns the reason of the errors a file can meet, or "". The
 // reason names the file at fault when it is an output, not the data file itself.
 template <typename Step>
-void Guard(const std::string& path, Slot& slot, Step step) {
+std::string Guard(const std::string& path, Step step) {
   if (const auto failure = CatchCommandFailure(step)) {
-    slot.reason = failure->Path == path ? failure->Reason : failure->message();
+    return failure->Path == path ? failure->Reason : failure->message();
   }
+  return {};
 }
 
-void LoadAll(const std::vector<std::string>& inputs, const BatchOptions& options, std::vector<Slot>& slots,
-             std::vector<std::string>& codes) {
-  ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned) {
-    Slot& slot = slots[i];
-    Guard(inputs[i], slot, [&] {
-      slot.text = LoadDataFile(inputs[i], options.key);
-      SubjectInfo subject;
-      RatingMatrix ratings;
-      ApplyDataFile(slot.text, subject, ratings);
-      codes[i] = std::move(subject.Code);
-    });
+// Reads every data file once for its code and gives every subject the stem of its
+// files; a file that cannot be read becomes a failure. `loaded[i]` says whether
+// subject i is to be analysed.
+std::vector<std::string> NameAll(const std::vector<std::string>& inputs, const BatchOptions& options,
+                                 Failures& failures, BatchOutcome& outcome, std::vector<char>& loaded) {
+  std::vector<std::string> codes(inputs.size());
+  loaded.assign(inputs.size(), 0);
+  std::atomic<size_t> next{0};
+  OnThreads(ThreadCount(options.jobs, inputs.size()), [&](unsigned) {
+    for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
+      const std::string reason = Guard(inputs[i], [&] {
+        SubjectInfo subject;
+        RatingMatrix ratings;
+        ApplyDataFile(LoadDataFile(inputs[i], options.key), subject, ratings);
+        codes[i] = std::move(subject.Code);
+        loaded[i] = 1;
+      });
+      if (!reason.empty()) failures.add(i, reason);
+    }
   });
-}
-
-void NameAll(const std::vector<std::string>& inputs, std::vector<Slot>& slots, const std::vector<std::string>& codes,
-             BatchOutcome& outcome) {
-  std::vector<size_t> loaded;
+  std::vector<size_t> named;
   std::vector<std::string> stems;
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (!slots[i].reason.empty()) continue;
-    loaded.push_back(i);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (!loaded[i]) continue;
+    named.push_back(i);
     stems.push_back(SafeFileStem(codes[i]));
   }
-  const std::vector<std::string> unique = MakeStemsUnique(stems);
-  for (size_t n = 0; n < loaded.size(); ++n) {
-    const size_t i = loaded[n];
-    slots[i].stem = unique[n];
+  std::vector<std::string> unique = MakeStemsUnique(stems);
+  std::vector<std::string> byInput(inputs.size());
+  for (size_t n = 0; n < named.size(); ++n) {
+    const size_t i = named[n];
     if (unique[n] != stems[n]) outcome.renamed.push_back({inputs[i], codes[i], unique[n]});
+    byInput[i] = std::move(unique[n]);
   }
+  return byInput;
 }
 
-// Analyses one subject and writes its files; returns its rows of the table.
-std::string AnalyzeOne(const std::string& path, Slot& slot, const BatchOptions& options, SubjectAnalysis& analysis) {
+// Analyses one subject and writes its files.
+std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path, const std::string& stem,
+                                          const BatchOptions& options, SubjectAnalysis& analysis) {
   AnalysisSettings settings;
   settings.DecimalSeparator = options.decimalSeparator;
-  AnalyzeDataFile(slot.text, settings, analysis);
-  slot.text = DataFileText();  // done with it; a big batch need not hold every file
+  AnalyzeDataFile(LoadDataFile(path, options.key), settings, analysis);
   const std::filesystem::path& out = options.outFolder;
-  WriteDistanceFile(out / DistanceFileName(slot.stem), analysis, WriteBatchFile);
-  if (options.rtf) WriteBatchFile(out / ReportFileName(slot.stem), WriteRtfReport(analysis.Formatted));
-  if (options.reportPdf) WriteBatchFile(out / ReportFileName(slot.stem, ".pdf"), options.reportPdf(analysis));
+  WriteDistanceFile(out / DistanceFileName(stem), analysis, WriteBatchFile);
+  if (options.rtf) WriteBatchFile(out / ReportFileName(stem), WriteRtfReport(analysis.Formatted));
+  if (options.reportPdf) WriteBatchFile(out / ReportFileName(stem, ".pdf"), options.reportPdf(analysis));
   if (options.chartPair != 0) {
-    options.writeChart(out / ChartFileName(slot.stem, options.chartPair, options.chartSuffix), options.chartPair,
+    options.writeChart(out / ChartFileName(stem, options.chartPair, options.chartSuffix), options.chartPair,
                        analysis);
   }
-  std::string rows;
-  rows.reserve(32 * 256);
-  AppendSummaryCsvRows(rows, path, slot.stem, analysis.Subject, analysis.Results);
-  rows.shrink_to_fit();  // the rows wait for the end of the batch: hold only what they need
-  return rows;
+  auto record = std::make_unique<SubjectRecord>();
+  record->index = index;
+  record->row = MakeSubjectRow(path, stem, analysis.Subject, analysis.Ratings, analysis.Results);
+  record->subject = analysis.Subject;
+  record->ratings = analysis.Ratings;
+  record->results = analysis.Results;
+  return record;
 }
 
 std::string FailuresText(const std::vector<BatchFailure>& failures) {
@@ -119,49 +143,46 @@ std::string FailuresText(const std::vector<BatchFailure>& failures) {
 
 BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options) {
   BatchOutcome outcome;
-  std::vector<Slot> slots(inputs.size());
-  std::vector<std::string> codes(inputs.size());
-  LoadAll(inputs, options, slots, codes);
-  NameAll(inputs, slots, codes, outcome);
-  codes = {};
+  Failures failures;
+  std::vector<char> loaded;
+  const std::vector<std::string> stems = NameAll(inputs, options, failures, outcome, loaded);
 
-  {
-    // One analysis per thread, used again and again: its lists keep their room.
-    std::vector<SubjectAnalysis> analyses(std::max<size_t>(1, std::min<size_t>(options.jobs, inputs.size())));
-    ForEachIndex(inputs.size(), options.jobs, [&](size_t i, unsigned worker) {
-      Slot& slot = slots[i];
-      if (slot.reason.empty()) {
-        // A subject whose files failed gets no rows in the table.
-        Guard(inputs[i], slot, [&] {
-          slot.rows = AnalyzeOne(inputs[i], slot, options, analyses[worker]);
+  GroupTables tables(options);
+  const unsigned threads = ThreadCount(options.jobs, inputs.size());
+  ReorderWindow<std::unique_ptr<SubjectRecord>> window(options.window != 0 ? options.window : 4 * size_t{threads});
+  // In path order, on one thread at a time: the subject's rows, then the front's hook.
+  auto handOn = [&](const std::unique_ptr<SubjectRecord>& record) {
+    if (!record) return;  // a failure: no rows
+    tables.add(*record);
+    ++outcome.analysed;
+    if (options.subjectDone) options.subjectDone(*record);
+  };
+  std::atomic<size_t> next{0};
+  // One analysis per thread, used again and again: its lists keep their room.
+  std::vector<SubjectAnalysis> analyses(threads);
+  OnThreads(threads, [&](unsigned worker) {
+    for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
+      if (!window.waitForRoom(i)) return;
+      std::unique_ptr<SubjectRecord> record;
+      if (loaded[i]) {
+        const std::string reason = Guard(inputs[i], [&] {
+          record = AnalyzeOne(i, inputs[i], stems[i], options, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
+        if (!reason.empty()) failures.add(i, reason);
       }
+      window.complete(i, std::move(record), handOn);
       if (options.fileDone) options.fileDone();
-    });
-  }
-  // The table in path order, put together once every subject is done: no
-  // thread waits for another while the batch runs.
-  const std::string header = SummaryCsvHeader();
-  size_t bytes = header.size();
-  for (const Slot& slot : slots) bytes += slot.rows.size();
-  std::string summaryCsv;
-  summaryCsv.reserve(bytes);
-  summaryCsv += header;
-  for (Slot& slot : slots) {
-    summaryCsv += slot.rows;
-    slot.rows = std::string();
-  }
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].reason.empty()) {
-      ++outcome.analysed;
-    } else {
-      outcome.failures.push_back({inputs[i], std::move(slots[i].reason)});
     }
-  }
-  // The subjects' files are on the disk before the table that lists them.
+  });
+  window.rethrow();
+  outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());
+  outcome.failures = failures.inPathOrder(inputs);
+
+  // The subjects' files are on the disk before the tables that list them.
   FlushBatchFolder(options.outFolder);
-  WriteFileAtomically(options.outFolder / "summary.csv", summaryCsv);
+  tables.commit();
+  outcome.conceptSheets = tables.conceptSheets();
   WriteFileAtomically(options.outFolder / "failures.txt", FailuresText(outcome.failures));
   return outcome;
 }

@@ -1,27 +1,37 @@
 #pragma once
 // The batch itself: load every data file, name every subject's outputs, analyse
-// the subjects on several threads and collect the group's table. Whatever the
+// the subjects on several threads and write the group's tables. Whatever the
 // number of threads, the outputs are the same bytes: work is handed out by
 // index, and everything that depends on order is decided by path order alone.
 // The command-line tool and the window both run a group through here.
+//
+// The tables are written as the batch goes: a subject's rows go out as soon as
+// every earlier subject is done, and nothing of a subject is kept once written,
+// so the memory a batch needs does not grow with the group.
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DataCommands.h"
+#include "SubjectRow.h"
 
 namespace polvec::batch {
+
+enum class CsvKind { Rfc, Excel };
 
 struct BatchOptions {
   std::filesystem::path outFolder;
   std::string key;                      // the data file key
   unsigned jobs = 1;                    // worker threads
-  std::string decimalSeparator = ".";  // for the RTF reports; the other outputs always use "."
+  std::string decimalSeparator = ".";  // for the RTF reports and the Excel-style CSV
   bool rtf = false;                     // also write each subject's report
   int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
   std::string chartSuffix = ".gif";     // the chart file's suffix: the format writeChart draws
+  CsvKind csv = CsvKind::Rfc;           // the style of summary.csv
+  bool xlsx = true;                     // also write summary.xlsx
   // Draws the chart of `pair` for the subject into `path`, atomically; throws
   // FileError. Drawing needs Qt Gui, which the engine itself does not link.
   std::function<void(const std::filesystem::path& path, int pair, const SubjectAnalysis&)> writeChart;
@@ -33,6 +43,14 @@ struct BatchOptions {
   // Called from the worker threads for every subject analysed and written, with
   // its index in path order: for a front that adds the group up.
   std::function<void(size_t index, const SubjectAnalysis&)> subjectAnalysed;
+  // Called for every analysed subject in path order, one call at a time, after
+  // its rows are written: for a front that shows the group or adds it up.
+  std::function<void(const SubjectRecord&)> subjectDone;
+  // When it becomes true the batch takes no further subject; those running
+  // finish, and the tables are written for every subject done.
+  const std::atomic<bool>* stop = nullptr;
+  // How many subjects may wait for an earlier one; 0 for four per thread.
+  size_t window = 0;
 };
 
 struct BatchFailure {
@@ -49,13 +67,16 @@ struct BatchRenaming {
 
 struct BatchOutcome {
   size_t analysed = 0;
+  size_t notStarted = 0;                // left out because the batch was stopped
   std::vector<BatchFailure> failures;   // in path order
   std::vector<BatchRenaming> renamed;   // in path order
+  int conceptSheets = 0;                // the "Concepts" sheets of summary.xlsx
 };
 
 // `inputs` sorted by path (FindBatchInputs). Writes the per-subject files into
-// options.outFolder, which must exist, then summary.csv and failures.txt.
-// Throws FileError when a file of the whole group cannot be written.
+// options.outFolder, which must exist, then summary.csv, summary.xlsx and
+// failures.txt. Throws FileError when a file of the whole group cannot be
+// written; no temporary file is left behind.
 BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options);
 
 }  // namespace polvec::batch

@@ -2,27 +2,60 @@
 
 #include <charconv>
 
+#include "NumberFormat.h"
 #include "QuestionnaireTables.h"
+#include "SummaryColumns.h"
 
 namespace polvec::batch {
 namespace {
 
-// Shortest text that reads back as the same double, never in exponent form.
-void AppendNumber(std::string& out, double value) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Shortest text that reads back as the same double, never in exponent form; or,
+// in the Excel style, the value as the report rounds it.
+void AppendNumber(std::string& out, double value, int decimals, const CsvStyle& style) {
+  if (style.excel) {
+    AppendFixed(out, value, 0, decimals, style.decimalSeparator);
+    return;
+  }
   char buffer[400];  // room for the longest fixed-form double
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   out.append(buffer, result.ptr);
 }
 
-}  // namespace
-
-std::string SummaryCsvHeader() {
-  return "file,code,name,date,concept,concept_name,"
-         "F1_mean,F1_sd,F2_mean,F2_sd,F3_mean,F3_sd,F1_z,F2_z,F3_z,output_name\r\n";
+void AppendInteger(std::string& out, long long value) {
+  char number[24];
+  out.append(number, std::to_chars(number, number + sizeof number, value).ptr);
 }
 
-void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+std::string Header(const std::vector<Column>& columns, const CsvStyle& style) {
+  std::string out;
+  if (style.excel) out += kByteOrderMark;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i != 0) out += style.separator;
+    out += columns[i].name;
+  }
+  out += "\r\n";
+  return out;
+}
+
+}  // namespace
+
+CsvStyle ExcelCsvStyle(std::string_view decimalSeparator) {
+  CsvStyle style;
+  style.excel = true;
+  style.decimalSeparator = std::string(decimalSeparator);
+  style.separator = decimalSeparator == "," ? ';' : ',';
+  return style;
+}
+
+std::string SummaryCsvHeader(const CsvStyle& style) { return Header(ConceptColumns(), style); }
+
+std::string SubjectTableCsvHeader(const CsvStyle& style) { return Header(SubjectColumns(), style); }
+
+void AppendCsvField(std::string& out, std::string_view text, char separator) {
+  const char special[] = {separator, '"', '\r', '\n', '\0'};
+  if (text.find_first_of(special) == std::string_view::npos) {
     out += text;
     return;
   }
@@ -35,39 +68,67 @@ void AppendCsvField(std::string& out, std::string_view text) {
 }
 
 void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
-                          const SubjectInfo& subject, const AnalysisResults& results) {
+                          const SubjectInfo& subject, const AnalysisResults& results, const CsvStyle& style) {
+  const char sep = style.separator;
   // The subject's part is the same on all 32 rows.
   std::string who;
-  AppendCsvField(who, file);
-  who += ',';
-  AppendCsvField(who, subject.Code);
-  who += ',';
-  AppendCsvField(who, subject.FullName);
-  who += ',';
-  AppendCsvField(who, subject.TestDate);
-  who += ',';
-  std::string tail = ",";
-  AppendCsvField(tail, stem);
+  AppendCsvField(who, file, sep);
+  who += sep;
+  AppendCsvField(who, subject.Code, sep);
+  who += sep;
+  AppendCsvField(who, subject.FullName, sep);
+  who += sep;
+  AppendCsvField(who, subject.TestDate, sep);
+  who += sep;
+  std::string tail(1, sep);
+  AppendCsvField(tail, stem, sep);
   tail += "\r\n";
 
   for (size_t c = 0; c < kConceptCount; ++c) {
     out += who;
-    char number[8];
-    out.append(number, std::to_chars(number, number + sizeof number, c + 1).ptr);
-    out += ',';
-    AppendCsvField(out, ConceptNames[c]);
+    AppendInteger(out, c + 1);
+    out += sep;
+    AppendCsvField(out, ConceptNames[c], sep);
     for (const FactorScore& score : results.FactorScores[c]) {
-      out += ',';
-      AppendNumber(out, score.Mean);
-      out += ',';
-      AppendNumber(out, score.SD);
+      out += sep;
+      AppendNumber(out, score.Mean, kMeanDecimals, style);
+      out += sep;
+      AppendNumber(out, score.SD, kSpreadDecimals, style);
     }
     for (double z : results.NormalizedScores[c]) {
-      out += ',';
-      AppendNumber(out, z);
+      out += sep;
+      AppendNumber(out, z, kMeanDecimals, style);
     }
     out += tail;
   }
+}
+
+void AppendSubjectTableCsvRow(std::string& out, const SubjectRow& row, const CsvStyle& style) {
+  const char sep = style.separator;
+  for (const std::string* text : {&row.file, &row.outputName, &row.code, &row.name, &row.date}) {
+    AppendCsvField(out, *text, sep);
+    out += sep;
+  }
+  for (int pair = 0; pair < 3; ++pair) {
+    AppendCsvField(out, row.labels[pair], sep);
+    out += sep;
+    AppendCsvField(out, row.values[pair], sep);
+    out += sep;
+  }
+  for (int f = 0; f < kFactorCount; ++f) {
+    AppendNumber(out, row.factorMean[f], kMeanDecimals, style);
+    out += sep;
+    AppendNumber(out, row.factorSD[f], kSpreadDecimals, style);
+    out += sep;
+  }
+  AppendInteger(out, row.counts.WideSpreads);
+  out += sep;
+  AppendInteger(out, row.counts.ZeroSpreads);
+  out += sep;
+  AppendInteger(out, row.counts.UniformConcepts);
+  out += sep;
+  AppendInteger(out, row.counts.OutsideScale);
+  out += "\r\n";
 }
 
 }  // namespace polvec::batch

@@ -1,24 +1,45 @@
 #pragma once
 // summary.csv: the numbers of a whole group in one table, one row per subject
-// and concept, for spreadsheets and statistics packages. UTF-8, comma-separated,
-// CR LF, fields with commas, quotes or line breaks quoted (RFC 4180); numbers
-// with a full stop and the fewest digits that read back as the very same double.
+// and concept, for spreadsheets and statistics packages, in one of two styles:
+// - RFC 4180 (the default, for R and scripts): UTF-8, comma-separated, CR LF,
+//   fields with commas, quotes or line breaks quoted; numbers with a full stop
+//   and the fewest digits that read back as the very same double.
+// - Excel: as a spreadsheet reads a double-clicked file in the user's locale:
+//   UTF-8 with a byte-order mark, ";" between fields where the decimal separator
+//   is ",", numbers with the locale's separator and the report's decimals (two
+//   for a mean or a standardised score, one for a spread).
 
 #include <string>
 #include <string_view>
 
 #include "AnalysisResults.h"
 #include "Subject.h"
+#include "SubjectRow.h"
 
 namespace polvec::batch {
 
-// The header row, line end included.
-std::string SummaryCsvHeader();
+struct CsvStyle {
+  char separator = ',';
+  std::string decimalSeparator = ".";
+  bool excel = false;  // byte-order mark and rounded numbers
+};
+
+// The Excel style for a locale whose decimal separator is `decimalSeparator`.
+CsvStyle ExcelCsvStyle(std::string_view decimalSeparator);
+
+// The header row, line end included (after the byte-order mark in the Excel style).
+std::string SummaryCsvHeader(const CsvStyle& style = {});
 // The 32 rows of one subject, concept 1 first. `stem` is the name its files got
 // in the output folder (the code's safe stem, made unique).
 void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
-                          const SubjectInfo& subject, const AnalysisResults& results);
+                          const SubjectInfo& subject, const AnalysisResults& results, const CsvStyle& style = {});
+
+// The group table of the window, one row per subject (the columns of the
+// workbook's "Subjects" sheet).
+std::string SubjectTableCsvHeader(const CsvStyle& style);
+void AppendSubjectTableCsvRow(std::string& out, const SubjectRow& row, const CsvStyle& style);
+
 // One field, quoted when it has to be.
-void AppendCsvField(std::string& out, std::string_view text);
+void AppendCsvField(std::string& out, std::string_view text, char separator = ',');
 
 }  // namespace polvec::batch

@@ -59,6 +59,12 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
   for (size_t n = 0; n < outcome.failures.size() && n < kMaxNotes; ++n) {
     std::cerr << "polvec-cli: " << outcome.failures[n].path << ": " << outcome.failures[n].reason << '\n';
   }
+  if (outcome.conceptSheets > 1) {
+    std::cerr << "polvec-cli: " << (out / "summary.xlsx").string()
+              << ": the concept rows exceed the 1,048,576 rows of a sheet; they continue on \"Concepts 2\""
+              << (outcome.conceptSheets > 2 ? " to \"Concepts " + std::to_string(outcome.conceptSheets) + "\"" : "")
+              << '\n';
+  }
   if (!outcome.failures.empty()) {
     std::cerr << "polvec-cli: " << outcome.failures.size() << " of "
               << outcome.failures.size() + outcome.analysed << " data files could not be analysed (listed in "
@@ -69,8 +75,9 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
-  static const char* const kKnown[] = {"--out", "--jobs", "--key", "--rtf", "--gif", "--group-report", "--html",
-                                       "--chart", "--chart-format", "--pdf", "--with-charts"};
+  static const char* const kKnown[] = {"--out",   "--jobs",         "--key", "--rtf",         "--gif",
+                                       "--group-report", "--html", "--chart", "--chart-format", "--pdf",
+                                       "--with-charts", "--csv", "--no-xlsx"};
   for (const auto& [name, value] : args.options) {
     bool known = false;
     for (const char* k : kKnown) known = known || name == k;
@@ -84,6 +91,12 @@ int RunBatchCommand(const Arguments& args) {
   options.jobs = ParseJobs(args);
   if (options.jobs == 0) return Usage("--jobs takes a number of threads from 1 to 9999");
   options.rtf = args.has("--rtf");
+  if (args.has("--csv")) {
+    const std::string csv = args.value("--csv");
+    if (csv != "rfc" && csv != "excel") return Usage("--csv takes rfc (the default) or excel");
+    options.csv = csv == "excel" ? batch::CsvKind::Excel : batch::CsvKind::Rfc;
+  }
+  options.xlsx = !args.has("--no-xlsx");
   const bool pdf = args.has("--pdf");
   const bool withCharts = args.has("--with-charts");
   if (withCharts && !pdf) return Usage("--with-charts goes with --pdf");

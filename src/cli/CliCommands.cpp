@@ -28,7 +28,7 @@ namespace {
 // Options that take a value; everything else starting with "--" is a flag.
 const char* const kValueOptions[] = {"--key", "--format", "--output", "--results", "--seed", "--input",
                                      "--chart", "--gif", "--png", "--svg", "--pdf", "--scale", "--chart-format",
-                                     "--out", "--jobs"};
+                                     "--out", "--jobs", "--csv"};
 
 std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());

@@ -225,7 +225,8 @@ class BatchCommandTest : public QObject {
   void outputsDoNotDependOnThreads() {
     const QStringList names = QDir(out(1)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QCOMPARE(QDir(out(4)).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
-    QCOMPARE(names.size(), 9 * 2 + 2);  // distance file and report per subject, the table, the failures
+    // distance file and report per subject, the table, the workbook, the failures
+    QCOMPARE(names.size(), 9 * 2 + 3);
     for (const QString& name : names) QCOMPARE(ReadAll(out(4) + "/" + name), ReadAll(out(1) + "/" + name));
   }
 
@@ -238,6 +239,7 @@ class BatchCommandTest : public QObject {
     QTest::newRow("no such factor pair") << QStringList{"batch", "x.cry", "--out", "o", "--gif", "21"};
     QTest::newRow("malformed key") << QStringList{"batch", "x.cry", "--out", "o", "--key", "QUIBOG"};
     QTest::newRow("unknown option") << QStringList{"batch", "x.cry", "--out", "o", "--fast"};
+    QTest::newRow("no such table style") << QStringList{"batch", "x.cry", "--out", "o", "--csv", "tsv"};
   }
 
   void badUsage() {

@@ -87,16 +87,17 @@ std::vector<WrittenFile> WrittenFiles() {
        .failAfterBytes = 16 * 1024,
        .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
       // A subject's own files fail that subject only; the closing files (a header
-      // of about 100 bytes and one line) still come.
+      // of about 100 bytes and one line) still come. The workbook, even an empty
+      // one, is larger than the limits here: its own row below.
       {.name = "batch: a subject's distance file",
        .target = "out/P-17.DNorm.Polvec.txt",
-       .command = [](const fs::path& root) { return Batch(root, {}); },
+       .command = [](const fs::path& root) { return Batch(root, {"--no-xlsx"}); },
        .failAfterBytes = 1024,
        .writtenBefore = {"out/failures.txt", "out/summary.csv"},
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's report (--rtf)",
        .target = "out/P-17 Polvec.rtf",
-       .command = [](const fs::path& root) { return Batch(root, {"--rtf"}); },
+       .command = [](const fs::path& root) { return Batch(root, {"--rtf", "--no-xlsx"}); },
        .failAfterBytes = 32 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
        .subjectOf = "in/subject.cry"},
@@ -123,17 +124,25 @@ std::vector<WrittenFile> WrittenFiles() {
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's chart (--gif 12)",
        .target = "out/P-17 F12.gif",
-       .command = [](const fs::path& root) { return Batch(root, {"--gif", "12"}); },
+       .command = [](const fs::path& root) { return Batch(root, {"--gif", "12", "--no-xlsx"}); },
        .failAfterBytes = 16 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
        .subjectOf = "in/subject.cry"},
       // One subject's rows of the table are about 6.5 KB.
       {.name = "batch: summary.csv",
        .target = "out/summary.csv",
-       .command = [](const fs::path& root) { return Batch(root, {}); },
+       .command = [](const fs::path& root) { return Batch(root, {"--no-xlsx"}); },
        .failAfterBytes = 6000,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt"},
        .writtenWithoutLimit = {"out/failures.txt"}},
+      // The workbook's concept rows (about 26 KB before it is zipped to about 13 KB)
+      // fail past the table's 6.5 KB: no table is put in place.
+      {.name = "batch: summary.xlsx",
+       .target = "out/summary.xlsx",
+       .command = [](const fs::path& root) { return Batch(root, {}); },
+       .failAfterBytes = 12000,
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt"},
+       .writtenWithoutLimit = {"out/failures.txt", "out/summary.csv"}},
       // Forty missing data files with long names make a list of about 9 KB.
       {.name = "batch: failures.txt",
        .target = "out/failures.txt",
@@ -143,6 +152,7 @@ std::vector<WrittenFile> WrittenFiles() {
              for (int i = 0; i < 40; ++i) {
                missing.push_back((root / "in" / (std::to_string(i) + std::string(150, 'm') + ".cry")).string());
              }
+             missing.push_back("--no-xlsx");
              return Batch(root, missing, false);
            },
        .failAfterBytes = 4096,

@@ -1,0 +1,37 @@
+#include "GroupTables.h"
+
+namespace polvec::batch {
+namespace {
+
+// The CSV goes to the disk in pieces of about this size.
+constexpr size_t kCsvPiece = 256 * 1024;
+
+}  // namespace
+
+GroupTables::GroupTables(const BatchOptions& options)
+    : style_(options.csv == CsvKind::Excel ? ExcelCsvStyle(options.decimalSeparator) : CsvStyle()),
+      csv_(options.outFolder / "summary.csv") {
+  pending_ = SummaryCsvHeader(style_);
+  if (options.xlsx) xlsx_.emplace(options.outFolder / "summary.xlsx", true);
+}
+
+void GroupTables::add(const SubjectRecord& record) {
+  AppendSummaryCsvRows(pending_, record.row.file, record.row.outputName, record.subject, record.results, style_);
+  if (pending_.size() >= kCsvPiece) {
+    csv_.write(pending_);
+    pending_.clear();
+  }
+  if (xlsx_) {
+    xlsx_->addSubject(record.row);
+    xlsx_->addConcepts(record.row, record.results);
+  }
+}
+
+void GroupTables::commit() {
+  csv_.write(pending_);
+  pending_ = std::string();
+  csv_.commit();
+  if (xlsx_) xlsx_->commit();
+}
+
+}  // namespace polvec::batch

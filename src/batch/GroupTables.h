@@ -1,0 +1,30 @@
+#pragma once
+// The batch's two group tables, summary.csv and summary.xlsx, written row by
+// row as the subjects come in path order, each into a temporary file that
+// commit() puts under its name.
+
+#include <optional>
+#include <string>
+
+#include "AtomicFile.h"
+#include "BatchRun.h"
+#include "SummaryCsv.h"
+#include "SummaryXlsx.h"
+
+namespace polvec::batch {
+
+class GroupTables {
+ public:
+  explicit GroupTables(const BatchOptions& options);
+  void add(const SubjectRecord& record);
+  void commit();
+  int conceptSheets() const { return xlsx_ ? xlsx_->conceptSheetCount() : 0; }
+
+ private:
+  CsvStyle style_;
+  AtomicOutputFile csv_;
+  std::string pending_;  // CSV rows not yet written
+  std::optional<SummaryXlsx> xlsx_;
+};
+
+}  // namespace polvec::batch

@@ -1,0 +1,179 @@
+#include "SummaryXlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "FileError.h"
+#include "SystemError.h"
+#include "SummaryColumns.h"
+#include "QuestionnaireTables.h"
+
+namespace polvec::batch {
+namespace {
+
+// The same workbook for the same group: a fixed creation time (2000-01-01 00:00 UTC).
+constexpr time_t kCreated = 946684800;
+
+std::string SheetName(const char* base, int number) {
+  return number == 1 ? std::string(base) : std::string(base) + " " + std::to_string(number);
+}
+
+}  // namespace
+
+SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows)
+    : file_(std::make_unique<AtomicOutputFile>(target)),
+      withConcepts_(withConcepts),
+      sheetRows_(sheetRows),
+      // A subject's concept rows stay together on one sheet.
+      conceptRowsPerSheet_((sheetRows - 1) / kConceptCount * kConceptCount) {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  // The rows wait in the output folder's file system, not in a /tmp that may be
+  // a small memory disk; the library removes its files as it opens them.
+  tmpdir_ = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+  options.tmpdir = tmpdir_.data();
+  book_ = workbook_new_opt(file_->temporaryPath().c_str(), &options);
+  if (book_ == nullptr) throw FileError(target.string(), "cannot start the workbook");
+  lxw_doc_properties properties{};
+  properties.title = const_cast<char*>("Polvec");
+  properties.created = kCreated;
+  check(workbook_set_properties(book_, &properties), "properties");
+  bold_ = workbook_add_format(book_);
+  format_set_bold(bold_);
+  mean_ = workbook_add_format(book_);
+  format_set_num_format(mean_, "0.00");
+  spread_ = workbook_add_format(book_);
+  format_set_num_format(spread_, "0.0");
+  subjects_ = startSheet("Subjects", false);
+  if (withConcepts_) concepts_ = startSheet("Concepts", true);
+}
+
+SummaryXlsx::~SummaryXlsx() {
+  // Abandoned: free the workbook without assembling it; the AtomicOutputFile
+  // removes the (empty) temporary file.
+  if (book_ != nullptr) lxw_workbook_free(book_);
+}
+
+void SummaryXlsx::check(int error, const char* what) {
+  if (error == LXW_NO_ERROR) return;
+  throw FileError(file_->target().string(),
+                  std::string(what) + ": " + lxw_strerror(static_cast<lxw_error>(error)));
+}
+
+// The library writes each sheet's rows into a temporary file of its own and does
+// not report a failed write there (a full disk, a file-size limit): it would
+// zip up the truncated rows. So the files' error flags are read here.
+void SummaryXlsx::checkRowFiles(bool flush) {
+  for (lxw_worksheet* sheet : sheets_) {
+    FILE* rows = sheet->optimize_tmpfile;
+    if (rows == nullptr) continue;
+    if (flush) errno = 0;
+    if ((flush && std::fflush(rows) != 0) || std::ferror(rows)) {
+      // The failed write set errno on this thread; a stale unrelated value is not named.
+      const int e = errno;
+      const bool known = e == EFBIG || e == ENOSPC || e == EIO || e == EDQUOT || e == EROFS;
+      throw FileError(file_->target().string(), known ? SystemErrorText(e) : "a sheet's rows could not be written");
+    }
+  }
+}
+
+SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
+  const int number = concepts ? ++conceptSheets_ : ++subjectSheets_;
+  const std::string name = SheetName(base, number);
+  Sheet sheet;
+  sheet.sheet = workbook_add_worksheet(book_, name.c_str());
+  if (sheet.sheet == nullptr) check(LXW_ERROR_MEMORY_MALLOC_FAILED, "sheet");
+  sheets_.push_back(sheet.sheet);
+  const std::vector<Column>& columns = concepts ? ConceptColumns() : SubjectColumns();
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const auto col = static_cast<lxw_col_t>(c);
+    const Column& column = columns[c];
+    lxw_format* format = column.kind == ColumnKind::Mean ? mean_ : column.kind == ColumnKind::Spread ? spread_ : nullptr;
+    check(worksheet_set_column(sheet.sheet, col, col, column.width, format), "column");
+    check(worksheet_write_string(sheet.sheet, 0, col, std::string(column.name).c_str(), bold_), "header");
+    check(worksheet_write_comment(sheet.sheet, 0, col, std::string(column.caption).c_str()), "caption");
+  }
+  worksheet_freeze_panes(sheet.sheet, 1, 0);
+  sheet.rows = 1;
+  return sheet;
+}
+
+void SummaryXlsx::finishSheet(Sheet& sheet, bool concepts) {
+  const size_t columns = (concepts ? ConceptColumns() : SubjectColumns()).size();
+  check(worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows - 1, static_cast<lxw_col_t>(columns - 1)), "filter");
+}
+
+void SummaryXlsx::addSubject(const SubjectRow& r) {
+  if (subjects_.rows == sheetRows_) {
+    finishSheet(subjects_, false);
+    subjects_ = startSheet("Subjects", false);
+  }
+  lxw_worksheet* s = subjects_.sheet;
+  const lxw_row_t row = subjects_.rows++;
+  lxw_col_t col = 0;
+  auto text = [&](const std::string& value) { check(worksheet_write_string(s, row, col++, value.c_str(), nullptr), "cell"); };
+  auto number = [&](double value, lxw_format* format) { check(worksheet_write_number(s, row, col++, value, format), "cell"); };
+  text(r.file);
+  text(r.outputName);
+  text(r.code);
+  text(r.name);
+  text(r.date);
+  for (int pair = 0; pair < 3; ++pair) {
+    text(r.labels[pair]);
+    text(r.values[pair]);
+  }
+  for (int f = 0; f < kFactorCount; ++f) {
+    number(r.factorMean[f], mean_);
+    number(r.factorSD[f], spread_);
+  }
+  number(r.counts.WideSpreads, nullptr);
+  number(r.counts.ZeroSpreads, nullptr);
+  number(r.counts.UniformConcepts, nullptr);
+  number(r.counts.OutsideScale, nullptr);
+}
+
+void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& results) {
+  if (concepts_.rows - 1 == conceptRowsPerSheet_) {
+    finishSheet(concepts_, true);
+    concepts_ = startSheet("Concepts", true);
+  }
+  lxw_worksheet* s = concepts_.sheet;
+  for (int c = 0; c < kConceptCount; ++c) {
+    const lxw_row_t row = concepts_.rows++;
+    lxw_col_t col = 0;
+    auto text = [&](const char* value) { check(worksheet_write_string(s, row, col++, value, nullptr), "cell"); };
+    auto number = [&](double value, lxw_format* format) { check(worksheet_write_number(s, row, col++, value, format), "cell"); };
+    text(r.file.c_str());
+    text(r.code.c_str());
+    text(r.name.c_str());
+    text(r.date.c_str());
+    number(c + 1, nullptr);
+    text(std::string(ConceptNames[c]).c_str());
+    for (const FactorScore& score : results.FactorScores[c]) {
+      number(score.Mean, mean_);
+      number(score.SD, spread_);
+    }
+    for (double z : results.NormalizedScores[c]) number(z, mean_);
+    text(r.outputName.c_str());
+  }
+  checkRowFiles(false);
+}
+
+void SummaryXlsx::commit() {
+  finishSheet(subjects_, false);
+  if (withConcepts_) finishSheet(concepts_, true);
+  checkRowFiles(true);
+  lxw_workbook* book = book_;
+  book_ = nullptr;  // closed (and freed) whatever the outcome
+  errno = 0;
+  const lxw_error error = workbook_close(book);
+  if (error != LXW_NO_ERROR) {
+    throw FileError(file_->target().string(), errno != 0 ? SystemErrorText(errno) : lxw_strerror(error));
+  }
+  file_->commit();
+}
+
+}  // namespace polvec::batch

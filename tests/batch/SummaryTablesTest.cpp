@@ -1,0 +1,263 @@
+// The group's tables as a spreadsheet user meets them: summary.xlsx opened by
+// LibreOffice Calc must show the core's numbers as numbers, the Cyrillic intact,
+// a bold frozen header with a filter; summary.csv in the Excel style, imported
+// under the Russian locale with ";", must give a number in every number column.
+// The workbook's concept rows continue on further sheets past a sheet's rows.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "DataCommands.h"
+#include "SummaryColumns.h"
+#include "SummaryXlsx.h"
+#include "QuestionnaireTables.h"
+
+using namespace polvec;
+
+namespace {
+
+const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
+const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat", "f1_ties_617", "field_conversions",
+                                  "grid_exact", "random_01",      "realistic_1"};
+constexpr int kCaseCount = 8;
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a program; returns its standard output, or a null array when it failed.
+QByteArray Run(const QString& program, const QStringList& arguments, const QStringList& env = {}) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& pair : env) environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit) return {};
+  const QByteArray out = process.readAllStandardOutput();
+  if (process.exitCode() > 1) return {};  // 1: the batch's own "some files failed"
+  return out.isNull() ? QByteArray("") : out;
+}
+
+// A member of the workbook's zip.
+QString Unzipped(const QString& xlsx, const QString& member) {
+  return QString::fromUtf8(Run("unzip", {"-p", xlsx, member}));
+}
+
+// LibreOffice Calc, headless, with a profile of its own (other runs may be open).
+bool Convert(const QString& profile, const QString& file, const QString& target, const QString& outDir,
+             const QStringList& extra = {}, const QStringList& env = {}) {
+  QStringList arguments = {"-env:UserInstallation=file://" + profile, "--headless"};
+  arguments << extra << "--convert-to" << target << "--outdir" << outDir << file;
+  return !Run("soffice", arguments, env).isNull();
+}
+
+QList<QStringList> ParseCsv(const QString& text) {
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record << field;
+      field.clear();
+    } else if (c == '\n') {
+      record << field;
+      records << record;
+      record.clear();
+      field.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  return records;
+}
+
+// LibreOffice writes 15 significant digits.
+bool Near(const QString& text, double expected) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  return ok && std::fabs(value - expected) <= 1e-13 * std::max(1.0, std::fabs(expected));
+}
+
+double Rounded(double value, int decimals) { return std::round(value * std::pow(10, decimals)) / std::pow(10, decimals); }
+
+}  // namespace
+
+class SummaryTablesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir temp_;
+  QString group_;
+  QString out_;
+  QString profile_;
+  std::vector<SubjectAnalysis> analyses_;  // the cases in path order
+
+  QString path(const char* name) const { return group_ + "/" + name + ".cry"; }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(temp_.isValid());
+    group_ = temp_.filePath("group");
+    out_ = temp_.filePath("out");
+    profile_ = temp_.filePath("office-profile");
+    QVERIFY(QDir().mkpath(group_));
+    for (const char* name : kCaseNames) {
+      QVERIFY(QFile::copy(kCases + "/" + name + ".cry", path(name)));
+      SubjectAnalysis analysis;
+      AnalyzeDataFile(LoadDataFile(path(name).toStdString(), kDefaultDataFileKey), AnalysisSettings(), analysis);
+      analyses_.push_back(std::move(analysis));
+    }
+    QVERIFY(!Run(POLVEC_BIN_DIR "/polvec-cli", {"batch", group_, "--out", out_, "--jobs", "3", "--key", "quibog"})
+                 .isNull());
+    QVERIFY(QFile::exists(out_ + "/summary.xlsx"));
+  }
+
+  void workbookHoldsTheCoresNumbers() {
+    const QString sheets = temp_.filePath("sheets");
+    QVERIFY(Convert(profile_, out_ + "/summary.xlsx",
+                    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", sheets));
+    const QList<QStringList> subjects = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Subjects.csv")));
+    const QList<QStringList> concepts = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Concepts.csv")));
+    QCOMPARE(subjects.size(), 1 + kCaseCount);
+    QCOMPARE(concepts.size(), 1 + kCaseCount * kConceptCount);
+    QCOMPARE(subjects[0].size(), static_cast<qsizetype>(batch::SubjectColumns().size()));
+    QCOMPARE(concepts[0].join(',') + "\r\n",
+             QString::fromUtf8(ReadAll(out_ + "/summary.csv").left(concepts[0].join(',').size() + 2)));
+    for (int s = 0; s < kCaseCount; ++s) {
+      const SubjectAnalysis& a = analyses_[s];
+      const QStringList& row = subjects[1 + s];
+      QCOMPARE(row[0], path(kCaseNames[s]));
+      QCOMPARE(row[2], QString::fromStdString(a.Subject.Code));
+      QCOMPARE(row[3], QString::fromStdString(a.Subject.FullName));  // the Cyrillic as the core read it
+      for (int f = 0; f < kFactorCount; ++f) {
+        QVERIFY2(Near(row[11 + 2 * f], static_cast<double>(a.Results.FactorMean[f])), qPrintable(row[11 + 2 * f]));
+        QVERIFY2(Near(row[12 + 2 * f], static_cast<double>(a.Results.FactorSD[f])), qPrintable(row[12 + 2 * f]));
+      }
+      for (int c = 0; c < kConceptCount; ++c) {
+        const QStringList& line = concepts[1 + s * kConceptCount + c];
+        QCOMPARE(line[0], path(kCaseNames[s]));
+        QCOMPARE(line[2], QString::fromStdString(a.Subject.FullName));
+        QCOMPARE(line[4], QString::number(c + 1));
+        QCOMPARE(line[5], QString::fromUtf8(ConceptNames[c].data(), ConceptNames[c].size()));
+        for (int f = 0; f < kFactorCount; ++f) {
+          QVERIFY(Near(line[6 + 2 * f], a.Results.FactorScores[c][f].Mean));
+          QVERIFY(Near(line[7 + 2 * f], a.Results.FactorScores[c][f].SD));
+          QVERIFY(Near(line[12 + f], a.Results.NormalizedScores[c][f]));
+        }
+      }
+    }
+    // all4 rates every concept 4 on every scale: no spread anywhere.
+    QCOMPARE(subjects[1][18], QString::number(96));
+  }
+
+  void workbookHasAFrozenFilteredHeaderAndNumberCells() {
+    const QString xlsx = out_ + "/summary.xlsx";
+    for (const QString& sheet : {QString("sheet1"), QString("sheet2")}) {
+      const QString xml = Unzipped(xlsx, "xl/worksheets/" + sheet + ".xml");
+      QVERIFY(xml.contains(R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"));
+      QVERIFY(xml.contains(QRegularExpression(R"(<autoFilter ref="A1:[A-Z]+\d+"/>)")));
+      // A number cell has no type attribute (t="inlineStr" is text), and its
+      // style shows the report's decimals.
+      QVERIFY(xml.contains(QRegularExpression(R"(<c r="[A-Z]+2" s="\d+"><v>-?\d+(\.\d+)?</v></c>)")));
+    }
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet2.xml").contains(R"(<autoFilter ref="A1:P257"/>)"));
+    const QString styles = Unzipped(xlsx, "xl/styles.xml");
+    QVERIFY(styles.contains(R"(formatCode="0.00")") && styles.contains(R"(formatCode="0.0")"));
+    QVERIFY(styles.contains("<b/>"));
+    QVERIFY(Unzipped(xlsx, "xl/comments1.xml").contains("Ф.И.О."));
+    QVERIFY(Unzipped(xlsx, "xl/workbook.xml").contains(R"(<sheet name="Subjects" sheetId="1")"));
+  }
+
+  void excelStyleCsvImportsAsNumbersUnderTheRussianLocale() {
+    const QString out = temp_.filePath("excel");
+    const QStringList russian = {"LC_ALL=ru_RU.UTF-8", "LANG=ru_RU.UTF-8"};
+    QVERIFY(!Run(POLVEC_BIN_DIR "/polvec-cli",
+                 {"batch", group_, "--out", out, "--key", "quibog", "--csv", "excel", "--no-xlsx"}, russian)
+                 .isNull());
+    const QByteArray csv = ReadAll(out + "/summary.csv");
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "file;code;name;date;concept;concept_name;F1_mean;"));
+    QVERIFY(!QFile::exists(out + "/summary.xlsx"));
+    // As a Russian spreadsheet reads it: ";" between fields, "," in numbers.
+    QVERIFY(Convert(profile_, out + "/summary.csv", "xlsx", temp_.filePath("imported"),
+                    {"--infilter=CSV:59,34,76,1,,1049"}, russian));
+    const QString xml = Unzipped(temp_.filePath("imported/summary.xlsx"), "xl/worksheets/sheet1.xml");
+    QVERIFY(!xml.isEmpty());
+    static const QRegularExpression cell(R"re(<c r="([A-Z]+)(\d+)"([^>]*)>(?:<v>([^<]*)</v>)?)re");
+    static const QRegularExpression type(R"re( t="(\w+)")re");
+    int numbers = 0;
+    for (auto it = cell.globalMatch(xml); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const int row = m.captured(2).toInt();
+      const int column = m.captured(1).at(0).unicode() - 'A';
+      if (row == 1 || column < 6 || column > 14) continue;
+      const QString t = type.match(m.captured(3)).captured(1);
+      QVERIFY2(t == "n" || t.isEmpty(), qPrintable(m.captured(0)));
+      const SubjectAnalysis& a = analyses_[(row - 2) / kConceptCount];
+      const int c = (row - 2) % kConceptCount;
+      const double expected = column >= 12 ? Rounded(a.Results.NormalizedScores[c][column - 12], 2)
+                              : column % 2 == 0 ? Rounded(a.Results.FactorScores[c][(column - 6) / 2].Mean, 2)
+                                                : Rounded(a.Results.FactorScores[c][(column - 6) / 2].SD, 1);
+      QVERIFY2(std::fabs(m.captured(4).toDouble() - expected) < 1e-9, qPrintable(m.captured(0)));
+      ++numbers;
+    }
+    QCOMPARE(numbers, kCaseCount * kConceptCount * 9);
+  }
+
+  void conceptRowsContinueOnFurtherSheets() {
+    // Sheets of 100 rows hold three subjects' 96 concept rows each: seven
+    // subjects take "Concepts", "Concepts 2" and "Concepts 3".
+    const QString xlsx = temp_.filePath("split.xlsx");
+    {
+      batch::SummaryXlsx book(xlsx.toStdString(), true, 100);
+      for (int s = 0; s < 7; ++s) {
+        const SubjectAnalysis& a = analyses_[s];
+        const batch::SubjectRow row = batch::MakeSubjectRow("s" + std::to_string(s), a.Subject.Code, a.Subject,
+                                                            a.Ratings, a.Results);
+        book.addSubject(row);
+        book.addConcepts(row, a.Results);
+      }
+      book.commit();
+      QCOMPARE(book.conceptSheetCount(), 3);
+    }
+    const QString workbook = Unzipped(xlsx, "xl/workbook.xml");
+    for (const char* name : {"Subjects", "Concepts", "Concepts 2", "Concepts 3"}) {
+      QVERIFY2(workbook.contains(QString(R"(<sheet name="%1")").arg(name)), name);
+    }
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet2.xml").contains(R"(<dimension ref="A1:P97"/>)"));
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<dimension ref="A1:P33"/>)"));
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<autoFilter ref="A1:P33"/>)"));
+  }
+
+  void abandonedWorkbookLeavesNothing() {
+    const QString folder = temp_.filePath("abandoned");
+    QVERIFY(QDir().mkpath(folder));
+    {
+      batch::SummaryXlsx book((folder + "/summary.xlsx").toStdString(), true);
+      const SubjectAnalysis& a = analyses_[0];
+      book.addConcepts(batch::MakeSubjectRow("x", "x", a.Subject, a.Ratings, a.Results), a.Results);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  }
+};
+
+QTEST_GUILESS_MAIN(SummaryTablesTest)
+#include "SummaryTablesTest.moc"
