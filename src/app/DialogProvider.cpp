@@ -33,3 +33,9 @@ QString QtDialogProvider::getSaveFileName(QWidget* parent, const FileDialogReque
 void QtDialogProvider::showError(QWidget* parent, const QString& message) {
   QMessageBox::critical(parent, QStringLiteral("Tavrin.Polvec"), message);
 }
+
+QString DialogProvider::getExistingDirectory(QWidget*, const FileDialogRequest&) { return {}; }
+
+QString QtDialogProvider::getExistingDirectory(QWidget* parent, const FileDialogRequest& request) {
+  return QFileDialog::getExistingDirectory(parent, request.title, request.folder);
+}

@@ -61,6 +61,9 @@ class DialogProvider {
   // The print preview of the pages `paint` draws, until the user closes it;
   // printing from the preview paints on its printer. By default none is shown.
   virtual void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint);
+  // The chosen folder (request.folder is where the dialog starts), or an empty
+  // text when the user cancels.
+  virtual QString getExistingDirectory(QWidget* parent, const FileDialogRequest& request);
 };
 
 // Qt's own file dialogs and a critical message box.
@@ -72,6 +75,7 @@ class QtDialogProvider : public DialogProvider {
   SaveFileChoice getSaveFile(QWidget* parent, const FileDialogRequest& request) override;
   bool setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts) override;
   void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) override;
+  QString getExistingDirectory(QWidget* parent, const FileDialogRequest& request) override;
 };
 
 // The first of the filters separated by ";;".

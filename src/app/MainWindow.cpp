@@ -10,6 +10,7 @@
 #include "AboutBox.h"
 #include "ChartView.h"
 #include "DialogProvider.h"
+#include "GroupRun.h"
 #include "MenuIcons.h"
 #include "ReportDocument.h"
 #include "ReportView.h"

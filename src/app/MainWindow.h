@@ -15,6 +15,9 @@
 class AboutBox;
 class ChartView;
 class DialogProvider;
+class GroupRun;
+class GroupWindow;
+class QProgressDialog;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -51,6 +54,15 @@ class MainWindow : public QMainWindow {
   // The Open command once a file is chosen: also for a file named on the
   // command line or dropped on the window.
   void openDataFile(const QString& path);
+
+  // The Group menu: a folder of subjects analysed in the background into a new
+  // folder in Results, the group table, its export.
+  void mmGroupOpenClick();
+  void mmGroupTableClick();
+  void mmGroupExportClick();
+  void openGroupFolder(const QString& folder);
+  // The worker threads of a group run; 0 (the default) for every core.
+  void setGroupThreads(unsigned threads) { groupThreads_ = threads; }
 
   // Writes the report as displayed, the user's edits included, as an RTF file;
   // an existing file is replaced only once the new one is complete. Throws FileError.
@@ -97,6 +109,10 @@ class MainWindow : public QMainWindow {
   // The same for a body in another file of the window.
   void runCommandBody(const std::function<void()>& body);
   void showReportError(const QString& message);
+  void createGroupMenu();
+  // A new folder in Results for a run of the group: its name and the date. Throws FileError.
+  QString newGroupResultsFolder(const QString& groupFolder);
+  void finishGroupRun();
 
   QString AppFolder;
   DialogProvider* dialogs_;
@@ -124,6 +140,15 @@ class MainWindow : public QMainWindow {
   QAction* mmPrintPreview = nullptr;
   QAction* mmAbout = nullptr;
   QMenu* PopupMenu1 = nullptr;
+
+  QMenu* mmGroup = nullptr;
+  QAction* mmGroupOpen = nullptr;
+  QAction* mmGroupTable = nullptr;
+  QAction* mmGroupExport = nullptr;
+  std::unique_ptr<GroupRun> groupRun_;
+  QProgressDialog* groupProgress_ = nullptr;
+  GroupWindow* groupWindow_ = nullptr;
+  unsigned groupThreads_ = 0;
 };
 
 // A command's two-state flag, kept in its menu item (the Tag).

@@ -92,6 +92,8 @@ void MainWindow::createMenus() {
   createPrintActions();
   bar->addMenu(mmSaveData);
 
+  createGroupMenu();
+
   mmAbout = NewAction(this, "mmAbout", QStringLiteral("О программе"), menu_icons::About());
   connect(mmAbout, &QAction::triggered, this, &MainWindow::showAboutBox);
   bar->addAction(mmAbout);
@@ -101,4 +103,22 @@ void MainWindow::createMenus() {
   mmSelObjects->setEnabled(false);
   mmAnalys->setEnabled(false);
   setMenuEnabled(mmSaveData, false);
+}
+
+void MainWindow::createGroupMenu() {
+  mmGroup = new QMenu(tr("Group"), menuBar());
+  mmGroup->setObjectName(QStringLiteral("mmGroup"));
+  mmGroupOpen = NewAction(this, "mmGroupOpen", tr("Open folder..."));
+  connect(mmGroupOpen, &QAction::triggered, this, &MainWindow::mmGroupOpenClick);
+  mmGroup->addAction(mmGroupOpen);
+  mmGroupTable = NewAction(this, "mmGroupTable", tr("Table"));
+  connect(mmGroupTable, &QAction::triggered, this, &MainWindow::mmGroupTableClick);
+  mmGroup->addAction(mmGroupTable);
+  mmGroupExport = NewAction(this, "mmGroupExport", tr("Export table..."));
+  connect(mmGroupExport, &QAction::triggered, this, &MainWindow::mmGroupExportClick);
+  mmGroup->addAction(mmGroupExport);
+  // The table and its export wait for a group run.
+  mmGroupTable->setEnabled(false);
+  mmGroupExport->setEnabled(false);
+  menuBar()->addMenu(mmGroup);
 }

@@ -55,6 +55,11 @@ class ScriptedDialogs : public DialogProvider {
     ++previews;
     if (printInto(printer)) paint(printer, printWithCharts);
   }
+  // The folders the next folder dialogs return; an empty queue cancels.
+  QStringList folderAnswers;
+  QString getExistingDirectory(QWidget*, const FileDialogRequest&) override {
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+  }
 
  private:
   QString answer(const FileDialogRequest& request) {

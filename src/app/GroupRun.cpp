@@ -1,0 +1,47 @@
+#include "GroupRun.h"
+
+#include <QFile>
+#include <new>
+
+#include "BatchInputs.h"
+#include "FileError.h"
+#include "InputError.h"
+#include "UserLocale.h"
+
+GroupRun::GroupRun(const QString& groupFolder, std::filesystem::path outFolder, std::string key, unsigned threads,
+                   QObject* parent)
+    : QObject(parent), groupFolder_(groupFolder), outFolder_(std::move(outFolder)) {
+  thread_ = std::thread([this, key = std::move(key), threads] { run(key, threads); });
+}
+
+GroupRun::~GroupRun() {
+  cancel();
+  if (thread_.joinable()) thread_.join();
+}
+
+void GroupRun::run(std::string key, unsigned threads) {
+  try {
+    const std::vector<std::string> inputs = polvec::batch::FindBatchInputs({QFile::encodeName(groupFolder_).toStdString()});
+    total_.store(inputs.size());
+    polvec::batch::BatchOptions options;
+    options.outFolder = outFolder_;
+    options.key = std::move(key);
+    options.jobs = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    options.decimalSeparator = polvec::UserDecimalSeparator();
+    options.fileDone = [this] { done_.fetch_add(1, std::memory_order_relaxed); };
+    // Called one subject at a time, in path order: the table's rows need no lock.
+    options.subjectDone = [this](const polvec::batch::SubjectRecord& record) { rows_.push_back(record.row); };
+    options.stop = &stop_;
+    outcome_ = polvec::batch::RunBatch(inputs, options);
+  } catch (const polvec::FileError& e) {
+    error_ = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
+  } catch (const polvec::InputError& e) {
+    error_ = QString::fromStdString(e.what());
+  } catch (const std::bad_alloc&) {
+    error_ = tr("Out of memory");
+  } catch (const std::exception& e) {
+    error_ = QString::fromStdString(e.what());
+  }
+  // Delivered on the window's thread, and dropped if the run is gone by then.
+  QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+}

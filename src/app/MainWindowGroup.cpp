@@ -1,0 +1,159 @@
+// The Group menu: a whole folder of subjects analysed in the background by the
+// batch engine, its table in a window of its own, and the table's export.
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QTimer>
+#include <chrono>
+
+#include "DataFile.h"
+#include "DialogProvider.h"
+#include "FileError.h"
+#include "GroupRun.h"
+#include "GroupWindow.h"
+#include "InputError.h"
+#include "MainWindow.h"
+#include "OutputFileNames.h"
+#include "Settings.h"
+
+namespace {
+
+std::filesystem::path FsPathOf(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Minutes and seconds, "2:05"; hours too when it takes that long.
+QString Duration(double seconds) {
+  const long long s = static_cast<long long>(seconds + 0.5);
+  if (s >= 3600) return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
+  return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
+}
+
+}  // namespace
+
+QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
+  const QDir results(AppFolder + QStringLiteral("Results"));
+  // The group folder's name and today's date, in an order that sorts by date
+  // within a group; " (2)", " (3)" ... when the group ran before today.
+  std::string stem = polvec::SafeFileStem(QDir(groupFolder).dirName().toStdString());
+  const QString base = QString::fromStdString(stem) + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate);
+  QString name = base;
+  for (int n = 2; !results.mkdir(name); ++n) {
+    if (!results.exists()) throw polvec::FileError(results.path().toStdString(), "the Results folder is missing");
+    if (n > 9999) throw polvec::FileError(results.filePath(base).toStdString(), "no free folder name");
+    name = base + QStringLiteral(" (%1)").arg(n);
+  }
+  return results.filePath(name);
+}
+
+void MainWindow::mmGroupOpenClick() {
+  FileDialogRequest request;
+  request.title = tr("Open a folder of data files");
+  request.folder = AppFolder + QStringLiteral("Data");
+  const QString folder = dialogs_->getExistingDirectory(this, request);
+  if (!folder.isEmpty()) openGroupFolder(folder);
+}
+
+void MainWindow::openGroupFolder(const QString& folder) {
+  if (groupRun_) return;
+  QString error;
+  try {
+    const std::string key = polvec::LoadDataFileKey(FsPathOf(AppFolder + QStringLiteral("polvec.ini")));
+    const QString out = newGroupResultsFolder(folder);
+    groupRun_ = std::make_unique<GroupRun>(folder, FsPathOf(out), key, groupThreads_);
+  } catch (const polvec::FileError& e) {
+    error = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
+  } catch (const polvec::InputError& e) {
+    error = QString::fromStdString(e.what());
+  }
+  if (!error.isEmpty()) {
+    dialogs_->showError(this, error);
+    return;
+  }
+  mmGroupOpen->setEnabled(false);
+  connect(groupRun_.get(), &GroupRun::finished, this, &MainWindow::finishGroupRun);
+
+  groupProgress_ = new QProgressDialog(this);
+  groupProgress_->setObjectName(QStringLiteral("groupProgress"));
+  groupProgress_->setWindowTitle(tr("Group %1").arg(QDir(folder).dirName()));
+  groupProgress_->setLabelText(tr("Looking for data files..."));
+  groupProgress_->setCancelButtonText(tr("Cancel"));
+  groupProgress_->setAutoClose(false);
+  groupProgress_->setAutoReset(false);
+  groupProgress_->setMinimumDuration(0);
+  groupProgress_->setRange(0, 0);
+  connect(groupProgress_, &QProgressDialog::canceled, this, [this] {
+    if (!groupRun_) return;
+    groupRun_->cancel();
+    groupProgress_->setLabelText(tr("Cancelling: the subjects under way are finished..."));
+  });
+  groupProgress_->show();
+
+  auto* timer = new QTimer(groupProgress_);
+  const auto start = std::chrono::steady_clock::now();
+  connect(timer, &QTimer::timeout, this, [this, start] {
+    if (!groupRun_ || groupRun_->cancelled() || groupRun_->total() == 0) return;
+    const size_t done = groupRun_->done();
+    const size_t total = groupRun_->total();
+    groupProgress_->setRange(0, static_cast<int>(std::min<size_t>(total, INT32_MAX)));
+    groupProgress_->setValue(static_cast<int>(std::min(done, total)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QString text = tr("%1 of %2 data files done").arg(done).arg(total);
+    if (done > 0 && done < total) {
+      text += QLatin1Char('\n') + tr("Time left: about %1").arg(Duration(seconds / static_cast<double>(done) * static_cast<double>(total - done)));
+    }
+    groupProgress_->setLabelText(text);
+  });
+  timer->start(200);
+}
+
+void MainWindow::finishGroupRun() {
+  std::unique_ptr<GroupRun> run = std::move(groupRun_);
+  delete groupProgress_;
+  groupProgress_ = nullptr;
+  mmGroupOpen->setEnabled(true);
+  if (!run->error().isEmpty()) {
+    dialogs_->showError(this, run->error());
+    return;
+  }
+  if (!groupWindow_) {
+    groupWindow_ = new GroupWindow(this);
+    // As large as the table wants, within the screen.
+    const QRect screen = this->screen()->availableGeometry();
+    groupWindow_->resize(std::min(screen.width() - 40, 1300), std::min(screen.height() - 60, 640));
+    connect(groupWindow_, &GroupWindow::openSubject, this, &MainWindow::openDataFile);
+  }
+  groupWindow_->setGroup(run->groupFolder(), QString::fromStdString(run->outFolder().string()), run->takeRows(),
+                         run->outcome().failures, run->outcome().notStarted);
+  mmGroupExport->setEnabled(true);
+  mmGroupTable->setEnabled(true);
+  mmGroupTableClick();
+}
+
+void MainWindow::mmGroupTableClick() {
+  if (!groupWindow_) return;
+  groupWindow_->show();
+  groupWindow_->raise();
+  groupWindow_->activateWindow();
+}
+
+void MainWindow::mmGroupExportClick() {
+  if (!groupWindow_) return;
+  FileDialogRequest request;
+  request.title = tr("Export the group table");
+  request.folder = AppFolder + QStringLiteral("Results");
+  request.proposedName = groupWindow_->windowTitle() + QStringLiteral(".xlsx");
+  request.filter = tr("Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)");
+  request.defaultSuffix = QStringLiteral("xlsx");
+  const QString path = dialogs_->getSaveFileName(this, request);
+  if (path.isEmpty()) return;
+  try {
+    groupWindow_->exportTable(path);
+  } catch (const polvec::FileError& e) {
+    dialogs_->showError(this, QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
+  }
+}

@@ -1,0 +1,222 @@
+// The Group menu through the window: a folder of a few hundred subjects (and a
+// file that is no data file) analysed in the background with the batch engine,
+// the table sorted, searched, opened from and exported, and a run cancelled
+// half-way that leaves the finished subjects and no temporary file.
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QMenuBar>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "DataCommands.h"
+#include "DataFile.h"
+#include "GroupTableModel.h"
+#include "GroupWindow.h"
+#include "RandomRatings.h"
+#include "WindowFixture.h"
+
+namespace {
+
+constexpr int kSubjects = 300;
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Subject i: code "G" + i, a Cyrillic name, ratings from seed i.
+void WriteGroup(const QString& folder, int count) {
+  QDir().mkpath(folder);
+  for (int i = 0; i < count; ++i) {
+    polvec::DataFileContent content;
+    polvec::GenerateRandomRatings(content.Ratings, static_cast<uint64_t>(i) + 1);
+    const std::string code = "G" + std::to_string(1000 + i);
+    content.Header = {"05.06.2024", code, (i % 2 ? "Смирнова Ольга " : "Кузнецов Иван ") + std::to_string(i),
+                      "Возраст", "30", "Пол", "ж", "Стаж", "7"};
+    QFile file(folder + QStringLiteral("/s%1.cry").arg(i, 4, 10, QChar('0')));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const std::string bytes = polvec::BuildDataFileBytes(content, polvec::kDefaultDataFileKey);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+}
+
+// Hidden (temporary) files and the visible ones of a results folder.
+QStringList Hidden(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\."));
+}
+
+}  // namespace
+
+class GroupCommandTest : public QObject {
+  Q_OBJECT
+
+ private:
+  WindowFixture f_;
+  QString group_;
+
+  GroupWindow* groupWindow() const { return f_.window->findChild<GroupWindow*>(QStringLiteral("GroupWindow")); }
+  // The last run's folder of the group named `name`.
+  QString resultsFolder(const QString& name) const {
+    const QStringList folders = QDir(f_.folder.filePath("Results")).entryList({name + " *"}, QDir::Dirs);
+    return folders.isEmpty() ? QString() : f_.folder.filePath("Results/" + folders.last());
+  }
+  bool runFinished() const { return f_.window->findChild<QProgressDialog*>("groupProgress") == nullptr; }
+
+ private slots:
+  void initTestCase() {
+    group_ = f_.folder.filePath("Отдел продаж");
+    WriteGroup(group_, kSubjects);
+    QFile broken(group_ + "/broken.cry");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(2 << 20, 'A'));  // one line of 2 MiB after unscrambling
+    broken.close();
+    f_.dialogs.folderAnswers << group_;
+    f_.trigger("mmGroupOpen");
+    QVERIFY(f_.window->findChild<QProgressDialog*>("groupProgress") != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(runFinished(), 120000);
+    QVERIFY(groupWindow() && groupWindow()->isVisible());
+  }
+
+  void groupMenuFollowsSave() {
+    QStringList menus;
+    for (QAction* action : f_.window->menuBar()->actions()) {
+      menus << (action->menu() ? action->menu()->objectName() : action->objectName());
+    }
+    QCOMPARE(menus.indexOf("mmGroup"), menus.indexOf("mmSaveData") + 1);
+  }
+
+  void resultsAreTheBatchFiles() {
+    const QString out = resultsFolder("Отдел продаж");
+    QCOMPARE(QDir(out).dirName(), "Отдел продаж " + QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), kSubjects);
+    QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + kSubjects * 32);
+    QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
+    QVERIFY(ReadAll(out + "/failures.txt").startsWith((group_ + "/broken.cry: ").toUtf8()));
+    QCOMPARE(Hidden(out), QStringList());
+    // The failure is listed below the table with its reason.
+    const QString failures = groupWindow()->findChild<QPlainTextEdit*>("groupFailures")->toPlainText();
+    QVERIFY(failures.startsWith(group_ + "/broken.cry: "));
+    QVERIFY(groupWindow()->findChild<QPlainTextEdit*>("groupFailures")->isVisible());
+  }
+
+  void tableHoldsEverySubjectInPathOrder() {
+    QTableView* table = groupWindow()->table();
+    QCOMPARE(table->model()->rowCount(), kSubjects);
+    // s0007.cry against a single analysis of the same file.
+    polvec::SubjectAnalysis a;
+    polvec::AnalyzeDataFile(polvec::LoadDataFile((group_ + "/s0007.cry").toStdString(), polvec::kDefaultDataFileKey),
+                            polvec::AnalysisSettings(), a);
+    const QAbstractItemModel* m = table->model();
+    QCOMPARE(m->index(7, GroupTableModel::Code).data().toString(), QString("G1007"));
+    QCOMPARE(m->index(7, GroupTableModel::Name).data().toString(), QString::fromStdString(a.Subject.FullName));
+    QCOMPARE(m->index(7, GroupTableModel::F2Mean).data(GroupTableModel::SortRole).toDouble(),
+             static_cast<double>(a.Results.FactorMean[1]));
+    QCOMPARE(m->index(7, GroupTableModel::F3SD).data(GroupTableModel::SortRole).toDouble(),
+             static_cast<double>(a.Results.FactorSD[2]));
+  }
+
+  void sortsByNumberAndSearchesCodeAndName() {
+    QTableView* table = groupWindow()->table();
+    const QAbstractItemModel* m = table->model();
+    table->sortByColumn(GroupTableModel::F1Mean, Qt::DescendingOrder);
+    for (int r = 1; r < m->rowCount(); ++r) {
+      QVERIFY(m->index(r - 1, GroupTableModel::F1Mean).data(GroupTableModel::SortRole).toDouble() >=
+              m->index(r, GroupTableModel::F1Mean).data(GroupTableModel::SortRole).toDouble());
+    }
+    auto* search = groupWindow()->findChild<QLineEdit*>("groupSearch");
+    search->setText("g101");  // codes G1010 .. G1019, any case
+    QCOMPARE(m->rowCount(), 10);
+    search->setText("ОЛЬГА 29");  // names "Смирнова Ольга 29", "... 290" ... "299"
+    QCOMPARE(m->rowCount(), 6);
+    search->clear();
+    QCOMPARE(m->rowCount(), kSubjects);
+    table->sortByColumn(GroupTableModel::Code, Qt::AscendingOrder);
+  }
+
+  void enterOpensTheSubjectAsOpenDoes() {
+    QTableView* table = groupWindow()->table();
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(42, 0));
+    QTest::keyClick(table, Qt::Key_Return);
+    QVERIFY(f_.window->analysis() != nullptr);
+    QCOMPARE(QString::fromStdString(f_.window->analysis()->Subject.Code), QString("G1042"));
+    QVERIFY(f_.report()->toPlainText().contains("G1042"));
+    // The menus of a freshly opened subject: the chart to be drawn, the report to be saved.
+    QVERIFY(f_.find<QMenu>("mmChart")->isEnabled() && f_.find<QMenu>("mmSaveData")->isEnabled());
+    QVERIFY(!f_.find("mmAnalys")->isEnabled());
+    QCOMPARE(f_.panel()->currentWidget(), f_.report());
+    // Open writes the distance file into Results, as for a file chosen in the dialog.
+    QVERIFY(QFile::exists(f_.folder.filePath("Results/G1042.DNorm.Polvec.txt")));
+    QVERIFY(groupWindow()->isVisible());
+    // A double click on another row opens that one.
+    table->scrollTo(table->model()->index(3, GroupTableModel::Name));
+    const QRect cell = table->visualRect(table->model()->index(3, GroupTableModel::Name));
+    // A double click as the window system sends it: press, release, then the second press as a double click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(QString::fromStdString(f_.window->analysis()->Subject.Code), QString("G1003"));
+  }
+
+  void exportsTheShownTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("workbook") << "table.xlsx";
+    QTest::newRow("CSV") << "table.csv";
+  }
+  void exportsTheShownTable() {
+    QFETCH(QString, name);
+    groupWindow()->findChild<QLineEdit*>("groupSearch")->setText("G102");
+    const QString path = f_.folder.filePath(name);
+    f_.dialogs.answers << path;
+    f_.trigger("mmGroupExport");
+    QVERIFY(f_.dialogs.errors.isEmpty());
+    const QByteArray bytes = ReadAll(path);
+    if (name.endsWith(".csv")) {
+      // The user's locale here is C: "," between fields, "." in numbers.
+      QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "file,output_name,code,name,date,"));
+      QCOMPARE(bytes.count('\n'), 1 + 10);
+      QVERIFY(bytes.contains(",G1025,G1025,"));
+    } else {
+      QVERIFY(bytes.startsWith("PK"));
+    }
+    groupWindow()->findChild<QLineEdit*>("groupSearch")->clear();
+  }
+
+  void cancelHalfWayKeepsTheFinishedSubjects() {
+    const QString big = f_.folder.filePath("big");
+    WriteGroup(big, 1500);
+    f_.window->setGroupThreads(1);  // slow enough to stop half-way
+    f_.window->openGroupFolder(big);
+    auto* progress = f_.window->findChild<QProgressDialog*>("groupProgress");
+    QVERIFY(progress);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 50, 60000);
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(runFinished(), 60000);
+    const int analysed = groupWindow()->table()->model()->rowCount();
+    QVERIFY2(analysed >= 50 && analysed < 1500, qPrintable(QString::number(analysed)));
+    const QString out = resultsFolder("big");
+    QVERIFY(!out.isEmpty());
+    QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), analysed);
+    QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + analysed * 32);
+    QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
+    QCOMPARE(Hidden(out), QStringList());
+    QVERIFY(groupWindow()->findChild<QLabel*>("groupSummary")->text().contains("cancelled"));
+  }
+
+  void secondRunOfAGroupGetsItsOwnFolder() {
+    f_.window->setGroupThreads(0);
+    f_.window->openGroupFolder(group_);
+    QTRY_VERIFY_WITH_TIMEOUT(runFinished(), 120000);
+    QStringList runs = QDir(f_.folder.filePath("Results")).entryList({"Отдел продаж *"}, QDir::Dirs);
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs.last().endsWith(" (2)"));
+  }
+};
+
+QTEST_MAIN(GroupCommandTest)
+#include "GroupCommandTest.moc"
