@@ -32,6 +32,159 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>GroupRun</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+</context>
+<context>
+    <name>GroupTableModel</name>
+    <message>
+        <source>The data file has no code: is it a Polvec data file?</source>
+        <translation>В файле данных нет кода: это файл данных Polvec?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of 576 ratings are outside 1..7: is this a Polvec data file, and is the key right?</source>
+        <translation>
+            <numerusform>%n оценка из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
+            <numerusform>%n оценки из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
+            <numerusform>%n оценок из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The factor&apos;s mean over the 32 concepts</source>
+        <translation>Среднее фактора по 32 понятиям</translation>
+    </message>
+    <message>
+        <source>The factor&apos;s SD over the 32 concepts</source>
+        <translation>SD фактора по 32 понятиям</translation>
+    </message>
+    <message>
+        <source>Concept and factor pairs with SD &gt; 1.5, of 96</source>
+        <translation>Оценки понятий по факторам с SD &gt;1.5 (из 96)</translation>
+    </message>
+    <message>
+        <source>Concept and factor pairs with SD = 0</source>
+        <translation>Оценки понятий по факторам с SD = 0</translation>
+    </message>
+    <message>
+        <source>Concepts whose 18 ratings are all the same</source>
+        <translation>Понятия, все 18 оценок которых одинаковые</translation>
+    </message>
+    <message>
+        <source>Ratings outside 1..7, of 576</source>
+        <translation>Оценки вне шкалы 1..7 (из 576)</translation>
+    </message>
+    <message>
+        <source>Data that look wrong</source>
+        <translation>Сомнительные данные</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ф.И.О.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>F1 mean</source>
+        <translation>F1 ср.</translation>
+    </message>
+    <message>
+        <source>F1 SD</source>
+        <translation>F1 SD</translation>
+    </message>
+    <message>
+        <source>F2 mean</source>
+        <translation>F2 ср.</translation>
+    </message>
+    <message>
+        <source>F2 SD</source>
+        <translation>F2 SD</translation>
+    </message>
+    <message>
+        <source>F3 mean</source>
+        <translation>F3 ср.</translation>
+    </message>
+    <message>
+        <source>F3 SD</source>
+        <translation>F3 SD</translation>
+    </message>
+    <message>
+        <source>SD&gt;1.5</source>
+        <translation>SD&gt;1.5</translation>
+    </message>
+    <message>
+        <source>SD=0</source>
+        <translation>SD=0</translation>
+    </message>
+    <message>
+        <source>All equal</source>
+        <translation>Все равны</translation>
+    </message>
+    <message>
+        <source>Not 1..7</source>
+        <translation>Вне 1..7</translation>
+    </message>
+    <message>
+        <source>!</source>
+        <translation>!</translation>
+    </message>
+</context>
+<context>
+    <name>GroupWindow</name>
+    <message>
+        <source>Could not be analysed:</source>
+        <translation>Не удалось обработать:</translation>
+    </message>
+    <message>
+        <source>Search by code or name</source>
+        <translation>Поиск по коду или Ф.И.О.</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n subjects analysed</source>
+        <translation>
+            <numerusform>Обработан %n испытуемый</numerusform>
+            <numerusform>Обработано %n испытуемых</numerusform>
+            <numerusform>Обработано %n испытуемых</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n could not be analysed</source>
+        <translation>
+            <numerusform>, %n файл не удалось обработать</numerusform>
+            <numerusform>, %n файла не удалось обработать</numerusform>
+            <numerusform>, %n файлов не удалось обработать</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n left out when the run was cancelled</source>
+        <translation>
+            <numerusform>, %n пропущен из-за отмены</numerusform>
+            <numerusform>, %n пропущено из-за отмены</numerusform>
+            <numerusform>, %n пропущено из-за отмены</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>. Results in %1</source>
+        <translation>. Результаты в папке %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Out of memory</source>
@@ -56,6 +209,58 @@ the semantic differential</source>
     <message>
         <source>the printer could not be started</source>
         <translation>не удалось запустить печать</translation>
+    </message>
+    <message>
+        <source>Open a folder of data files</source>
+        <translation>Открыть папку с файлами данных</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message>
+        <source>Looking for data files...</source>
+        <translation>Поиск файлов данных...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Cancelling: the subjects under way are finished...</source>
+        <translation>Отмена: обработка начатых испытуемых завершается...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 data files done</source>
+        <translation>Обработано файлов данных: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Time left: about %1</source>
+        <translation>Осталось примерно %1</translation>
+    </message>
+    <message>
+        <source>Export the group table</source>
+        <translation>Экспорт таблицы группы</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)</source>
+        <translation>Книга Excel (*.xlsx);;CSV для электронной таблицы (*.csv)</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Open folder...</source>
+        <translation>Открыть папку...</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Таблица</translation>
+    </message>
+    <message>
+        <source>Export table...</source>
+        <translation>Экспорт таблицы...</translation>
     </message>
 </context>
 <context>

@@ -108,6 +108,7 @@ void MainWindow::createMenus() {
 void MainWindow::createGroupMenu() {
   mmGroup = new QMenu(tr("Group"), menuBar());
   mmGroup->setObjectName(QStringLiteral("mmGroup"));
+  mmGroup->setIcon(menu_icons::Group());
   mmGroupOpen = NewAction(this, "mmGroupOpen", tr("Open folder..."));
   connect(mmGroupOpen, &QAction::triggered, this, &MainWindow::mmGroupOpenClick);
   mmGroup->addAction(mmGroupOpen);

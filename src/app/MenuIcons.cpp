@@ -107,6 +107,18 @@ QIcon Save() {
   });
 }
 
+QIcon Group() {
+  return Drawn([](QPainter& p) {
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.5, 2.5, 15, 11));
+    p.setBrush(QColor(120, 150, 200));
+    p.drawRect(QRectF(0.5, 2.5, 15, 3));
+    p.drawLine(QPointF(5.5, 2.5), QPointF(5.5, 13.5));
+    for (int row = 0; row < 2; ++row) p.drawLine(QPointF(0.5, 8.5 + row * 2.5), QPointF(15.5, 8.5 + row * 2.5));
+  });
+}
+
 QIcon About() {
   return Drawn([](QPainter& p) {
     p.setPen(QPen(QColor(0, 60, 150), 1));

@@ -14,6 +14,7 @@ QIcon Chart();     // points on a plane
 QIcon Concepts();  // a check list
 QIcon Analysis();  // a page of text
 QIcon Save();      // a diskette
+QIcon Group();     // a table of rows
 QIcon About();     // an "i" in a circle
 QIcon Program();   // the program's icon: a scale of seven points
 
