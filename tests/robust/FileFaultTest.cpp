@@ -118,7 +118,7 @@ std::vector<WrittenFile> WrittenFiles() {
        .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
       {.name = "batch: a subject's report (--pdf)",
        .target = "out/P-17 Polvec.pdf",
-       .command = [](const fs::path& root) { return Batch(root, {"--pdf"}); },
+       .command = [](const fs::path& root) { return Batch(root, {"--pdf", "--no-xlsx"}); },
        .failAfterBytes = 32 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
        .subjectOf = "in/subject.cry"},
