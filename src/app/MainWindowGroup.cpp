@@ -125,7 +125,12 @@ void MainWindow::finishGroupRun() {
     // As large as the table wants, within the screen.
     const QRect screen = this->screen()->availableGeometry();
     groupWindow_->resize(std::min(screen.width() - 40, 1300), std::min(screen.height() - 60, 640));
-    connect(groupWindow_, &GroupWindow::openSubject, this, &MainWindow::openDataFile);
+    // The subject's report comes to the front; the table stays open behind it.
+    connect(groupWindow_, &GroupWindow::openSubject, this, [this](const QString& path) {
+      openDataFile(path);
+      raise();
+      activateWindow();
+    });
   }
   groupWindow_->setGroup(run->groupFolder(), QString::fromStdString(run->outFolder().string()), run->takeRows(),
                          run->outcome().failures, run->outcome().notStarted);

@@ -8,6 +8,10 @@
 #include <optional>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "AtomicFile.h"
 #include "BatchFiles.h"
 #include "BatchNames.h"
@@ -34,6 +38,22 @@ void OnThreads(unsigned threads, Work work) {
   for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, w);
   work(0);
   for (std::thread& t : pool) t.join();
+}
+
+// A report of this many lines is a degenerate subject's (all ratings equal: eleven
+// thousand lines), not an ordinary one (five to seven hundred).
+constexpr size_t kLargeReportLines = 2000;
+
+// After a degenerate subject a thread's analysis lets its lists go and the freed
+// memory goes back to the system: else every thread would keep the room of the
+// largest report it ever met, and a larger group, meeting more of them, would
+// need more memory.
+void ReleaseLargeReport(SubjectAnalysis& analysis) {
+  if (analysis.Report.lines().size() <= kLargeReportLines) return;
+  analysis = SubjectAnalysis();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 bool Stopped(const BatchOptions& options) {
@@ -169,6 +189,7 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
           record = AnalyzeOne(i, inputs[i], stems[i], options, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
+        ReleaseLargeReport(analyses[worker]);
         if (!reason.empty()) failures.add(i, reason);
       }
       window.complete(i, std::move(record), handOn);
