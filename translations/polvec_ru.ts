@@ -32,6 +32,62 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>ChartFiles</name>
+    <message>
+        <source>the picture could not be drawn</source>
+        <translation>не удалось нарисовать изображение</translation>
+    </message>
+</context>
+<context>
+    <name>CommandFailure</name>
+    <message>
+        <source>out of memory</source>
+        <translation>недостаточно памяти</translation>
+    </message>
+</context>
+<context>
+    <name>DataFile</name>
+    <message>
+        <source>a line is longer than %1 bytes: this is not a Polvec data file</source>
+        <translation>строка длиннее %1 байт: это не файл данных Polvec</translation>
+    </message>
+    <message>
+        <source>the data file key must be six lowercase Latin letters, not &quot;%1&quot;</source>
+        <translation>ключ файла данных должен состоять из шести строчных латинских букв, а не «%1»</translation>
+    </message>
+    <message>
+        <source>header line %1 holds a line break</source>
+        <translation>строка заголовка %1 содержит разрыв строки</translation>
+    </message>
+    <message>
+        <source>header line %1 holds a character outside Windows-1251</source>
+        <translation>строка заголовка %1 содержит символ вне кодировки Windows-1251</translation>
+    </message>
+    <message>
+        <source>rating %1 does not fit a two-character field</source>
+        <translation>оценка %1 не помещается в поле из двух символов</translation>
+    </message>
+    <message>
+        <source>line %1 holds a character that the key &quot;%2&quot; scrambles to a line break or a zero byte; such a file cannot be read back</source>
+        <translation>строка %1 содержит символ, который ключ «%2» превращает в разрыв строки или нулевой байт; такой файл нельзя будет прочитать</translation>
+    </message>
+</context>
+<context>
+    <name>GifWriter</name>
+    <message>
+        <source>out of memory for the GIF palette</source>
+        <translation>недостаточно памяти для палитры GIF</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>изображение пустое</translation>
+    </message>
+    <message>
+        <source>the picture cannot be reduced to 256 colours</source>
+        <translation>изображение нельзя свести к 256 цветам</translation>
+    </message>
+</context>
+<context>
     <name>GroupRun</name>
     <message>
         <source>Out of memory</source>
@@ -448,6 +504,13 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>the settings file cannot be read</source>
+        <translation>не удаётся прочитать файл настроек</translation>
+    </message>
+</context>
+<context>
     <name>SubjectCollection</name>
     <message>
         <source>A test on screen</source>
@@ -733,6 +796,244 @@ the semantic differential</source>
     <message>
         <source>[file]</source>
         <translation>[файл]</translation>
+    </message>
+</context>
+<context>
+    <name>polvec-cli</name>
+    <message>
+        <source>the PDF pages could not be drawn</source>
+        <translation>не удалось построить страницы PDF</translation>
+    </message>
+    <message>
+        <source>%1: the code &quot;%2&quot; names an earlier subject&apos;s files; this subject&apos;s files are named &quot;%3&quot;</source>
+        <translation>%1: код «%2» уже дал имя файлам одного из предыдущих испытуемых; файлы этого испытуемого названы «%3»</translation>
+    </message>
+    <message>
+        <source>%1 more subjects renamed (column output_name of summary.csv)</source>
+        <translation>переименованы ещё испытуемые: %1 (столбец output_name в summary.csv)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 data files could not be analysed (listed in %3)</source>
+        <translation>не удалось проанализировать файлы данных: %1 из %2 (список в %3)</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>неизвестный параметр %1</translation>
+    </message>
+    <message>
+        <source>name the data files or folders to analyse</source>
+        <translation>укажите файлы данных или папки для анализа</translation>
+    </message>
+    <message>
+        <source>--out DIR names the folder for the results</source>
+        <translation>--out DIR задаёт папку для результатов</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number of threads from 1 to 9999</source>
+        <translation>--jobs принимает число потоков от 1 до 9999</translation>
+    </message>
+    <message>
+        <source>--with-charts goes with --pdf</source>
+        <translation>--with-charts указывается вместе с --pdf</translation>
+    </message>
+    <message>
+        <source>--gif and --chart both name the factor pair: give one</source>
+        <translation>и --gif, и --chart задают пару факторов: укажите что-то одно</translation>
+    </message>
+    <message>
+        <source>%1 takes the factor pair 12, 13 or 23</source>
+        <translation>%1 принимает пару факторов 12, 13 или 23</translation>
+    </message>
+    <message>
+        <source>--html writes group.html and goes with --group-report</source>
+        <translation>--html записывает group.html и указывается вместе с --group-report</translation>
+    </message>
+    <message>
+        <source>--chart-format takes gif, png, svg or pdf</source>
+        <translation>--chart-format принимает gif, png, svg или pdf</translation>
+    </message>
+    <message>
+        <source>--chart-format goes with --chart 12|13|23</source>
+        <translation>--chart-format указывается вместе с --chart 12|13|23</translation>
+    </message>
+    <message>
+        <source>charts and PDF reports are not available in this build</source>
+        <translation>графики и отчёты PDF в этой сборке недоступны</translation>
+    </message>
+    <message>
+        <source>--key takes six lowercase Latin letters</source>
+        <translation>--key принимает шесть строчных латинских букв</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>это не папка</translation>
+    </message>
+    <message>
+        <source>no data files (*.cry) found</source>
+        <translation>файлы данных (*.cry) не найдены</translation>
+    </message>
+    <message>
+        <source>--scale belongs to --png</source>
+        <translation>--scale относится к --png</translation>
+    </message>
+    <message>
+        <source>--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE</source>
+        <translation>--chart 12|13|23 указывается вместе с --gif, --png, --svg или --pdf FILE</translation>
+    </message>
+    <message>
+        <source>--chart takes 12, 13 or 23, not &quot;%1&quot;</source>
+        <translation>--chart принимает 12, 13 или 23, а не «%1»</translation>
+    </message>
+    <message>
+        <source>--scale takes 1, 2 or 3 and goes with --png</source>
+        <translation>--scale принимает 1, 2 или 3 и указывается вместе с --png</translation>
+    </message>
+    <message>
+        <source>--with-charts goes with --format pdf</source>
+        <translation>--with-charts указывается вместе с --format pdf</translation>
+    </message>
+    <message>
+        <source>unknown --format &quot;%1&quot; (text, marked, rtf, html or pdf)</source>
+        <translation>неизвестный --format «%1» (text, marked, rtf, html или pdf)</translation>
+    </message>
+    <message>
+        <source>standard output: %1</source>
+        <translation>стандартный вывод: %1</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>ошибка записи</translation>
+    </message>
+    <message>
+        <source>analyze takes one data file</source>
+        <translation>analyze принимает один файл данных</translation>
+    </message>
+    <message>
+        <source>--seed takes a whole number, not &quot;%1&quot;</source>
+        <translation>--seed принимает целое число, а не «%1»</translation>
+    </message>
+    <message>
+        <source>write-cry needs --input DESCRIPTION and --output FILE.cry</source>
+        <translation>для write-cry нужны --input DESCRIPTION и --output FILE.cry</translation>
+    </message>
+    <message>
+        <source>%1: more than 32 rating rows</source>
+        <translation>%1: больше 32 строк оценок</translation>
+    </message>
+    <message>
+        <source>%1:%2: &quot;%3&quot; is not a rating 0..99</source>
+        <translation>%1:%2: «%3» — не оценка от 0 до 99</translation>
+    </message>
+    <message>
+        <source>%1:%2: a rating row needs 18 ratings</source>
+        <translation>%1:%2: в строке оценок должно быть 18 оценок</translation>
+    </message>
+    <message>
+        <source>%1: a description needs 9 header lines and 32 rating rows</source>
+        <translation>%1: в описании должны быть 9 строк заголовка и 32 строки оценок</translation>
+    </message>
+    <message>
+        <source>compare takes two data files, A and B</source>
+        <translation>compare принимает два файла данных, A и B</translation>
+    </message>
+    <message>
+        <source>unknown --format &quot;%1&quot; (text, marked, rtf, html or json)</source>
+        <translation>неизвестный --format «%1» (text, marked, rtf, html или json)</translation>
+    </message>
+    <message>
+        <source>analyze and random run the Open and Random commands of the window: the report goes to
+standard output (or --output), the distance file to the Results folder beside the program
+(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,
+LANG). The data file key comes from --key, else from polvec.ini beside the program, else
+the default.
+</source>
+        <translation>analyze и random выполняют команды окна Open и Random: отчёт выводится на стандартный
+вывод (или в --output), файл расстояний записывается в папку Results рядом с программой
+(или в --results). Числа в отчёте пишутся с десятичным разделителем локали (LC_ALL,
+LC_NUMERIC, LANG). Ключ файла данных берётся из --key, иначе из polvec.ini рядом
+с программой, иначе используется ключ по умолчанию.
+</translation>
+    </message>
+    <message>
+        <source>--format pdf writes the report on A4 landscape pages with a running header and page
+numbers; --with-charts appends the three factor planes, one per page.
+</source>
+        <translation>--format pdf записывает отчёт на альбомные страницы A4 с колонтитулом и номерами
+страниц; --with-charts добавляет три факторные плоскости, по одной на страницу.
+</translation>
+    </message>
+    <message>
+        <source>--chart also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3]) as the
+window shows it, concept list hidden, and writes it as a GIF, PNG (at --scale times the
+screen size), SVG or PDF picture; no display is needed for any output.
+</source>
+        <translation>--chart рисует также график этой пары факторов (Factors [1-2], [1-3], [2-3]) так, как
+его показывает окно, без списка понятий, и записывает его как изображение GIF, PNG
+(в --scale раз больше экранного), SVG или PDF; дисплей для этого не нужен.
+</translation>
+    </message>
+    <message>
+        <source>compare reports how result B differs from result A (a retest, or another person): the
+concept means, the value ranks, the agreement, the distances and the movement of each
+concept; --format json gives the same figures for scripts. No distance file is written.
+With --chart it also draws the shift chart of that pair: A&apos;s points hollow, B&apos;s filled,
+an arrow from A to B, labels for the five concepts that moved most.
+</source>
+        <translation>compare сообщает, чем результат B отличается от результата A (повторное тестирование
+или другой человек): средние по понятиям, ранги ценности, согласованность, расстояния
+и смещение каждого понятия; --format json даёт те же показатели для скриптов. Файл
+расстояний не записывается. С --chart рисуется также график смещений этой пары: точки A
+полые, точки B закрашены, стрелка от A к B, подписи у пяти понятий, сместившихся сильнее всего.
+</translation>
+    </message>
+    <message>
+        <source>write-cry makes a data file from a text description: nine header lines (date, code, full
+name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.
+</source>
+        <translation>write-cry создаёт файл данных по текстовому описанию: девять строк заголовка (дата, код,
+ФИО, три пары «подпись — значение»), затем 32 строки по 18 оценок через пробел.
+</translation>
+    </message>
+    <message>
+        <source>batch analyses every .cry file named or found in the folders (searched recursively) on N
+threads (default: all cores) and writes into DIR each subject&apos;s distance file (and with
+--rtf and --pdf its report, with --chart its chart), summary.csv with every subject&apos;s factor
+scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with
+--no-xlsx) and failures.txt with the files that could not be analysed. --csv excel writes
+summary.csv as a spreadsheet opens it in the user&apos;s locale (byte-order mark, &quot;;&quot; where the
+decimal separator is &quot;,&quot;, the report&apos;s decimals); rfc, the default, is plain RFC 4180 with
+full-stop numbers. Exit code 1 when any file failed.
+</source>
+        <translation>batch анализирует каждый указанный файл .cry и каждый найденный в папках (с вложенными
+папками) в N потоков (по умолчанию по числу ядер) и записывает в DIR файл расстояний
+каждого испытуемого (с --rtf и --pdf также его отчёт, с --chart его график), summary.csv
+с факторными оценками всех испытуемых, те же данные в книге summary.xlsx (листы Subjects
+и Concepts; кроме случая --no-xlsx) и failures.txt со списком файлов, которые не удалось
+проанализировать. --csv excel записывает summary.csv так, как его откроет электронная
+таблица в локали пользователя (метка порядка байтов, «;», если десятичный разделитель —
+«,», десятичные знаки как в отчёте); rfc, вариант по умолчанию, — обычный RFC 4180
+с точкой в числах. Код возврата 1, если не удался хотя бы один файл.
+</translation>
+    </message>
+    <message>
+        <source>--group-report also describes the whole group in group.rtf (and group.html with --html):
+each concept&apos;s means over the subjects with their SD, the concepts ranked by the group&apos;s
+F1 mean, and the subjects with the report&apos;s warning signs; group.json holds the same
+figures for scripts.
+</source>
+        <translation>--group-report описывает также всю группу в group.rtf (и в group.html с --html): средние
+по испытуемым для каждого понятия с их SD, понятия по рангу группового среднего F1
+и испытуемых с настораживающими признаками отчёта; group.json содержит те же показатели
+для скриптов.
+</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Использование:</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>неизвестная команда «%1»</translation>
     </message>
 </context>
 </TS>

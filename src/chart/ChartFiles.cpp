@@ -1,5 +1,6 @@
 #include "ChartFiles.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
@@ -64,7 +65,7 @@ QByteArray PdfBytes(const QSize& size, const ChartPainter& paint) {
 }
 
 void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes) {
-  if (bytes.isEmpty()) throw FileError(path.string(), "the picture could not be drawn");
+  if (bytes.isEmpty()) throw FileError(path.string(), QCoreApplication::translate("ChartFiles", "the picture could not be drawn").toStdString());
   WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 

@@ -1,5 +1,6 @@
 #include "GifWriter.h"
 
+#include <QCoreApplication>
 #include <gif_lib.h>
 
 #include <QHash>
@@ -46,7 +47,7 @@ std::string EncodeIndexed(const std::filesystem::path& path, const QImage& index
   }
   std::unique_ptr<ColorMapObject, ColorMapDeleter> palette(
       GifMakeMapObject(static_cast<int>(colors.size()), colors.data()));
-  if (!palette) throw FileError(path.string(), "out of memory for the GIF palette");
+  if (!palette) throw FileError(path.string(), QCoreApplication::translate("GifWriter", "out of memory for the GIF palette").toStdString());
 
   std::string bytes;
   int error = 0;
@@ -98,7 +99,7 @@ QList<QRgb> MostFrequentColors(const QImage& rgb) {
 }  // namespace
 
 void WriteGifFile(const std::filesystem::path& path, const QImage& picture) {
-  if (picture.isNull()) throw FileError(path.string(), "the picture is empty");
+  if (picture.isNull()) throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture is empty").toStdString());
   // Opaque pixels first: with an alpha channel Qt would always quantise.
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
   const QList<QRgb> palette = MostFrequentColors(rgb);
@@ -108,7 +109,7 @@ void WriteGifFile(const std::filesystem::path& path, const QImage& picture) {
   const QImage indexed = palette.size() < 256 ? rgb.convertToFormat(QImage::Format_Indexed8, flags)
                                               : rgb.convertToFormat(QImage::Format_Indexed8, palette, flags);
   if (indexed.isNull() || indexed.colorCount() == 0 || indexed.colorCount() > 256) {
-    throw FileError(path.string(), "the picture cannot be reduced to 256 colours");
+    throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture cannot be reduced to 256 colours").toStdString());
   }
   WriteFileAtomically(path, EncodeIndexed(path, indexed));
 }

@@ -23,7 +23,7 @@ std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts) {
     printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
   }
   const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
-  if (pdf.isEmpty()) throw InputError("the PDF pages could not be drawn");
+  if (pdf.isEmpty()) throw InputError(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn").toStdString());
   return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
 }
 

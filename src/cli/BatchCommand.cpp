@@ -49,12 +49,19 @@ unsigned ParseJobs(const Arguments& args) {
 void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
   for (size_t n = 0; n < outcome.renamed.size() && n < kMaxNotes; ++n) {
     const BatchRenaming& r = outcome.renamed[n];
-    std::cerr << "polvec-cli: " << r.path << ": the code \"" << r.code
-              << "\" names an earlier subject's files; this subject's files are named \"" << r.stem << "\"\n";
+    std::cerr << "polvec-cli: "
+              << QCoreApplication::translate(
+                     "polvec-cli", "%1: the code \"%2\" names an earlier subject's files; this subject's files are named \"%3\"")
+                     .arg(QString::fromStdString(r.path), QString::fromStdString(r.code), QString::fromStdString(r.stem))
+                     .toStdString()
+              << '\n';
   }
   if (outcome.renamed.size() > kMaxNotes) {
-    std::cerr << "polvec-cli: " << outcome.renamed.size() - kMaxNotes
-              << " more subjects renamed (column output_name of summary.csv)\n";
+    std::cerr << "polvec-cli: "
+              << QCoreApplication::translate("polvec-cli", "%1 more subjects renamed (column output_name of summary.csv)")
+                     .arg(outcome.renamed.size() - kMaxNotes)
+                     .toStdString()
+              << '\n';
   }
   for (size_t n = 0; n < outcome.failures.size() && n < kMaxNotes; ++n) {
     std::cerr << "polvec-cli: " << outcome.failures[n].path << ": " << outcome.failures[n].reason << '\n';
@@ -66,9 +73,13 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
               << '\n';
   }
   if (!outcome.failures.empty()) {
-    std::cerr << "polvec-cli: " << outcome.failures.size() << " of "
-              << outcome.failures.size() + outcome.analysed << " data files could not be analysed (listed in "
-              << (out / "failures.txt").string() << ")\n";
+    std::cerr << "polvec-cli: "
+              << QCoreApplication::translate("polvec-cli", "%1 of %2 data files could not be analysed (listed in %3)")
+                     .arg(outcome.failures.size())
+                     .arg(outcome.failures.size() + outcome.analysed)
+                     .arg(QString::fromStdString((out / "failures.txt").string()))
+                     .toStdString()
+              << '\n';
   }
 }
 
@@ -81,15 +92,15 @@ int RunBatchCommand(const Arguments& args) {
   for (const auto& [name, value] : args.options) {
     bool known = false;
     for (const char* k : kKnown) known = known || name == k;
-    if (!known) return Usage("unknown option " + name);
+    if (!known) return Usage(QCoreApplication::translate("polvec-cli", "unknown option %1").arg(QString::fromStdString(name)).toStdString());
   }
-  if (args.positional.empty()) return Usage("name the data files or folders to analyse");
-  if (!args.has("--out")) return Usage("--out DIR names the folder for the results");
+  if (args.positional.empty()) return Usage(QCoreApplication::translate("polvec-cli", "name the data files or folders to analyse").toStdString());
+  if (!args.has("--out")) return Usage(QCoreApplication::translate("polvec-cli", "--out DIR names the folder for the results").toStdString());
 
   BatchOptions options;
   options.outFolder = args.value("--out");
   options.jobs = ParseJobs(args);
-  if (options.jobs == 0) return Usage("--jobs takes a number of threads from 1 to 9999");
+  if (options.jobs == 0) return Usage(QCoreApplication::translate("polvec-cli", "--jobs takes a number of threads from 1 to 9999").toStdString());
   options.rtf = args.has("--rtf");
   if (args.has("--csv")) {
     const std::string csv = args.value("--csv");
@@ -99,24 +110,24 @@ int RunBatchCommand(const Arguments& args) {
   options.xlsx = !args.has("--no-xlsx");
   const bool pdf = args.has("--pdf");
   const bool withCharts = args.has("--with-charts");
-  if (withCharts && !pdf) return Usage("--with-charts goes with --pdf");
-  if (args.has("--gif") && args.has("--chart")) return Usage("--gif and --chart both name the factor pair: give one");
+  if (withCharts && !pdf) return Usage(QCoreApplication::translate("polvec-cli", "--with-charts goes with --pdf").toStdString());
+  if (args.has("--gif") && args.has("--chart")) return Usage(QCoreApplication::translate("polvec-cli", "--gif and --chart both name the factor pair: give one").toStdString());
   if (args.has("--gif") || args.has("--chart")) {
     const char* option = args.has("--gif") ? "--gif" : "--chart";
     options.chartPair = FactorPairOfDigits(args.value(option));
-    if (options.chartPair == 0) return Usage(std::string(option) + " takes the factor pair 12, 13 or 23");
+    if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "%1 takes the factor pair 12, 13 or 23").arg(QString::fromLatin1(option)).toStdString());
   }
   const bool groupReport = args.has("--group-report");
-  if (args.has("--html") && !groupReport) return Usage("--html writes group.html and goes with --group-report");
+  if (args.has("--html") && !groupReport) return Usage(QCoreApplication::translate("polvec-cli", "--html writes group.html and goes with --group-report").toStdString());
   ChartFileFormat chartFormat = ChartFileFormat::Gif;
   if (args.has("--chart-format")) {
     const auto format = ChartFileFormatNamed(args.value("--chart-format"));
-    if (!format) return Usage("--chart-format takes gif, png, svg or pdf");
-    if (options.chartPair == 0) return Usage("--chart-format goes with --chart 12|13|23");
+    if (!format) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format takes gif, png, svg or pdf").toStdString());
+    if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23").toStdString());
     chartFormat = *format;
   }
   if ((options.chartPair != 0 || pdf) && !BatchChartAvailable()) {
-    return Usage("charts and PDF reports are not available in this build");
+    return Usage(QCoreApplication::translate("polvec-cli", "charts and PDF reports are not available in this build").toStdString());
   }
   options.chartSuffix = ChartFileSuffix(chartFormat);
   options.writeChart = [chartFormat](const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis) {
@@ -126,7 +137,7 @@ int RunBatchCommand(const Arguments& args) {
   auto run = [&]() -> int {
     if (args.has("--key")) {
       options.key = args.value("--key");
-      if (!IsValidDataFileKey(options.key)) return Usage("--key takes six lowercase Latin letters");
+      if (!IsValidDataFileKey(options.key)) return Usage(QCoreApplication::translate("polvec-cli", "--key takes six lowercase Latin letters").toStdString());
     } else {
       const std::filesystem::path app(QCoreApplication::applicationDirPath().toStdString());
       options.key = LoadDataFileKey(app / "polvec.ini");
@@ -134,12 +145,12 @@ int RunBatchCommand(const Arguments& args) {
     std::error_code ec;
     std::filesystem::create_directories(options.outFolder, ec);
     if (!std::filesystem::is_directory(options.outFolder)) {
-      throw FileError(options.outFolder.string(), ec ? ec.message() : "not a folder");
+      throw FileError(options.outFolder.string(), ec ? SystemErrorText(ec.value()) : QCoreApplication::translate("polvec-cli", "not a folder").toStdString());
     }
     options.decimalSeparator = UserDecimalSeparator();
 
     const std::vector<std::string> inputs = batch::FindBatchInputs(args.positional);
-    if (inputs.empty()) std::cerr << "polvec-cli: no data files (*.cry) found\n";
+    if (inputs.empty()) std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "no data files (*.cry) found").toStdString() << '\n';
     BatchOutcome outcome;
     {
       BatchProgress progress(inputs.size(), BatchProgress::StandardErrorIsTerminal());

@@ -58,26 +58,26 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
   const bool anyFile = args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf");
   if (!args.has("--chart") && !anyFile) {
     if (args.has("--scale")) {
-      std::cerr << "polvec-cli: --scale belongs to --png\n";
+      std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--scale belongs to --png").toStdString() << '\n';
       return false;
     }
     return true;
   }
   if (!args.has("--chart") || !anyFile) {
-    std::cerr << "polvec-cli: --chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE").toStdString() << '\n';
     return false;
   }
   const std::string value = args.value("--chart");
   request.pair = FactorPairOfDigits(value);
   if (request.pair == 0) {
-    std::cerr << "polvec-cli: --chart takes 12, 13 or 23, not \"" << value << "\"\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart takes 12, 13 or 23, not \"%1\"").arg(QString::fromStdString(value)).toStdString() << '\n';
     return false;
   }
   if (args.has("--scale")) {
     const std::string scale = args.value("--scale");
     request.scale = scale == "1" ? 1 : scale == "2" ? 2 : scale == "3" ? 3 : 0;
     if (request.scale == 0 || !args.has("--png")) {
-      std::cerr << "polvec-cli: --scale takes 1, 2 or 3 and goes with --png\n";
+      std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--scale takes 1, 2 or 3 and goes with --png").toStdString() << '\n';
       return false;
     }
   }

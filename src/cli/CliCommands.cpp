@@ -50,11 +50,11 @@ void WriteDistanceFileOf(const Arguments& args, const SubjectAnalysis& analysis)
 bool KnownReportFormat(const Arguments& args) {
   const std::string format = args.value("--format", "text");
   if (args.has("--with-charts") && format != "pdf") {
-    std::cerr << "polvec-cli: --with-charts goes with --format pdf\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--with-charts goes with --format pdf").toStdString() << '\n';
     return false;
   }
   if (format == "text" || format == "marked" || format == "rtf" || format == "html" || format == "pdf") return true;
-  std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf, html or pdf)\n";
+  std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or pdf)").arg(QString::fromStdString(format)).toStdString() << '\n';
   return false;
 }
 
@@ -80,7 +80,7 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
       printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
     }
     const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
-    if (pdf.isEmpty()) return Fail("the PDF pages could not be drawn");
+    if (pdf.isEmpty()) return Fail(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn").toStdString());
     text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
   } else {
     HtmlOptions html;
@@ -115,7 +115,7 @@ int EmitText(const Arguments& args, const std::string& text) {
     errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (!written || std::fflush(stdout) != 0) {
-      return Fail(std::string("standard output: ") + (errno ? SystemErrorText(errno) : "write failed"));
+      return Fail(QCoreApplication::translate("polvec-cli", "standard output: %1").arg(QString::fromStdString(errno ? SystemErrorText(errno) : QCoreApplication::translate("polvec-cli", "write failed").toStdString())).toStdString());
     }
   }
   return 0;
@@ -143,7 +143,7 @@ std::string ParseArguments(int argc, char** argv, int first, Arguments& out, con
 
 int RunAnalyzeCommand(const Arguments& args) {
   if (args.positional.size() != 1) {
-    std::cerr << "polvec-cli: analyze takes one data file\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "analyze takes one data file").toStdString() << '\n';
     return 2;
   }
   ChartRequest charts;
@@ -173,7 +173,7 @@ int RunRandomCommand(const Arguments& args) {
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used != text.size() || text.empty()) throw InputError("--seed takes a whole number, not \"" + text + "\"");
+      if (used != text.size() || text.empty()) throw InputError(QCoreApplication::translate("polvec-cli", "--seed takes a whole number, not \"%1\"").arg(QString::fromStdString(text)).toStdString());
       GenerateRandomRatings(ratings, seed);
     } else {
       GenerateRandomRatings(ratings);
@@ -192,7 +192,7 @@ int RunRandomCommand(const Arguments& args) {
 // lines: a header text may begin with "#" like any other character.
 int RunWriteCryCommand(const Arguments& args) {
   if (!args.has("--input") || !args.has("--output")) {
-    std::cerr << "polvec-cli: write-cry needs --input DESCRIPTION and --output FILE.cry\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "write-cry needs --input DESCRIPTION and --output FILE.cry").toStdString() << '\n';
     return 2;
   }
   return Guarded([&] {
@@ -212,7 +212,7 @@ int RunWriteCryCommand(const Arguments& args) {
         continue;
       }
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
-      if (row == kConceptCount) throw InputError(input + ": more than 32 rating rows");
+      if (row == kConceptCount) throw InputError(QCoreApplication::translate("polvec-cli", "%1: more than 32 rating rows").arg(QString::fromStdString(input)).toStdString());
       for (char& c : line) {
         if (c == ',' || c == ';' || c == '\t') c = ' ';
       }
@@ -228,18 +228,18 @@ int RunWriteCryCommand(const Arguments& args) {
           used = 0;
         }
         if (used != field.size() || v < 0 || v > 99) {
-          throw InputError(input + ":" + std::to_string(lineNumber) + ": \"" + field + "\" is not a rating 0..99");
+          throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: \"%3\" is not a rating 0..99").arg(QString::fromStdString(input)).arg(lineNumber).arg(QString::fromStdString(field)).toStdString());
         }
         if (++k > kScaleCount) break;
         content.Ratings.set(row + 1, k, static_cast<uint8_t>(v));
       }
       if (k != kScaleCount) {
-        throw InputError(input + ":" + std::to_string(lineNumber) + ": a rating row needs 18 ratings");
+        throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: a rating row needs 18 ratings").arg(QString::fromStdString(input)).arg(lineNumber).toStdString());
       }
       ++row;
     }
     if (header < kHeaderLineCount || row < kConceptCount) {
-      throw InputError(input + ": a description needs 9 header lines and 32 rating rows");
+      throw InputError(QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows").arg(QString::fromStdString(input)).toStdString());
     }
     WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)));
     return 0;

@@ -32,12 +32,12 @@ LoadedResult Load(const std::string& path, const std::string& key) {
 
 int RunCompareCommand(const Arguments& args) {
   if (args.positional.size() != 2) {
-    std::cerr << "polvec-cli: compare takes two data files, A and B\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "compare takes two data files, A and B").toStdString() << '\n';
     return 2;
   }
   const std::string format = args.value("--format", "text");
   if (format != "text" && format != "marked" && format != "rtf" && format != "html" && format != "json") {
-    std::cerr << "polvec-cli: unknown --format \"" << format << "\" (text, marked, rtf, html or json)\n";
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)").arg(QString::fromStdString(format)).toStdString() << '\n';
     return 2;
   }
   ChartRequest charts;

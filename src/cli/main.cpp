@@ -12,8 +12,9 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage:\n"
+// The command lines: the commands, options and placeholders read the same in
+// every language.
+const char* const kSynopsis =
     "  polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts]] [--output FILE]\n"
     "                      [--results DIR] [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale 1|2|3]]\n"
     "                      [--svg F.svg] [--pdf F.pdf]]\n"
@@ -23,37 +24,53 @@ const char* const kUsage =
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
     "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
     "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
-    "                      [--csv rfc|excel] [--no-xlsx]\n"
-    "\n"
-    "analyze and random run the Open and Random commands of the window: the report goes to\n"
-    "standard output (or --output), the distance file to the Results folder beside the program\n"
-    "(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
-    "LANG). The data file key comes from --key, else from polvec.ini beside the program, else\n"
-    "the default.\n"
-    "--format pdf writes the report on A4 landscape pages with a running header and page\n"
-    "numbers; --with-charts appends the three factor planes, one per page.\n"
-    "--chart also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3]) as the\n"
-    "window shows it, concept list hidden, and writes it as a GIF, PNG (at --scale times the\n"
-    "screen size), SVG or PDF picture; no display is needed for any output.\n"
-    "compare reports how result B differs from result A (a retest, or another person): the\n"
-    "concept means, the value ranks, the agreement, the distances and the movement of each\n"
-    "concept; --format json gives the same figures for scripts. No distance file is written.\n"
-    "With --chart it also draws the shift chart of that pair: A's points hollow, B's filled,\n"
-    "an arrow from A to B, labels for the five concepts that moved most.\n"
-    "write-cry makes a data file from a text description: nine header lines (date, code, full\n"
-    "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n"
-    "batch analyses every .cry file named or found in the folders (searched recursively) on N\n"
-    "threads (default: all cores) and writes into DIR each subject's distance file (and with\n"
-    "--rtf and --pdf its report, with --chart its chart), summary.csv with every subject's factor\n"
-    "scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with\n"
-    "--no-xlsx) and failures.txt with the files that could not be analysed. --csv excel writes\n"
-    "summary.csv as a spreadsheet opens it in the user's locale (byte-order mark, \";\" where the\n"
-    "decimal separator is \",\", the report's decimals); rfc, the default, is plain RFC 4180 with\n"
-    "full-stop numbers. Exit code 1 when any file failed.\n"
-    "--group-report also describes the whole group in group.rtf (and group.html with --html):\n"
-    "each concept's means over the subjects with their SD, the concepts ranked by the group's\n"
-    "F1 mean, and the subjects with the report's warning signs; group.json holds the same\n"
-    "figures for scripts.\n";
+    "                      [--csv rfc|excel] [--no-xlsx]\n";
+
+// What the commands do, a paragraph each, in the user's language.
+const char* const kDescription[] = {
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "analyze and random run the Open and Random commands of the window: the report goes to\n"
+                      "standard output (or --output), the distance file to the Results folder beside the program\n"
+                      "(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
+                      "LANG). The data file key comes from --key, else from polvec.ini beside the program, else\n"
+                      "the default.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "--format pdf writes the report on A4 landscape pages with a running header and page\n"
+                      "numbers; --with-charts appends the three factor planes, one per page.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "--chart also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3]) as the\n"
+                      "window shows it, concept list hidden, and writes it as a GIF, PNG (at --scale times the\n"
+                      "screen size), SVG or PDF picture; no display is needed for any output.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "compare reports how result B differs from result A (a retest, or another person): the\n"
+                      "concept means, the value ranks, the agreement, the distances and the movement of each\n"
+                      "concept; --format json gives the same figures for scripts. No distance file is written.\n"
+                      "With --chart it also draws the shift chart of that pair: A's points hollow, B's filled,\n"
+                      "an arrow from A to B, labels for the five concepts that moved most.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "write-cry makes a data file from a text description: nine header lines (date, code, full\n"
+                      "name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "batch analyses every .cry file named or found in the folders (searched recursively) on N\n"
+                      "threads (default: all cores) and writes into DIR each subject's distance file (and with\n"
+                      "--rtf and --pdf its report, with --chart its chart), summary.csv with every subject's factor\n"
+                      "scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with\n"
+                      "--no-xlsx) and failures.txt with the files that could not be analysed. --csv excel writes\n"
+                      "summary.csv as a spreadsheet opens it in the user's locale (byte-order mark, \";\" where the\n"
+                      "decimal separator is \",\", the report's decimals); rfc, the default, is plain RFC 4180 with\n"
+                      "full-stop numbers. Exit code 1 when any file failed.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "--group-report also describes the whole group in group.rtf (and group.html with --html):\n"
+                      "each concept's means over the subjects with their SD, the concepts ranked by the group's\n"
+                      "F1 mean, and the subjects with the report's warning signs; group.json holds the same\n"
+                      "figures for scripts.\n"),
+};
+
+std::string Usage() {
+  std::string text = QCoreApplication::translate("polvec-cli", "Usage:").toStdString() + "\n" + kSynopsis + "\n";
+  for (const char* paragraph : kDescription) text += QCoreApplication::translate("polvec-cli", paragraph).toStdString();
+  return text;
+}
 
 }  // namespace
 
@@ -61,7 +78,7 @@ int main(int argc, char** argv) {
   const auto app = polvec::cli::CreateApplication(argc, argv);
   polvec::InstallInterfaceLanguage(QCoreApplication::applicationDirPath());
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    std::cout << kUsage;
+    std::cout << Usage();
     return argc < 2 ? 2 : 0;
   }
   const std::string command = argv[1];
@@ -70,7 +87,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> flags = command == "batch" ? std::vector<std::string>{"--pdf"} : std::vector<std::string>{};
   const std::string error = polvec::cli::ParseArguments(argc, argv, 2, args, flags);
   if (!error.empty()) {
-    std::cerr << "polvec-cli: " << error << "\n" << kUsage;
+    std::cerr << "polvec-cli: " << error << "\n" << Usage();
     return 2;
   }
   if (command == "analyze") return polvec::cli::RunAnalyzeCommand(args);
@@ -78,6 +95,9 @@ int main(int argc, char** argv) {
   if (command == "compare") return polvec::cli::RunCompareCommand(args);
   if (command == "write-cry") return polvec::cli::RunWriteCryCommand(args);
   if (command == "batch") return polvec::cli::RunBatchCommand(args);
-  std::cerr << "polvec-cli: unknown command \"" << command << "\"\n" << kUsage;
+  std::cerr << "polvec-cli: "
+            << QCoreApplication::translate("polvec-cli", "unknown command \"%1\"").arg(QString::fromStdString(command)).toStdString()
+            << "\n"
+            << Usage();
   return 2;
 }

@@ -1,5 +1,6 @@
 #include "DataFile.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +102,16 @@ const std::string& DataFileText::line(size_t index) const {
   return index < Lines.size() ? Lines[index] : kEmpty;
 }
 
+namespace {
+
+std::string LineTooLong() {
+  return QCoreApplication::translate("DataFile", "a line is longer than %1 bytes: this is not a Polvec data file")
+      .arg(kMaxDataFileLineBytes)
+      .toStdString();
+}
+
+}  // namespace
+
 bool IsValidDataFileKey(std::string_view key) {
   if (key.size() != 6) return false;
   for (char c : key) {
@@ -113,9 +124,9 @@ void RequireValidDataFileKey(std::string_view key, std::string_view where) {
   if (IsValidDataFileKey(key)) return;
   std::string message(where);
   if (!message.empty()) message += ": ";
-  message += "the data file key must be six lowercase Latin letters, not \"";
-  message += key;
-  message += '"';
+  message += QCoreApplication::translate("DataFile", "the data file key must be six lowercase Latin letters, not \"%1\"")
+                 .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+                 .toStdString();
   throw InputError(message);
 }
 
@@ -124,8 +135,7 @@ DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key) {
   Unscrambler unscrambler(key);
   unscrambler.feed(bytes);
   if (unscrambler.lineTooLong()) {
-    throw InputError("a line is longer than " + std::to_string(kMaxDataFileLineBytes) +
-                     " bytes: this is not a Polvec data file");
+    throw InputError(LineTooLong());
   }
   return unscrambler.finish();
 }
@@ -146,8 +156,7 @@ DataFileText LoadDataFile(const std::string& path, std::string_view key) {
     if (!unscrambler.feed(std::string_view(buffer, n))) break;
   }
   if (unscrambler.lineTooLong()) {
-    throw FileError(path, "a line is longer than " + std::to_string(kMaxDataFileLineBytes) +
-                              " bytes: this is not a Polvec data file");
+    throw FileError(path, LineTooLong());
   }
   return unscrambler.finish();
 }
@@ -198,11 +207,12 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
   for (size_t i = 0; i < kHeaderLineCount; ++i) {
     const std::string& text = content.Header[i];
     if (text.find_first_of("\r\n") != std::string::npos) {
-      throw InputError("header line " + std::to_string(i) + " holds a line break");
+      throw InputError(QCoreApplication::translate("DataFile", "header line %1 holds a line break").arg(i).toStdString());
     }
     const std::string encoded = EncodeCp1251(text);
     if (encoded.find('?') != std::string::npos && text.find('?') == std::string::npos) {
-      throw InputError("header line " + std::to_string(i) + " holds a character outside Windows-1251");
+      throw InputError(
+          QCoreApplication::translate("DataFile", "header line %1 holds a character outside Windows-1251").arg(i).toStdString());
     }
     plain += encoded;
     plain += "\r\n";
@@ -210,7 +220,10 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
   for (int r = 1; r <= kConceptCount; ++r) {
     for (int k = 1; k <= kScaleCount; ++k) {
       const int v = content.Ratings.at(r, k);
-      if (v > 99) throw InputError("rating " + std::to_string(v) + " does not fit a two-character field");
+      if (v > 99) {
+        throw InputError(
+            QCoreApplication::translate("DataFile", "rating %1 does not fit a two-character field").arg(v).toStdString());
+      }
       plain += v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
       plain += static_cast<char>('0' + v % 10);
     }
@@ -222,8 +235,12 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
     if (s == '\0' || s == '\r' || s == '\n') {
       size_t line = 0;
       for (size_t j = 0; j < i; ++j) line += plain[j] == '\n';
-      throw InputError("line " + std::to_string(line) + " holds a character that the key \"" + std::string(key) +
-                       "\" scrambles to a line break or a zero byte; such a file cannot be read back");
+      throw InputError(QCoreApplication::translate("DataFile",
+                                                   "line %1 holds a character that the key \"%2\" scrambles to a line "
+                                                   "break or a zero byte; such a file cannot be read back")
+                           .arg(line)
+                           .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+                           .toStdString());
     }
     scrambled[i] = s;
   }

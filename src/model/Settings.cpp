@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include "DataFile.h"
@@ -12,7 +13,8 @@ std::string LoadDataFileKey(const std::filesystem::path& iniFile) {
   if (!std::filesystem::exists(iniFile, ec)) return std::string(kDefaultDataFileKey);
   QSettings settings(QString::fromStdString(iniFile.string()), QSettings::IniFormat);
   if (settings.status() != QSettings::NoError) {
-    throw FileError(iniFile.string(), "the settings file cannot be read");
+    throw FileError(iniFile.string(),
+                    QCoreApplication::translate("Settings", "the settings file cannot be read").toStdString());
   }
   const std::string key =
       settings.value("DataFile/Key", QString::fromUtf8(kDefaultDataFileKey.data(), kDefaultDataFileKey.size()))
