@@ -39,13 +39,6 @@ the semantic differential</source>
     </message>
 </context>
 <context>
-    <name>CommandFailure</name>
-    <message>
-        <source>out of memory</source>
-        <translation>недостаточно памяти</translation>
-    </message>
-</context>
-<context>
     <name>DataFile</name>
     <message>
         <source>a line is longer than %1 bytes: this is not a Polvec data file</source>
@@ -674,6 +667,10 @@ the semantic differential</source>
 </context>
 <context>
     <name>SystemError</name>
+    <message>
+        <source>out of memory</source>
+        <translation>недостаточно памяти</translation>
+    </message>
     <message>
         <source>Operation not permitted</source>
         <translation>Операция не разрешена</translation>

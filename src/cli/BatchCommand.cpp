@@ -19,6 +19,7 @@
 #include "FileError.h"
 #include "GroupReportFiles.h"
 #include "Settings.h"
+#include "SystemError.h"
 #include "UserLocale.h"
 
 namespace polvec::cli {

@@ -2,13 +2,13 @@
 // How a command's expected failures reach the user: every front (the window,
 // the command-line tool, the batch) catches them here and only words them.
 
-#include <QCoreApplication>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "FileError.h"
 #include "InputError.h"
+#include "SystemError.h"
 
 namespace polvec {
 
@@ -32,7 +32,7 @@ std::optional<CommandFailure> CatchCommandFailure(Body&& body) {
   } catch (const InputError& e) {
     return CommandFailure{{}, e.what()};
   } catch (const std::bad_alloc&) {
-    return CommandFailure{{}, QCoreApplication::translate("CommandFailure", "out of memory").toStdString(), true};
+    return CommandFailure{{}, OutOfMemoryText(), true};
   }
 }
 

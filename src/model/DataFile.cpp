@@ -27,8 +27,8 @@ class Unscrambler {
       if (done_) return false;
       if (pendingCr_) {
         pendingCr_ = false;
-        emit('\r');
-        emit('\n');
+        put('\r');
+        put('\n');
         if (c == '\n') continue;  // the CR LF pair itself
       }
       if (c == '\0') {
@@ -36,10 +36,10 @@ class Unscrambler {
       } else if (c == '\r') {
         pendingCr_ = true;
       } else if (c == '\n') {
-        emit('\r');
-        emit('\n');
+        put('\r');
+        put('\n');
       } else {
-        emit(c);
+        put(c);
       }
     }
     return !done_;
@@ -48,8 +48,8 @@ class Unscrambler {
   DataFileText finish() {
     if (pendingCr_ && !done_) {
       pendingCr_ = false;
-      emit('\r');
-      emit('\n');
+      put('\r');
+      put('\n');
     }
     return std::move(text_);
   }
@@ -57,7 +57,7 @@ class Unscrambler {
   bool lineTooLong() const { return tooLong_; }
 
  private:
-  void emit(char scrambled) {
+  void put(char scrambled) {
     if (done_) return;
     const char plain = static_cast<char>(scrambled ^ key_[position_ % key_.size()]);
     ++position_;

@@ -54,4 +54,6 @@ std::string SystemErrorText(int code) {
   return strerror_r(code, buffer, sizeof buffer);
 }
 
+std::string OutOfMemoryText() { return QCoreApplication::translate("SystemError", "out of memory").toStdString(); }
+
 }  // namespace polvec

@@ -11,4 +11,7 @@ namespace polvec {
 // any other code gets the C library's own text (strerror, under LC_MESSAGES).
 std::string SystemErrorText(int code);
 
+// "out of memory", in the interface's language: a failed allocation.
+std::string OutOfMemoryText();
+
 }  // namespace polvec
