@@ -135,7 +135,7 @@ the semantic differential</source>
     </message>
     <message>
         <source>Name</source>
-        <translation>Ф.И.О.</translation>
+        <translation>ФИО</translation>
     </message>
     <message>
         <source>Date</source>
@@ -198,7 +198,7 @@ the semantic differential</source>
     </message>
     <message>
         <source>Search by code or name</source>
-        <translation>Поиск по коду или Ф.И.О.</translation>
+        <translation>Поиск по коду или ФИО</translation>
     </message>
     <message>
         <source>Group %1</source>
