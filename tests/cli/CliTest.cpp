@@ -153,6 +153,45 @@ class CliTest : public QObject {
     QVERIFY(other.out.mid(other.out.indexOf('\n')) != first.out.mid(first.out.indexOf('\n')));
   }
 
+  // The same command in Russian and under LANG=C: the same exit code, the
+  // message in each language (help on standard output, errors on standard error).
+  void messagesInTheUsersLanguage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("russian");
+    QTest::addColumn<QString>("english");
+    QTemporaryDir* dir = &failuresFolder_;
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование:" << "Usage:";
+    QTest::newRow("no data file") << QStringList{"analyze", "--results", dir->path()} << 2
+                                  << "analyze принимает один файл данных" << "analyze takes one data file";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "неизвестная команда «frobnicate»"
+                                     << "unknown command \"frobnicate\"";
+    QTest::newRow("missing file") << QStringList{"analyze", dir->filePath("absent.cry"), "--results", dir->path()} << 1
+                                  << "absent.cry: Нет такого файла или каталога"
+                                  << "absent.cry: No such file or directory";
+    QTest::newRow("bad key") << QStringList{"analyze", kCases + "/realistic_1.cry", "--key", "QUIBOG", "--results",
+                                            dir->path()}
+                             << 1 << "ключ файла данных должен состоять из шести строчных латинских букв"
+                             << "the data file key must be six lowercase Latin letters";
+  }
+  void messagesInTheUsersLanguage() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, russian);
+    QFETCH(QString, english);
+    for (const char* lang : {"ru_RU.UTF-8", "C"}) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(name);
+      env.insert("LANG", lang);
+      const Result r = RunCli(args, env);
+      QCOMPARE(r.exitCode, exitCode);
+      const QString text = QString::fromUtf8(r.out + r.err);
+      const bool inRussian = lang[0] == 'r';
+      QVERIFY2(text.contains(inRussian ? russian : english), qPrintable(text));
+      QVERIFY2(!text.contains(inRussian ? english : russian), qPrintable(text));
+    }
+  }
+
   void failures_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("naming");
