@@ -30,9 +30,9 @@ void AppendTitle(ReportLines& report, const std::string& title, const std::strin
   report.AppendReportLine("");
 }
 
-std::string ConceptColumn(int c) {
+std::string ConceptColumn(size_t c) {
   std::string text = "  ";
-  AppendInt(text, c + 1, 2);
+  AppendInt(text, ConceptNumber(c), 2);
   return text + ". " + std::string(ConceptNames[c]);
 }
 
@@ -57,7 +57,7 @@ void AppendHeader(const SubjectInfo& a, const SubjectInfo& b, ReportLines& repor
       "человека). Все изменения считаются как B - A.");
   report.AppendReportLine("");
   report.AppendReportLine("   #051Перечень факторов (F)$");
-  for (int f = 0; f < kFactorCount; ++f) report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
+  for (size_t f = 0; f < kFactorCount; ++f) report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
 }
 
 void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
@@ -65,10 +65,10 @@ void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, Re
               "(B-A - изменение среднего; изменение на 1.0 и более в любую сторону выделено красным)");
   report.AppendReportLine("#051        F1                F2               F3$");
   report.AppendReportLine("#051    A     B    B-A      A    B  B-A      A    B  B-A  Понятия (объекты)$");
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     const ConceptComparison& cc = figures.Concepts[c];
     std::string row;
-    for (int f = 0; f < kFactorCount; ++f) {
+    for (size_t f = 0; f < kFactorCount; ++f) {
       const int precision = f == 0 ? 2 : 1;
       if (f == 0) {
         AppendFixed(row, cc.MeanA[f], 5, 2, sep);
@@ -89,13 +89,13 @@ void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, Re
 }
 
 void AppendRankChanges(const ComparisonFigures& figures, bool rose, ReportLines& report) {
-  std::vector<int> concepts;
-  for (int c = 0; c < kConceptCount; ++c) {
+  std::vector<size_t> concepts;
+  for (size_t c = 0; c < kConceptCount; ++c) {
     const int rise = figures.Concepts[c].rankRise();
     if (rose ? rise >= kNotableRankChange : -rise >= kNotableRankChange) concepts.push_back(c);
   }
   // The largest change first, equal changes in concept order.
-  std::stable_sort(concepts.begin(), concepts.end(), [&](int x, int y) {
+  std::stable_sort(concepts.begin(), concepts.end(), [&](size_t x, size_t y) {
     return std::abs(figures.Concepts[x].rankRise()) > std::abs(figures.Concepts[y].rankRise());
   });
   const std::string heading = rose ? "Поднялись в B на 5 рангов и более:" : "Опустились в B на 5 рангов и более:";
@@ -104,7 +104,7 @@ void AppendRankChanges(const ComparisonFigures& figures, bool rose, ReportLines&
     return;
   }
   report.AppendReportLine("#051" + heading + "$");
-  for (int c : concepts) {
+  for (size_t c : concepts) {
     const ConceptComparison& cc = figures.Concepts[c];
     report.AppendReportLine(ConceptColumn(c) + ": ранг " + std::to_string(cc.RankA) + " в A, " +
                             std::to_string(cc.RankB) + " в B");
@@ -116,7 +116,7 @@ void AppendRanks(const ComparisonFigures& figures, ReportLines& report) {
               "(Ранг 1 - наиболее привлекательное понятие; равные средние F1 имеют один ранг, как в сортировке "
               "отчета)");
   report.AppendReportLine("#051Ранг A  Ранг B  Сдвиг   Понятия (объекты)$");
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     const ConceptComparison& cc = figures.Concepts[c];
     const int rise = cc.rankRise();
     std::string row;
@@ -137,7 +137,7 @@ void AppendAgreement(const ComparisonFigures& figures, std::string_view sep, Rep
               "-1 - обратный порядок)");
   report.AppendReportLine("#051Фактор       Спирмен        Пирсон$");
   bool undefined = false;
-  for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t f = 0; f < kFactorCount; ++f) {
     undefined = undefined || !figures.Spearman[f] || !figures.Pearson[f];
     report.AppendReportLine("    F" + std::to_string(f + 1) + Correlation(figures.Spearman[f], 14, sep) +
                             Correlation(figures.Pearson[f], 14, sep) + "   " + std::string(FactorNames[f]));
@@ -164,13 +164,13 @@ void AppendMovement(const ComparisonFigures& figures, std::string_view sep, Repo
   AppendTitle(report, "Смещение понятий в пространстве трех нормированных факторов",
               "(Расстояние между положениями понятия в A и в B по нормированным F1, F2, F3, в единицах SD)");
   report.AppendReportLine("#051Смещение    Понятия (объекты)$");
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));
   }
   report.AppendReportLine("");
   report.AppendReportLine("#051Наиболее сместившиеся понятия:$");
-  for (int i = 0; i < kMostMovedCount; ++i) {
-    const int c = figures.MostMoved[i] - 1;
+  for (size_t i = 0; i < kMostMovedCount; ++i) {
+    const size_t c = ConceptIndex(figures.MostMoved[i]);
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));
   }
 }
@@ -191,7 +191,7 @@ void WriteSubject(JsonWriter& json, const char* name, const ComparedSubject& sid
 
 void WriteByFactor(JsonWriter& json, const char* name, const std::array<std::optional<double>, kFactorCount>& r) {
   json.key(name).beginObject(true);
-  for (int f = 0; f < kFactorCount; ++f) json.key("F" + std::to_string(f + 1)).value(r[f]);
+  for (size_t f = 0; f < kFactorCount; ++f) json.key("F" + std::to_string(f + 1)).value(r[f]);
   json.endObject();
 }
 
@@ -214,10 +214,10 @@ std::string ComparisonJson(const ComparedSubject& a, const ComparedSubject& b, c
   WriteSubject(json, "b", b);
   json.key("concepts").beginArray();
   static const char* const kMeanKeys[kFactorCount][2] = {{"f1_a", "f1_b"}, {"f2_a", "f2_b"}, {"f3_a", "f3_b"}};
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     const ConceptComparison& cc = figures.Concepts[c];
-    json.beginObject(true).key("concept").value(c + 1);
-    for (int f = 0; f < kFactorCount; ++f) {
+    json.beginObject(true).key("concept").value(ConceptNumber(c));
+    for (size_t f = 0; f < kFactorCount; ++f) {
       json.key(kMeanKeys[f][0]).value(cc.MeanA[f]);
       json.key(kMeanKeys[f][1]).value(cc.MeanB[f]);
     }

@@ -20,9 +20,9 @@ std::array<int, kConceptCount> DenseValueRanks(const AnalysisResults& results) {
   return ranks;
 }
 
-std::array<double, kConceptCount> MeansOf(const AnalysisResults& results, int factor) {
+std::array<double, kConceptCount> MeansOf(const AnalysisResults& results, size_t factor) {
   std::array<double, kConceptCount> means{};
-  for (int c = 0; c < kConceptCount; ++c) means[c] = results.FactorScores[c][factor].Mean;
+  for (size_t c = 0; c < kConceptCount; ++c) means[c] = results.FactorScores[c][factor].Mean;
   return means;
 }
 
@@ -33,8 +33,8 @@ ResultFigures ComputeResultFigures(const RatingMatrix& ratings) {
   ComputeFactorScores(ratings, figures.Results);
   ComputeNormalizedScores(figures.Results);
   BuildDistanceMatrix(figures.Results);
-  for (int c = 0; c < kConceptCount; ++c) {
-    for (int k = 1; k <= kScaleCount; ++k) figures.FactorSums[c][FactorOfScale(k)] += ratings.at(c + 1, k);
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    for (int k = 1; k <= kScaleCount; ++k) figures.FactorSums[c][FactorOfScale(k)] += ratings.at(ConceptNumber(c), k);
   }
   figures.ValueRank = DenseValueRanks(figures.Results);
   return figures;
@@ -43,8 +43,8 @@ ResultFigures ComputeResultFigures(const RatingMatrix& ratings) {
 std::array<double, kConceptPairCount> UpperTriangle(const DistanceMatrix& d) {
   std::array<double, kConceptPairCount> pairs{};
   size_t n = 0;
-  for (int i = 0; i < kConceptCount; ++i) {
-    for (int j = i + 1; j < kConceptCount; ++j) pairs[n++] = d[i][j];
+  for (size_t i = 0; i < kConceptCount; ++i) {
+    for (size_t j = i + 1; j < kConceptCount; ++j) pairs[n++] = d[i][j];
   }
   return pairs;
 }
@@ -54,13 +54,14 @@ ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b)
   const AnalysisResults& ra = a.Results;
   const AnalysisResults& rb = b.Results;
   std::array<double, kConceptCount> moved{};
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     ConceptComparison& cc = out.Concepts[c];
     double squares = 0;
-    for (int f = 0; f < kFactorCount; ++f) {
+    for (size_t f = 0; f < kFactorCount; ++f) {
       cc.MeanA[f] = ra.FactorScores[c][f].Mean;
       cc.MeanB[f] = rb.FactorScores[c][f].Mean;
-      cc.Difference[f] = static_cast<double>(static_cast<long double>(b.FactorSums[c][f] - a.FactorSums[c][f]) / 6.0L);
+      cc.Difference[f] = static_cast<double>(static_cast<long double>(b.FactorSums[c][f] - a.FactorSums[c][f]) /
+                                                 static_cast<long double>(kScalesPerFactor));
       const double shift = rb.NormalizedScores[c][f] - ra.NormalizedScores[c][f];
       squares += shift * shift;
     }
@@ -68,7 +69,7 @@ ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b)
     cc.RankA = a.ValueRank[c];
     cc.RankB = b.ValueRank[c];
   }
-  for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t f = 0; f < kFactorCount; ++f) {
     const std::array<double, kConceptCount> x = MeansOf(ra, f), y = MeansOf(rb, f);
     out.Spearman[f] = SpearmanCorrelation(x, y);
     out.Pearson[f] = PearsonCorrelation(x, y);
@@ -77,10 +78,10 @@ ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b)
   out.DistanceR = PearsonCorrelation(da, db);
   out.DistanceMad = MeanAbsoluteDifference(da, db);
 
-  std::array<int, kConceptCount> order{};
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return moved[x] > moved[y]; });
-  for (int i = 0; i < kMostMovedCount; ++i) out.MostMoved[i] = order[i] + 1;
+  std::array<size_t, kConceptCount> order{};
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return moved[x] > moved[y]; });
+  for (size_t i = 0; i < kMostMovedCount; ++i) out.MostMoved[i] = ConceptNumber(order[i]);
   return out;
 }
 
