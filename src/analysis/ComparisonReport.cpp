@@ -5,6 +5,7 @@
 
 #include "JsonWriter.h"
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 namespace {
@@ -19,15 +20,6 @@ std::string SignedFixed(double value, int width, int precision, std::string_view
 
 std::string Correlation(const std::optional<double>& r, int width, std::string_view sep) {
   return r ? FormatFixed(*r, width, 3, sep) : PadLeft(kUndefined, width);
-}
-
-void AppendTitle(ReportLines& report, const std::string& title, const std::string& explanation) {
-  report.AppendReportLine("");
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine("#051" + title + "$");
-  if (!explanation.empty()) report.AppendReportLine(explanation);
-  report.SetReportAlignment(Alignment::Left);
-  report.AppendReportLine("");
 }
 
 std::string ConceptColumn(size_t c) {
@@ -61,7 +53,7 @@ void AppendHeader(const SubjectInfo& a, const SubjectInfo& b, ReportLines& repor
 }
 
 void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
-  AppendTitle(report, "Средние оценки понятий по факторам в A и в B",
+  AppendSectionTitle(report, "Средние оценки понятий по факторам в A и в B",
               "(B-A - изменение среднего; изменение на 1.0 и более в любую сторону выделено красным)");
   report.AppendReportLine("#051        F1                F2               F3$");
   report.AppendReportLine("#051    A     B    B-A      A    B  B-A      A    B  B-A  Понятия (объекты)$");
@@ -112,7 +104,7 @@ void AppendRankChanges(const ComparisonFigures& figures, bool rose, ReportLines&
 }
 
 void AppendRanks(const ComparisonFigures& figures, ReportLines& report) {
-  AppendTitle(report, "Ранги понятий по фактору \"Ценность\" (F1) в A и в B",
+  AppendSectionTitle(report, "Ранги понятий по фактору \"Ценность\" (F1) в A и в B",
               "(Ранг 1 - наиболее привлекательное понятие; равные средние F1 имеют один ранг, как в сортировке "
               "отчета)");
   report.AppendReportLine("#051Ранг A  Ранг B  Сдвиг   Понятия (объекты)$");
@@ -132,7 +124,7 @@ void AppendRanks(const ComparisonFigures& figures, ReportLines& report) {
 }
 
 void AppendAgreement(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
-  AppendTitle(report, "Согласованность оценок понятий в A и в B",
+  AppendSectionTitle(report, "Согласованность оценок понятий в A и в B",
               "(Корреляции 32 средних оценок понятий по каждому фактору: 1 - полное согласие, 0 - связи нет, "
               "-1 - обратный порядок)");
   report.AppendReportLine("#051Фактор       Спирмен        Пирсон$");
@@ -151,7 +143,7 @@ void AppendAgreement(const ComparisonFigures& figures, std::string_view sep, Rep
 }
 
 void AppendStructure(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
-  AppendTitle(report, "Сходство структуры отношений",
+  AppendSectionTitle(report, "Сходство структуры отношений",
               "(Нормированные расстояния D между всеми 496 парами понятий в A и в B)");
   report.AppendReportLine("Корреляция расстояний D (Пирсон):  " + Correlation(figures.DistanceR, 6, sep));
   report.AppendReportLine("Среднее абсолютное различие D:      " + FormatFixed(figures.DistanceMad, 5, 2, sep));
@@ -161,7 +153,7 @@ void AppendStructure(const ComparisonFigures& figures, std::string_view sep, Rep
 }
 
 void AppendMovement(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
-  AppendTitle(report, "Смещение понятий в пространстве трех нормированных факторов",
+  AppendSectionTitle(report, "Смещение понятий в пространстве трех нормированных факторов",
               "(Расстояние между положениями понятия в A и в B по нормированным F1, F2, F3, в единицах SD)");
   report.AppendReportLine("#051Смещение    Понятия (объекты)$");
   for (size_t c = 0; c < kConceptCount; ++c) {

@@ -2,6 +2,7 @@
 
 #include "JsonWriter.h"
 #include "NumberFormat.h"
+#include "ReportShapes.h"
 
 namespace polvec {
 namespace {
@@ -27,15 +28,6 @@ const SignText kSigns[kGroupSignCount] = {
     {"ratings_outside", "#051Оценки вне шкалы 1..7$ (файл не Polvec или неверный ключ)"},
 };
 
-void AppendTitle(ReportLines& report, const std::string& title, const std::string& explanation) {
-  report.AppendReportLine("");
-  report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine("#051" + title + "$");
-  if (!explanation.empty()) report.AppendReportLine(explanation);
-  report.SetReportAlignment(Alignment::Left);
-  report.AppendReportLine("");
-}
-
 void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
   report.AppendReportLine("#051Описание группы испытуемых$");
@@ -58,7 +50,7 @@ void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLine
 }
 
 void AppendConceptTable(const GroupDescription& group, std::string_view sep, ReportLines& report) {
-  AppendTitle(report, "Средние оценки понятий по группе",
+  AppendSectionTitle(report, "Средние оценки понятий по группе",
               "(Среднее по испытуемым средних оценок понятия по фактору; SD - стандартное отклонение по "
               "испытуемым, n-1)");
   report.AppendReportLine("#051      F1            F2            F3$");
@@ -75,7 +67,7 @@ void AppendConceptTable(const GroupDescription& group, std::string_view sep, Rep
 }
 
 void AppendRanking(const GroupDescription& group, std::string_view sep, ReportLines& report) {
-  AppendTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) по группе",
+  AppendSectionTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) по группе",
               "(От наиболее к наименее привлекательным для группы понятиям; равные средние F1 имеют один ранг)");
   report.AppendReportLine("           #051 F1        F2        F3 $");
   report.AppendReportLine(" #051N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)$");
@@ -119,7 +111,7 @@ void AppendCodes(const std::vector<std::string>& codes, ReportLines& report) {
 }
 
 void AppendScreening(const GroupDescription& group, ReportLines& report) {
-  AppendTitle(report, "Испытуемые с признаками, отмеченными в их отчетах",
+  AppendSectionTitle(report, "Испытуемые с признаками, отмеченными в их отчетах",
               "(Признаки и пороги те же, что в отчете по испытуемому; для каждого - число испытуемых и их коды)");
   for (size_t s = 0; s < kGroupSignCount; ++s) {
     const std::vector<std::string>& codes = group.Signs[s];

@@ -24,6 +24,16 @@ void AppendTitle(ReportLines& report, std::string_view title, std::initializer_l
   report.SetReportAlignment(Alignment::Left);
 }
 
+void AppendSectionTitle(ReportLines& report, std::string_view title, std::string_view explanation) {
+  report.AppendReportLine("");
+  if (explanation.empty()) {
+    AppendTitle(report, title);
+  } else {
+    AppendTitle(report, title, {explanation});
+  }
+  report.AppendReportLine("");
+}
+
 void AppendHeading(ReportLines& report, std::string_view text) { report.AppendReportLine("   " + Bold(text)); }
 
 std::string Note(std::string_view condition, std::string_view text) {

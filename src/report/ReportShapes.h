@@ -22,6 +22,9 @@ std::string Highlighted(std::string_view text);
 // A centred bold title and the centred plain lines below it; the alignment is
 // left again afterwards.
 void AppendTitle(ReportLines& report, std::string_view title, std::initializer_list<std::string_view> below = {});
+// A section's opening: an empty line, the centred bold title and its centred
+// explanation (when there is one), another empty line.
+void AppendSectionTitle(ReportLines& report, std::string_view title, std::string_view explanation = {});
 // "   #051text$": a heading at the left margin.
 void AppendHeading(ReportLines& report, std::string_view text);
 // "  #051condition$text": a note led by the condition it follows from.
