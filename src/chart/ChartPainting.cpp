@@ -173,6 +173,20 @@ QRect PlaceChartLabel(const QSize& size, const QString& text, QPoint centre, con
   return best;
 }
 
+void PaintChartLabels(QPainter& painter, const std::vector<QRect>& boxes,
+                      const std::array<ChartPoint, kConceptCount>& points) {
+  for (size_t p = 0; p < boxes.size() && p < points.size(); ++p) {
+    if (!boxes[p].isEmpty()) PaintChartLabel(painter, boxes[p], points[p].Label);
+  }
+}
+
+QImage ChartImage(const QSize& size, const std::function<void(QPainter& painter)>& paint) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  paint(painter);
+  return image;
+}
+
 void PaintChartLabel(QPainter& painter, const QRect& box, const QString& text) {
   painter.setFont(ChartLabelFont());
   painter.fillRect(box, kMarkBackground);

@@ -5,13 +5,17 @@
 // chart are both painted from these.
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
+
+#include "FactorChart.h"
 
 namespace polvec {
 
@@ -48,5 +52,11 @@ QFont ChartLabelFont();
 QRect PlaceChartLabel(const QSize& size, const QString& text, QPoint centre, const std::vector<QRectF>& points,
                       const std::vector<QRect>& placed);
 void PaintChartLabel(QPainter& painter, const QRect& box, const QString& text);
+// The label of every point whose box is not empty (box p for point p).
+void PaintChartLabels(QPainter& painter, const std::vector<QRect>& boxes,
+                      const std::array<ChartPoint, kConceptCount>& points);
+
+// A picture of `size` on which `paint` draws the whole chart.
+QImage ChartImage(const QSize& size, const std::function<void(QPainter& painter)>& paint);
 
 }  // namespace polvec

@@ -46,18 +46,13 @@ ChartGeometry PaintFactorChart(QPainter& painter, const QSize& size, const Facto
     const QRect square = geometry.PointRects[p].toRect().adjusted(0, 0, 1, 1);
     painter.fillRect(square, QColor::fromRgb(points[p].Color));
   }
-  for (size_t p = 0; p < geometry.MarkRects.size(); ++p) {
-    if (!geometry.MarkRects[p].isEmpty()) PaintChartLabel(painter, geometry.MarkRects[p], points[p].Label);
-  }
+  PaintChartLabels(painter, geometry.MarkRects, points);
   painter.restore();
   return geometry;
 }
 
 QImage RenderFactorChart(const FactorChart& chart, const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  QPainter painter(&image);
-  PaintFactorChart(painter, size, chart);
-  return image;
+  return ChartImage(size, [&](QPainter& painter) { PaintFactorChart(painter, size, chart); });
 }
 
 }  // namespace polvec

@@ -94,19 +94,14 @@ ChartGeometry PaintShiftChart(QPainter& painter, const QSize& size, const ShiftC
       painter.drawRect(PointRect(a).toRect());
     }
     for (const QRectF& rect : geometry.PointRects) painter.fillRect(rect.toRect().adjusted(0, 0, 1, 1), kPointColor);
-    for (size_t p = 0; p < geometry.MarkRects.size(); ++p) {
-      if (!geometry.MarkRects[p].isEmpty()) PaintChartLabel(painter, geometry.MarkRects[p], points[p].Label);
-    }
+    PaintChartLabels(painter, geometry.MarkRects, points);
   }
   painter.restore();
   return geometry;
 }
 
 QImage RenderShiftChart(const ShiftChart& chart, const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  QPainter painter(&image);
-  PaintShiftChart(painter, size, chart);
-  return image;
+  return ChartImage(size, [&](QPainter& painter) { PaintShiftChart(painter, size, chart); });
 }
 
 }  // namespace polvec
