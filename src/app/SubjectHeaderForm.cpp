@@ -84,7 +84,7 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   form->addRow(tr("Full &name:"), fields_[2]);
   form->addRow(tr("&Date:"), fields_[0]);
   for (int pair = 0; pair < 3; ++pair) {
-    const int line = 3 + 2 * pair;
+    const auto line = static_cast<size_t>(3 + 2 * pair);
     fields_[line] = addField(pair == 0 ? "label1" : pair == 1 ? "label2" : "label3", initial[line]);
     fields_[line + 1] = addField(pair == 0 ? "value1" : pair == 1 ? "value2" : "value3", initial[line + 1]);
     auto* row = new QHBoxLayout;
@@ -159,7 +159,7 @@ void SubjectHeaderForm::codeChanged() {
 
 HeaderTexts SubjectHeaderForm::header() const {
   HeaderTexts header;
-  for (int i = 0; i < polvec::kHeaderLineCount; ++i) header[static_cast<size_t>(i)] = fields_[i]->text().toStdString();
+  for (size_t i = 0; i < polvec::kHeaderLineCount; ++i) header[i] = fields_[i]->text().toStdString();
   return header;
 }
 
@@ -174,14 +174,14 @@ void SubjectHeaderForm::accept() {
   // zero byte, which no reader could take back: find the field before saving
   // twenty minutes of answers in a file that cannot be written.
   polvec::DataFileContent content;
-  for (int line = 0; line < polvec::kHeaderLineCount; ++line) {
-    content.Header[static_cast<size_t>(line)] = fields_[line]->text().toStdString();
+  for (size_t line = 0; line < polvec::kHeaderLineCount; ++line) {
+    content.Header[line] = fields_[line]->text().toStdString();
     try {
       polvec::BuildDataFileBytes(content, key_);
     } catch (const polvec::InputError&) {
       showMessage(tr("%1: this text cannot be stored with the data file key \"%2\" (a character at this place "
                      "would read back as a line break or end the file). Change a letter or add a blank.")
-                      .arg(FieldName(line), QString::fromStdString(key_)));
+                      .arg(FieldName(static_cast<int>(line)), QString::fromStdString(key_)));
       fields_[line]->setFocus();
       return;
     }
