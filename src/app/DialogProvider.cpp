@@ -1,5 +1,6 @@
 #include "DialogProvider.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -38,4 +39,10 @@ QString DialogProvider::getExistingDirectory(QWidget*, const FileDialogRequest&)
 
 QString QtDialogProvider::getExistingDirectory(QWidget* parent, const FileDialogRequest& request) {
   return QFileDialog::getExistingDirectory(parent, request.title, request.folder);
+}
+
+QString FailureMessage(const polvec::CommandFailure& failure) {
+  if (failure.OutOfMemory) return QCoreApplication::translate("MainWindow", "Out of memory");
+  const QString reason = QString::fromStdString(failure.Reason);
+  return failure.Path.empty() ? reason : QString::fromStdString(failure.Path) + QStringLiteral("\n\n") + reason;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "CommandFailure.h"
+
 class QPrinter;
 class QWidget;
 
@@ -80,3 +82,7 @@ class QtDialogProvider : public DialogProvider {
 
 // The first of the filters separated by ";;".
 QString FirstFilter(const QString& filters);
+
+// A failed command as its error box says it: the file on a line of its own and
+// the reason below it, or the reason alone.
+QString FailureMessage(const polvec::CommandFailure& failure);

@@ -1,5 +1,6 @@
 #include "DraftKeeper.h"
 
+#include "DialogProvider.h"
 #include "FileError.h"
 
 namespace {
@@ -31,7 +32,7 @@ void DraftKeeper::writeNow() {
   } catch (const polvec::FileError& e) {
     if (!failed_) {
       failed_ = true;
-      emit writeFailed(QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
+      emit writeFailed(FailureMessage({e.path(), e.reason()}));
     }
   }
 }

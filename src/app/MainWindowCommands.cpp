@@ -49,13 +49,6 @@ QTextOption::WrapMode ReportWrapMode(const polvec::FormattedReport& report) {
   return QTextOption::WordWrap;
 }
 
-// The file on a line of its own, the reason below it.
-QString FailureMessage(const polvec::CommandFailure& failure) {
-  if (failure.OutOfMemory) return QCoreApplication::translate("MainWindow", "Out of memory");
-  const QString reason = QString::fromStdString(failure.Reason);
-  return failure.Path.empty() ? reason : QString::fromStdString(failure.Path) + QStringLiteral("\n\n") + reason;
-}
-
 }  // namespace
 
 template <typename Body>

@@ -228,8 +228,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   try {
     polvec::WriteFileAtomically(FsPath(path), bytes);
   } catch (const polvec::FileError& e) {
-    dialogs_->showError(parent,
-                        QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
+    dialogs_->showError(parent, FailureMessage({e.path(), e.reason()}));
     return false;
   }
   // The file is safe now; an analysis that fails still says so through Open.
@@ -250,7 +249,6 @@ void SubjectCollection::saveBlankForm() {
     const QByteArray pdf = BlankFormPdf();
     polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
   } catch (const polvec::FileError& e) {
-    dialogs_->showError(window_,
-                        QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
+    dialogs_->showError(window_, FailureMessage({e.path(), e.reason()}));
   }
 }
