@@ -169,12 +169,12 @@ void AppendMovement(const ComparisonFigures& figures, std::string_view sep, Repo
 
 void WriteSubject(JsonWriter& json, const char* name, const ComparedSubject& side) {
   json.key(name).beginObject(true);
-  json.key("code").value(side.subject.Code);
-  json.key("name").value(side.subject.FullName);
-  json.key("date").value(side.subject.TestDate);
+  json.key("code").value(side.Subject.Code);
+  json.key("name").value(side.Subject.FullName);
+  json.key("date").value(side.Subject.TestDate);
   json.key("file");
-  if (side.file) {
-    json.value(*side.file);
+  if (side.File) {
+    json.value(*side.File);
   } else {
     json.null();
   }

@@ -19,8 +19,8 @@ void AppendComparisonReport(const SubjectInfo& a, const SubjectInfo& b, const Co
 // One side of the comparison as the JSON names it; `file` is empty for ratings
 // that came from no file (the Random command).
 struct ComparedSubject {
-  const SubjectInfo& subject;
-  std::optional<std::string> file;
+  const SubjectInfo& Subject;
+  std::optional<std::string> File;
 };
 std::string ComparisonJson(const ComparedSubject& a, const ComparedSubject& b, const ComparisonFigures& figures);
 

@@ -22,7 +22,7 @@ namespace polvec {
 namespace {
 
 constexpr double kMarginMillimetres = 15;
-const QColor kRunningTextColour(64, 64, 64);
+const QColor kRunningTextColor(64, 64, 64);
 
 constexpr int kLayoutResolution = 4800;
 
@@ -45,7 +45,7 @@ struct PageFrame {
 void PaintHeader(QPainter& painter, const PageFrame& frame, const PrintedReport& printed) {
   painter.save();
   painter.setFont(RunningFont());
-  painter.setPen(kRunningTextColour);
+  painter.setPen(kRunningTextColor);
   const QFontMetricsF metrics(painter.font());
   const double rightWidth = metrics.horizontalAdvance(printed.headerRight);
   const double gap = metrics.averageCharWidth() * 2;
@@ -61,7 +61,7 @@ void PaintHeader(QPainter& painter, const PageFrame& frame, const PrintedReport&
 void PaintFooter(QPainter& painter, const PageFrame& frame, int page, int pageCount) {
   painter.save();
   painter.setFont(RunningFont());
-  painter.setPen(kRunningTextColour);
+  painter.setPen(kRunningTextColor);
   painter.drawText(QRectF(0, frame.footerTop, frame.width, frame.lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
                    PageFooterText(page, pageCount));
   painter.restore();
