@@ -13,7 +13,7 @@ std::string Figure(const std::optional<double>& value, int width, int precision,
 }
 
 std::string ConceptColumn(int conceptNo) {
-  return FormatInt(conceptNo, 2) + ". " + std::string(ConceptNames[static_cast<size_t>(conceptNo - 1)]);
+  return FormatInt(conceptNo, 2) + ". " + std::string(ConceptNames[ConceptIndex(conceptNo)]);
 }
 
 struct SignText {
@@ -55,14 +55,14 @@ void AppendConceptTable(const GroupDescription& group, std::string_view sep, Rep
               "испытуемым, n-1)");
   report.AppendReportLine("#051      F1            F2            F3$");
   report.AppendReportLine("#051 Mean    SD    Mean    SD    Mean    SD    Понятия (объекты)$");
-  for (int c = 0; c < kConceptCount; ++c) {
-    const GroupConcept& gc = group.Concepts[static_cast<size_t>(c)];
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    const GroupConcept& gc = group.Concepts[c];
     std::string row;
     for (size_t f = 0; f < kFactorCount; ++f) {
       if (f > 0) row += "  ";
       row += Figure(gc.Mean[f], 5, 2, sep) + Figure(gc.SD[f], 6, 2, sep);
     }
-    report.AppendReportLine(row + "    " + ConceptColumn(c + 1));
+    report.AppendReportLine(row + "    " + ConceptColumn(ConceptNumber(c)));
   }
 }
 
@@ -75,7 +75,7 @@ void AppendRanking(const GroupDescription& group, std::string_view sep, ReportLi
   std::string previous;
   for (size_t i = 0; i < group.Ranking.size(); ++i) {
     const int conceptNo = group.Ranking[i];
-    const GroupConcept& gc = group.Concepts[static_cast<size_t>(conceptNo - 1)];
+    const GroupConcept& gc = group.Concepts[ConceptIndex(conceptNo)];
     const std::string meanF1 = Figure(gc.Mean[0], 5, 2, sep);
     if (i == 0 || meanF1 != previous) ++rank;
     previous = meanF1;
@@ -137,9 +137,9 @@ std::string GroupJson(const GroupDescription& group) {
   json.key("failed").value(static_cast<long long>(group.Failed));
   json.key("concepts").beginArray();
   static const char* const kKeys[kFactorCount][2] = {{"mean_f1", "sd_f1"}, {"mean_f2", "sd_f2"}, {"mean_f3", "sd_f3"}};
-  for (int c = 0; c < kConceptCount; ++c) {
-    const GroupConcept& gc = group.Concepts[static_cast<size_t>(c)];
-    json.beginObject(true).key("concept").value(c + 1);
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    const GroupConcept& gc = group.Concepts[c];
+    json.beginObject(true).key("concept").value(ConceptNumber(c));
     for (size_t f = 0; f < kFactorCount; ++f) json.key(kKeys[f][0]).value(gc.Mean[f]).key(kKeys[f][1]).value(gc.SD[f]);
     json.endObject();
   }

@@ -16,7 +16,7 @@ namespace {
 // Each concept's rank in the report's value ranking.
 std::array<int, kConceptCount> DenseValueRanks(const AnalysisResults& results) {
   std::array<int, kConceptCount> ranks{};
-  for (const ValueRank& r : RankConceptsByValue(results, ".").ByMean) ranks[static_cast<size_t>(r.ConceptNo - 1)] = r.Rank;
+  for (const ValueRank& r : RankConceptsByValue(results, ".").ByMean) ranks[ConceptIndex(r.ConceptNo)] = r.Rank;
   return ranks;
 }
 

@@ -64,7 +64,7 @@ void DrawConceptPage(QPainter& painter, const QRectF& page, int conceptNo) {
   painter.setFont(f);
   const double titleTop = page.top() + page.height() * 0.05;
   painter.drawText(QRectF(page.left(), titleTop, page.width(), page.height() * 0.07), Qt::AlignCenter,
-                   QString::fromUtf8(polvec::ConceptNames[static_cast<size_t>(conceptNo - 1)]));
+                   QString::fromUtf8(polvec::ConceptNames[polvec::ConceptIndex(conceptNo)]));
 
   const double top = titleTop + page.height() * 0.09;
   const double rowHeight = (page.bottom() - top) / polvec::kScaleCount;

@@ -120,7 +120,7 @@ void OnScreenTest::showPage(int page) {
     return;
   }
   const int conceptNo = conceptOnPage(draft_.Page);
-  conceptName_->setText(QString::fromUtf8(polvec::ConceptNames[static_cast<size_t>(conceptNo - 1)]));
+  conceptName_->setText(QString::fromUtf8(polvec::ConceptNames[polvec::ConceptIndex(conceptNo)]));
   counter_->setText(tr("%1 / %2").arg(draft_.Page).arg(polvec::kConceptCount));
   progress_->setValue(draft_.Page - 1);
   ScaleSheet::Positions positions{};

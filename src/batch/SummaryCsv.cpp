@@ -86,7 +86,7 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
 
   for (size_t c = 0; c < kConceptCount; ++c) {
     out += who;
-    AppendInteger(out, c + 1);
+    AppendInteger(out, ConceptNumber(c));
     out += sep;
     AppendCsvField(out, ConceptNames[c], sep);
     for (const FactorScore& score : results.FactorScores[c]) {

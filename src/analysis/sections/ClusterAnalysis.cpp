@@ -171,7 +171,7 @@ void AppendClusterSection(const AnalysisResults& results, std::string_view sep, 
     row += "  ";
     AppendInt(row, r.ConceptNo, 2);
     row += ". ";
-    AppendPadLeft(row, ConceptNames[static_cast<size_t>(r.ConceptNo - 1)], 25);
+    AppendPadLeft(row, ConceptNames[ConceptIndex(r.ConceptNo)], 25);
     const int u = r.N;
     if (u <= static_cast<int>(counted.size())) {
       const Counted& c = counted[static_cast<size_t>(u - 1)];
@@ -184,7 +184,7 @@ void AppendClusterSection(const AnalysisResults& results, std::string_view sep, 
       row += "  ";
       AppendInt(row, c.ConceptNo, 2);
       row += ". ";
-      AppendPadLeft(row, ConceptNames[static_cast<size_t>(c.ConceptNo - 1)], 25);
+      AppendPadLeft(row, ConceptNames[ConceptIndex(c.ConceptNo)], 25);
     }
     report.AppendReportLine(std::move(row));
   }

@@ -30,7 +30,7 @@ void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) 
     std::array<long, kFactorCount> s{};
     std::array<long, kFactorCount> q{};
     for (int k = 1; k <= kScaleCount; ++k) {
-      const long v = ratings.at(c + 1, k);
+      const long v = ratings.at(ConceptNumber(c), k);
       s[FactorOfScale(k)] += v;
       q[FactorOfScale(k)] += v * v;
     }

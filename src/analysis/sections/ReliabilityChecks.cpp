@@ -54,7 +54,7 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   for (size_t c = 0; c < kConceptCount; ++c) {
     for (int v = 1; v <= 7; ++v) {
       bool allEqual = true;
-      for (int k = 1; k <= kScaleCount && allEqual; ++k) allEqual = ratings.at(c + 1, k) == v;
+      for (int k = 1; k <= kScaleCount && allEqual; ++k) allEqual = ratings.at(ConceptNumber(c), k) == v;
       if (allEqual) {
         report.AppendReportLine("Недостоверность оценок (все = " + std::to_string(v) + ") понятия [" +
                                 std::string(ConceptNames[c]) + "]");

@@ -58,7 +58,7 @@ void Rank(std::array<Keyed, kConceptCount>& keyed, const std::array<std::string,
     const Keyed& k = keyed[static_cast<size_t>(kConceptCount - n)];
     ValueRank& row = out[static_cast<size_t>(n - 1)];
     row.ConceptNo = k.conceptNo;
-    row.MeanKey = means[static_cast<size_t>(k.conceptNo - 1)];
+    row.MeanKey = means[ConceptIndex(k.conceptNo)];
     row.N = n;
     if (n == 1 || row.MeanKey != out[static_cast<size_t>(n - 2)].MeanKey) ++rank;
     row.Rank = rank;
@@ -110,11 +110,11 @@ void AppendValueRanking(const AnalysisResults& results, std::string_view sep, Re
     AppendInt(row, r.N, 2);
     AppendInt(row, r.Rank, 5);
     row += r.MeanKey;
-    AppendProfileTail(row, results.FactorScores[static_cast<size_t>(r.ConceptNo - 1)], sep);
+    AppendProfileTail(row, results.FactorScores[ConceptIndex(r.ConceptNo)], sep);
     row += "  ";
     AppendInt(row, r.ConceptNo, 2);
     row += ". ";
-    row += ConceptNames[static_cast<size_t>(r.ConceptNo - 1)];
+    row += ConceptNames[ConceptIndex(r.ConceptNo)];
     report.AppendReportLine(std::move(row));
   }
 
