@@ -1,6 +1,7 @@
-// A data file of arbitrary bytes through everything it reaches: unscramble, fill the subject and
-// the ratings, run every section, the markup pass and every writer. Texts from
-// the file must reach the report and the distance file exactly as they stand.
+// The loader on arbitrary bytes: unscramble, the subject's texts and the rating
+// fields, the report's header lines and the distance file's bytes. Texts from the
+// file must reach the header and the distance file exactly as they stand. The
+// sections after the header are fuzzed by fuzz_analysis and fuzz_report.
 
 #include <cstdint>
 #include <string>
@@ -10,10 +11,9 @@
 #include "DataFile.h"
 #include "DistanceFile.h"
 #include "OutputFileNames.h"
-#include "FileError.h"
 #include "InputError.h"
 #include "FuzzChecks.h"
-#include "ReportWriters.h"
+#include "ReportMarkup.h"
 
 using namespace polvec;
 
@@ -27,15 +27,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   POLVEC_FUZZ_CHECK(file.Lines.size() <= static_cast<size_t>(kDataFileLineCount), "at most 41 lines");
 
-  AnalysisSettings settings;  // no Results folder: nothing is written
-  settings.DecimalSeparator = size % 2 ? "," : ".";
-  SubjectAnalysis analysis;
-  AnalyzeDataFile(file, settings, analysis);
+  SubjectInfo s;
+  RatingMatrix ratings;
+  ApplyDataFile(file, s, ratings);
+  for (int r = 1; r <= kConceptCount; ++r) {
+    const std::string& row = file.line(static_cast<size_t>(8 + r));
+    for (int k = 1; k <= kScaleCount; ++k) {
+      // A field wholly of decimal digits is its number.
+      const size_t start = static_cast<size_t>(2 * k - 2);
+      if (start + 2 > row.size()) {
+        POLVEC_FUZZ_CHECK(start < row.size() || ratings.at(r, k) == 0, "a missing field is 0");
+        continue;
+      }
+      const char a = row[start];
+      const char b = row[start + 1];
+      if ((a == ' ' || (a >= '0' && a <= '9')) && b >= '0' && b <= '9') {
+        POLVEC_FUZZ_CHECK(ratings.at(r, k) == (a == ' ' ? 0 : a - '0') * 10 + (b - '0'), "a decimal field is its number");
+      }
+    }
+  }
 
-  const FormattedReport& report = analysis.Formatted;
-  POLVEC_FUZZ_CHECK(report.paragraphs.size() == analysis.Report.lines().size(), "one paragraph per line");
-  POLVEC_FUZZ_CHECK(report.paragraphs.size() > 5, "the header and the sections are there");
-  const SubjectInfo& s = analysis.Subject;
+  ReportLines lines;
+  AppendOpenHeader(s, lines);
+  const FormattedReport report = ApplyReportMarkup(lines);
+  POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
   // A "#" or "$" in the subject's texts is text: the header shows them whole.
   POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() ==
                         "Код: " + s.Code + "  ФИО: " + s.FullName + "  Дата теста: " + s.TestDate,
@@ -48,18 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     POLVEC_FUZZ_CHECK(line.size() >= value.size() && line.compare(line.size() - value.size(), value.size(), value) == 0,
                       "a header value ends its line");
   }
-  // The report's own lines carry no subject text, and every one of their marks is closed.
-  for (size_t i = 5; i < report.paragraphs.size(); ++i) {
-    const std::string text = report.paragraphs[i].plainText();
-    POLVEC_FUZZ_CHECK(text.find_first_of("#$") == std::string::npos, "no mark left in the report's own lines");
-  }
   fuzz::CheckRuns(report);
-  fuzz::CheckRtf(WriteRtfReport(report), report.paragraphs.size());
-  fuzz::CheckHtml(WriteHtmlReport(report), report.paragraphs.size());
-  (void)WriteMarkedReport(analysis.Report);
-  (void)WritePlainReport(report);
 
   // The distance file copies the nine header lines byte for byte.
+  SubjectAnalysis analysis;  // the header lines alone; the matrix is fuzz_analysis's
+  analysis.Subject = s;
   const std::string distances = BuildDistanceFileBytes(analysis);
   std::string header;
   for (int i = 0; i < kHeaderLineCount; ++i) header += file.line(static_cast<size_t>(i)) + "\r\n";
@@ -67,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = DistanceFileName(SafeFileStem(s.Code));
   POLVEC_FUZZ_CHECK(name.find('/') == std::string::npos && name.find('\0') == std::string::npos,
                     "the distance file stays in its folder");
+  POLVEC_FUZZ_CHECK(!name.empty() && name[0] != '.', "the distance file is not hidden");
   return 0;
 }

@@ -1,5 +1,7 @@
 # The fuzz targets: name, source, and the seed corpus in corpus/<name>.
-set(POLVEC_FUZZ_TARGETS data_file report_writers)
+set(POLVEC_FUZZ_TARGETS data_file analysis report report_writers)
 set(POLVEC_FUZZ_SOURCE_data_file ${CMAKE_CURRENT_LIST_DIR}/FuzzDataFile.cpp)
+set(POLVEC_FUZZ_SOURCE_analysis ${CMAKE_CURRENT_LIST_DIR}/FuzzAnalysis.cpp)
+set(POLVEC_FUZZ_SOURCE_report ${CMAKE_CURRENT_LIST_DIR}/FuzzReport.cpp)
 set(POLVEC_FUZZ_SOURCE_report_writers ${CMAKE_CURRENT_LIST_DIR}/FuzzReportWriters.cpp)
 set(POLVEC_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
