@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 #include "Cp1251.h"
+#include "FileError.h"
+#include "FileIdentity.h"
 #include "NumberFormat.h"
 #include "OutputFileNames.h"
 
@@ -44,8 +46,12 @@ void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis&
   (write ? write : WriteFileAtomically)(path, BuildDistanceFileBytes(analysis));
 }
 
-std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis) {
+std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis,
+                                            const std::optional<std::filesystem::path>& dataFile) {
   const std::filesystem::path path = folder / DistanceFileName(SafeFileStem(analysis.Subject.Code));
+  if (dataFile && IsSameFile(*dataFile, path)) {
+    throw FileError(path.string(), "this is the data file being analysed; its distance file would replace it");
+  }
   WriteDistanceFile(path, analysis);
   return path;
 }

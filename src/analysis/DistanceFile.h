@@ -3,6 +3,7 @@
 // matrix of normalised distances, as text for the user's other tools.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis);
 void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis,
                        FileWriter write = nullptr);
 // Writes it into `folder` under DistanceFileName of the code's safe stem; returns its path.
-std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis);
+// Throws FileError, writing nothing, when that name reaches `dataFile` (the data
+// file analysed, kept in the folder under its distance file's name).
+std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis,
+                                            const std::optional<std::filesystem::path>& dataFile = std::nullopt);
 
 }  // namespace polvec

@@ -8,6 +8,8 @@
 #include "ReferenceComparisons.h"
 #include "ReliabilityChecks.h"
 #include "ValueRanking.h"
+#include "FileError.h"
+#include "FileIdentity.h"
 
 namespace polvec {
 

@@ -1,10 +1,9 @@
 #pragma once
-// How the batch writes its thousands of per-subject files. Each file appears
-// under its name complete or not at all (written beside it, then renamed over
-// it), like WriteFileAtomically; but where that flushes every file to the disk
-// before the rename, the batch flushes the output folder's file system once at
-// the end: a flush per file would make the batch wait on the disk for most of
-// its time.
+// How the batch writes its thousands of per-subject files: through
+// WriteFileAtomically like every file, each complete under its name or not at
+// all; but where a single file is flushed to the disk before the rename, the
+// batch flushes the output folder's file system once at the end: a flush per
+// file would make the batch wait on the disk for most of its time.
 
 #include <filesystem>
 #include <string_view>
@@ -16,5 +15,7 @@ namespace polvec::batch {
 void WriteBatchFile(const std::filesystem::path& path, std::string_view bytes);
 // Flushes everything written into `folder` to the disk. Throws FileError.
 void FlushBatchFolder(const std::filesystem::path& folder);
+// Removes the temporary files that an interrupted run left in `folder`.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace polvec::batch

@@ -98,7 +98,7 @@ QList<QRgb> MostFrequentColors(const QImage& rgb) {
 
 }  // namespace
 
-void WriteGifFile(const std::filesystem::path& path, const QImage& picture) {
+void WriteGifFile(const std::filesystem::path& path, const QImage& picture, const WriteOptions& options) {
   if (picture.isNull()) throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture is empty").toStdString());
   // Opaque pixels first: with an alpha channel Qt would always quantise.
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
@@ -111,7 +111,7 @@ void WriteGifFile(const std::filesystem::path& path, const QImage& picture) {
   if (indexed.isNull() || indexed.colorCount() == 0 || indexed.colorCount() > 256) {
     throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture cannot be reduced to 256 colours").toStdString());
   }
-  WriteFileAtomically(path, EncodeIndexed(path, indexed));
+  WriteFileAtomically(path, EncodeIndexed(path, indexed), options);
 }
 
 }  // namespace polvec

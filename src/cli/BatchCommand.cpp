@@ -87,14 +87,6 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
-  static const char* const kKnown[] = {"--out",   "--jobs",         "--key", "--rtf",         "--gif",
-                                       "--group-report", "--html", "--chart", "--chart-format", "--pdf",
-                                       "--with-charts", "--csv", "--no-xlsx"};
-  for (const auto& [name, value] : args.options) {
-    bool known = false;
-    for (const char* k : kKnown) known = known || name == k;
-    if (!known) return Usage(QCoreApplication::translate("polvec-cli", "unknown option %1").arg(QString::fromStdString(name)).toStdString());
-  }
   if (args.positional.empty()) return Usage(QCoreApplication::translate("polvec-cli", "name the data files or folders to analyse").toStdString());
   if (!args.has("--out")) return Usage(QCoreApplication::translate("polvec-cli", "--out DIR names the folder for the results").toStdString());
 

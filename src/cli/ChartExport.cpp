@@ -7,10 +7,12 @@
 
 #include <QGuiApplication>
 #include <cstring>
+#include <string_view>
 #include <iostream>
 
 #include "ChartRenderer.h"
 #include "FactorChart.h"
+#include "MessageText.h"
 
 namespace polvec::cli {
 
@@ -32,10 +34,14 @@ void ProvideRuntimeFolder() {
 bool DrawsOnPaper(int argc, char** argv) {
   static const char* const kDrawing[] = {"--chart", "--gif", "--png", "--svg", "--pdf", "--chart-format"};
   for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const std::string_view name = arg.substr(0, arg.find('='));  // --name=value is --name value
     for (const char* option : kDrawing) {
-      if (std::strcmp(argv[i], option) == 0) return true;
+      if (name == option) return true;
     }
-    if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "pdf") == 0) return true;
+    if (arg == "--format=pdf" || (arg == "--format" && i + 1 < argc && std::strcmp(argv[i + 1], "pdf") == 0)) {
+      return true;
+    }
   }
   return false;
 }
@@ -70,7 +76,7 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
   const std::string value = args.value("--chart");
   request.pair = FactorPairOfDigits(value);
   if (request.pair == 0) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart takes 12, 13 or 23, not \"%1\"").arg(QString::fromStdString(value)).toStdString() << '\n';
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart takes 12, 13 or 23, not \"%1\"").arg(QString::fromStdString(Cut(value))).toStdString() << '\n';
     return false;
   }
   if (args.has("--scale")) {

@@ -14,8 +14,10 @@
 #include "DataFile.h"
 #include "DistanceFile.h"
 #include "FileError.h"
+#include "FileIdentity.h"
 #include "InputError.h"
 #include "SystemError.h"
+#include "MessageText.h"
 #include "RandomRatings.h"
 #include "ReportPdf.h"
 #include "ReportWriters.h"
@@ -24,11 +26,6 @@
 
 namespace polvec::cli {
 namespace {
-
-// Options that take a value; everything else starting with "--" is a flag.
-const char* const kValueOptions[] = {"--key", "--format", "--output", "--results", "--seed", "--input",
-                                     "--chart", "--gif", "--png", "--svg", "--pdf", "--scale", "--chart-format",
-                                     "--out", "--jobs", "--csv"};
 
 std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
@@ -41,9 +38,11 @@ AnalysisSettings Settings() {
 }
 
 // The distance file goes to --results, else to Results beside the program.
-void WriteDistanceFileOf(const Arguments& args, const SubjectAnalysis& analysis) {
+// `dataFile`, the analysed data file, is never replaced by it.
+void WriteDistanceFileOf(const Arguments& args, const SubjectAnalysis& analysis,
+                         const std::optional<std::filesystem::path>& dataFile = std::nullopt) {
   WriteDistanceFileInto(args.has("--results") ? std::filesystem::path(args.value("--results")) : AppFolder() / "Results",
-                        analysis);
+                        analysis, dataFile);
 }
 
 // A bad --format is refused before anything is analysed or written.
@@ -54,7 +53,7 @@ bool KnownReportFormat(const Arguments& args) {
     return false;
   }
   if (format == "text" || format == "marked" || format == "rtf" || format == "html" || format == "pdf") return true;
-  std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or pdf)").arg(QString::fromStdString(format)).toStdString() << '\n';
+  std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or pdf)").arg(QString::fromStdString(Cut(format))).toStdString() << '\n';
   return false;
 }
 
@@ -90,6 +89,19 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
   return EmitText(args, text);
 }
 
+// Decimal digits only, no sign or blank, at most 2^64 - 1: stoull would take
+// " 7", "+7" and "-1" (as 2^64 - 1).
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  seed = 0;
+  for (char c : text) {
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (seed > (UINT64_MAX - digit) / 10) return false;
+    seed = seed * 10 + digit;
+  }
+  return true;
+}
+
 }  // namespace
 
 int Fail(const std::string& message) {
@@ -106,9 +118,20 @@ std::string DataFileKey(const Arguments& args) {
   return LoadDataFileKey(AppFolder() / "polvec.ini");
 }
 
+bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args) {
+  for (const char* option : outputs) {
+    if (args.has(option) && IsSameFile(input, args.value(option))) {
+      std::cerr << "polvec-cli: " << option << " " << args.value(option) << " is the input file " << input
+                << " itself; it is not overwritten\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 int EmitText(const Arguments& args, const std::string& text) {
   if (args.has("--output")) {
-    WriteFileAtomically(args.value("--output"), text);
+    WriteFileAtomically(args.value("--output"), text, {.userNamed = true});
   } else {
     // A large report bypasses the stream's buffer, so a failed write shows only in
     // fwrite's count: fflush of the then empty buffer succeeds.
@@ -121,26 +144,6 @@ int EmitText(const Arguments& args, const std::string& text) {
   return 0;
 }
 
-std::string ParseArguments(int argc, char** argv, int first, Arguments& out, const std::vector<std::string>& flags) {
-  for (int i = first; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0 || arg == "--") {
-      out.positional.push_back(arg);
-      continue;
-    }
-    bool takesValue = false;
-    for (const char* name : kValueOptions) takesValue = takesValue || arg == name;
-    for (const std::string& name : flags) takesValue = takesValue && arg != name;
-    if (!takesValue) {
-      out.options[arg] = "";
-      continue;
-    }
-    if (i + 1 >= argc) return "option " + arg + " needs a value";
-    out.options[arg] = argv[++i];
-  }
-  return {};
-}
-
 int RunAnalyzeCommand(const Arguments& args) {
   if (args.positional.size() != 1) {
     std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "analyze takes one data file").toStdString() << '\n';
@@ -148,12 +151,13 @@ int RunAnalyzeCommand(const Arguments& args) {
   }
   ChartRequest charts;
   if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
+  if (!OutputsSpareTheInput(args.positional[0], {"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, Settings(), analysis);
-    WriteDistanceFileOf(args, analysis);
+    WriteDistanceFileOf(args, analysis, args.positional[0]);
     ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
   });
@@ -162,18 +166,15 @@ int RunAnalyzeCommand(const Arguments& args) {
 int RunRandomCommand(const Arguments& args) {
   ChartRequest charts;
   if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
+  uint64_t seed = 0;
+  if (args.has("--seed") && !ParseSeed(args.value("--seed"), seed)) {
+    std::cerr << "polvec-cli: --seed takes a whole number from 0 to 18446744073709551615 in decimal, not "
+              << Quoted(args.value("--seed")) << '\n';
+    return 2;
+  }
   return Guarded([&] {
     RatingMatrix ratings;
     if (args.has("--seed")) {
-      const std::string text = args.value("--seed");
-      size_t used = 0;
-      unsigned long long seed = 0;
-      try {
-        seed = std::stoull(text, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != text.size() || text.empty()) throw InputError(QCoreApplication::translate("polvec-cli", "--seed takes a whole number, not \"%1\"").arg(QString::fromStdString(text)).toStdString());
       GenerateRandomRatings(ratings, seed);
     } else {
       GenerateRandomRatings(ratings);
@@ -195,6 +196,7 @@ int RunWriteCryCommand(const Arguments& args) {
     std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "write-cry needs --input DESCRIPTION and --output FILE.cry").toStdString() << '\n';
     return 2;
   }
+  if (!OutputsSpareTheInput(args.value("--input"), {"--output"}, args)) return 2;
   return Guarded([&] {
     const std::string input = args.value("--input");
     std::ifstream in(input, std::ios::binary);
@@ -241,7 +243,7 @@ int RunWriteCryCommand(const Arguments& args) {
     if (header < kHeaderLineCount || row < kConceptCount) {
       throw InputError(QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows").arg(QString::fromStdString(input)).toStdString());
     }
-    WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)));
+    WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)), {.userNamed = true});
     return 0;
   });
 }

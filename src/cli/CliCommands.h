@@ -2,6 +2,8 @@
 // The command-line tool's commands. Each returns the process exit code:
 // 0 done, 1 a file or input error (one line on standard error), 2 bad usage.
 
+#include "CliOptions.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -10,20 +12,6 @@
 
 namespace polvec::cli {
 
-struct Arguments {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> options;  // "--key" -> "quibog"
-  bool has(const std::string& name) const { return options.count(name) != 0; }
-  std::string value(const std::string& name, const std::string& fallback = {}) const {
-    auto it = options.find(name);
-    return it == options.end() ? fallback : it->second;
-  }
-};
-
-// Fills `out`; returns an error text for a malformed command line. `flags` names
-// options that take no value in this command although they do in others.
-std::string ParseArguments(int argc, char** argv, int first, Arguments& out, const std::vector<std::string>& flags = {});
-
 // "polvec-cli: message" on standard error; returns 1.
 int Fail(const std::string& message);
 // The key of --key, else of polvec.ini beside the program, else the default.
@@ -31,6 +19,10 @@ int Fail(const std::string& message);
 std::string DataFileKey(const Arguments& args);
 // The text to --output (atomically) or to standard output; 0, or 1 after the reason.
 int EmitText(const Arguments& args, const std::string& text);
+
+// False, after a line naming both, when one of the `outputs` options names the
+// input file (by any name or link): writing it would replace the input.
+bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args);
 
 // Runs a command body, turning file and input errors into one line on stderr.
 template <typename Body>

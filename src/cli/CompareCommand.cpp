@@ -42,6 +42,9 @@ int RunCompareCommand(const Arguments& args) {
   }
   ChartRequest charts;
   if (!ChartRequestOfArguments(args, charts)) return 2;
+  for (const std::string& input : args.positional) {
+    if (!OutputsSpareTheInput(input, {"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
+  }
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const LoadedResult a = Load(args.positional[0], key);

@@ -1,13 +1,15 @@
 // polvec-cli: the analysis without a window, for batches and scripts.
 
 #include <QCoreApplication>
-#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "BatchCommand.h"
 #include "ChartExport.h"
 #include "CliCommands.h"
+#include "CliOptions.h"
 #include "CompareCommand.h"
+#include "MessageText.h"
 #include "Translations.h"
 
 namespace {
@@ -60,6 +62,9 @@ const char* const kDescription[] = {
                       "decimal separator is \",\", the report's decimals); rfc, the default, is plain RFC 4180 with\n"
                       "full-stop numbers. Exit code 1 when any file failed.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
+                      "Every option may be written --name=value; \"--output -\" is standard output; no output may\n"
+                      "name an input file. polvec-cli --version prints the version.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
                       "--group-report also describes the whole group in group.rtf (and group.html with --html):\n"
                       "each concept's means over the subjects with their SD, the concepts ranked by the group's\n"
                       "F1 mean, and the subjects with the report's warning signs; group.json holds the same\n"
@@ -72,32 +77,48 @@ std::string Usage() {
   return text;
 }
 
+int UsageError(const std::string& message, const polvec::cli::CommandSpec* command) {
+  std::cerr << "polvec-cli: " << message << '\n';
+  if (command) {
+    std::cerr << "Usage: " << command->usage << '\n';
+  } else {
+    std::cerr << Usage();
+  }
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto app = polvec::cli::CreateApplication(argc, argv);
   polvec::InstallInterfaceLanguage(QCoreApplication::applicationDirPath());
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+  if (argc < 2) return UsageError("name a command", nullptr);
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h") {
     std::cout << Usage();
-    return argc < 2 ? 2 : 0;
+    return 0;
   }
-  const std::string command = argv[1];
+  if (first == "--version") {
+    std::cout << "polvec-cli " << POLVEC_VERSION << '\n';
+    return 0;
+  }
+  const polvec::cli::CommandSpec* command = polvec::cli::FindCommandSpec(first);
+  if (!command) {
+    return UsageError(QCoreApplication::translate("polvec-cli", "unknown command \"%1\"")
+                          .arg(QString::fromStdString(polvec::Cut(first)))
+                          .toStdString(),
+                      nullptr);
+  }
   polvec::cli::Arguments args;
-  // batch --pdf writes each subject's report; elsewhere --pdf names the chart's file.
-  const std::vector<std::string> flags = command == "batch" ? std::vector<std::string>{"--pdf"} : std::vector<std::string>{};
-  const std::string error = polvec::cli::ParseArguments(argc, argv, 2, args, flags);
-  if (!error.empty()) {
-    std::cerr << "polvec-cli: " << error << "\n" << Usage();
-    return 2;
+  const std::string error = polvec::cli::ParseArguments(argc, argv, 2, *command, args);
+  if (!error.empty()) return UsageError(error, command);
+  if (args.has("--help") || args.has("-h")) {
+    std::cout << Usage();
+    return 0;
   }
-  if (command == "analyze") return polvec::cli::RunAnalyzeCommand(args);
-  if (command == "random") return polvec::cli::RunRandomCommand(args);
-  if (command == "compare") return polvec::cli::RunCompareCommand(args);
-  if (command == "write-cry") return polvec::cli::RunWriteCryCommand(args);
-  if (command == "batch") return polvec::cli::RunBatchCommand(args);
-  std::cerr << "polvec-cli: "
-            << QCoreApplication::translate("polvec-cli", "unknown command \"%1\"").arg(QString::fromStdString(command)).toStdString()
-            << "\n"
-            << Usage();
-  return 2;
+  if (command->name == "analyze") return polvec::cli::RunAnalyzeCommand(args);
+  if (command->name == "random") return polvec::cli::RunRandomCommand(args);
+  if (command->name == "compare") return polvec::cli::RunCompareCommand(args);
+  if (command->name == "write-cry") return polvec::cli::RunWriteCryCommand(args);
+  return polvec::cli::RunBatchCommand(args);
 }

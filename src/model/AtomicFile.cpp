@@ -1,111 +1,168 @@
 #include "AtomicFile.h"
 
-#include <QSaveFile>
-#include <QString>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
+
 #include "FileError.h"
+#include "SystemError.h"
 #include "SystemError.h"
 
 namespace polvec {
 namespace {
 
-// The system's reason, in the interface's language, where the failed call left
-// one; else Qt's own words (translated by Qt's catalogue).
-std::string Reason(const QSaveFile& file, int code) {
-  return code != 0 ? SystemErrorText(code) : file.errorString().toStdString();
+constexpr std::string_view kTemporaryMark = ".polvec-";
+// The temporary name keeps the target's name (cut, so that it stays within the
+// 255-byte name limit), so that a user who sees one knows what it was for.
+constexpr size_t kMaxNameInTemporary = 200;
+
+[[noreturn]] void Fail(const std::filesystem::path& path, int error) {
+  throw FileError(path.string(), SystemErrorText(error));
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const QString name = QString::fromStdString(path.string());
-  QSaveFile file(name);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) throw FileError(path.string(), Reason(file, errno));
-  const auto size = static_cast<qint64>(bytes.size());
-  // A small file sits in the device's buffer until commit, and commit does not
-  // report a failed flush of it (Qt 6.4): flush here, so that a full disk is an
-  // error and not a truncated file under the real name.
-  errno = 0;
-  if (file.write(bytes.data(), size) != size || !file.flush()) {
-    // Qt words a failed write "Unknown error"; the system's reason (a full disk,
-    // a file too large) is what the user can act on.
-    const std::string reason = Reason(file, errno);
-    file.cancelWriting();
-    throw FileError(path.string(), reason);
-  }
-  errno = 0;
-  if (!file.commit()) throw FileError(path.string(), Reason(file, errno));
-}
-
-namespace {
-
-// mkstemp makes a file for its owner only; the finished file gets the
-// permissions the user's umask gives, like every other output.
-mode_t OutputFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-}  // namespace
-
-AtomicOutputFile::AtomicOutputFile(std::filesystem::path target) : target_(std::move(target)) {
-  // A leading "." hides the temporary from a listing; the random letters keep two
-  // writers of the same folder apart.
-  std::string name = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) throw FileError(target_.string(), SystemErrorText(errno));
-  temporary_ = name;
-}
-
-AtomicOutputFile::~AtomicOutputFile() {
-  if (fd_ >= 0) {
-    close(fd_);
-    unlink(temporary_.c_str());
-  }
-}
-
-void AtomicOutputFile::fail(int error) {
-  close(fd_);
-  fd_ = -1;
-  unlink(temporary_.c_str());
-  throw FileError(target_.string(), SystemErrorText(error));
-}
-
-void AtomicOutputFile::write(std::string_view bytes) {
+// Writes everything or returns the error number (0 when done).
+int WriteAll(int fd, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO);
+    if (n < 0 && errno == EAGAIN) {
+      // A pipe opened without waiting for its reader: wait for room.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    if (n <= 0) return n < 0 ? errno : EIO;
     done += static_cast<size_t>(n);
   }
+  return 0;
 }
 
-void AtomicOutputFile::commit() {
-  if (fchmod(fd_, OutputFileMode()) != 0 || fsync(fd_) != 0) fail(errno);
-  if (close(fd_) != 0) {
-    fd_ = -1;
-    const int error = errno;
-    unlink(temporary_.c_str());
-    throw FileError(target_.string(), SystemErrorText(error));
+// The descriptor a name stands for when it names one of this process's open
+// files: "-", /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N; else -1.
+int OwnDescriptor(const std::string& name) {
+  if (name == "-" || name == "/dev/stdout") return STDOUT_FILENO;
+  if (name == "/dev/stderr") return STDERR_FILENO;
+  for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && name.size() - prefix.size() <= 6 &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+      return std::stoi(name.substr(prefix.size()));
+    }
   }
-  fd_ = -1;
-  // rename replaces the name itself: a link planted there is replaced, its
-  // target never opened.
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary_.c_str());
-    throw FileError(target_.string(), SystemErrorText(error));
+  return -1;
+}
+
+void WriteToDescriptor(const std::filesystem::path& path, int fd, std::string_view bytes) {
+  if (const int error = WriteAll(fd, bytes)) Fail(path == "-" ? "standard output" : path, error);
+}
+
+// A user-named target that exists and is not a regular file: written in place.
+// Returns false when the target is to be replaced atomically.
+bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
+  const int own = OwnDescriptor(path.string());
+  if (own >= 0) {
+    WriteToDescriptor(path, own, bytes);
+    return true;
   }
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return false;  // missing, or a dangling link: replaced
+  if (S_ISREG(target.st_mode)) return false;
+  if (S_ISDIR(target.st_mode)) Fail(path, EISDIR);
+  if (S_ISBLK(target.st_mode)) throw FileError(path.string(), "a block device; nothing is written to it");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Fail(path, errno);
+  const int error = WriteAll(fd, bytes);
+  const int closed = ::close(fd) == 0 ? 0 : errno;
+  if (error || closed) Fail(path, error ? error : closed);
+  return true;
+}
+
+std::string RandomLetters() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::minstd_rand generator(static_cast<unsigned>(
+      std::random_device{}() ^ std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  std::string letters(6, 'a');
+  for (char& c : letters) c = kLetters[generator() % (sizeof kLetters - 1)];
+  return letters;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options) {
+  if (options.userNamed && WriteInPlace(path, bytes)) return;
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+
+  std::string prefix = "." + name.substr(0, kMaxNameInTemporary);
+  prefix += kTemporaryMark;
+  prefix += std::to_string(::getpid()) + "-";
+  std::string temporary;
+  int fd = -1;
+  // O_EXCL with O_NOFOLLOW: the file is new and ours, whatever another user has
+  // planted in the folder.
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = (folder / (prefix + RandomLetters())).string();
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 100)) Fail(path, errno);
+  }
+  auto abandon = [&](int error) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    Fail(path, error);
+  };
+  // A report the user kept private stays private when it is written again.
+  struct stat earlier {};
+  if (::lstat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode) && earlier.st_uid == ::geteuid()) {
+    if (::fchmod(fd, earlier.st_mode & 07777) != 0) abandon(errno);
+  }
+  if (const int error = WriteAll(fd, bytes)) abandon(error);
+  if (options.flush && ::fsync(fd) != 0) abandon(errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    Fail(path, error);
+  }
+  // rename replaces the name itself: a link there is replaced, not followed.
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    Fail(path, error);
+  }
+  if (options.flush) {
+    // The new name reaches the disk too; a file system that cannot flush a folder
+    // still has the file, so a failure here is no error.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+}
+
+bool IsStaleTemporaryFileName(const std::string& name) {
+  if (name.empty() || name[0] != '.') return false;
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return false;
+  const size_t digits = mark + kTemporaryMark.size();
+  const size_t dash = name.find('-', digits);
+  if (dash == std::string::npos || dash == digits || dash - digits > 9 || name.size() != dash + 7) return false;
+  if (name.find_first_not_of("0123456789", digits) != dash) return false;
+  for (size_t i = dash + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  const pid_t pid = static_cast<pid_t>(std::stol(name.substr(digits, dash - digits)));
+  if (pid == ::getpid()) return false;
+  // A process of that number still runs (perhaps another user's): its file is live.
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace polvec

@@ -1,13 +1,34 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace polvec {
 
-// Writes the bytes to a temporary file beside `path` and renames it over `path`:
-// a failure part way leaves any earlier file of that name intact and no partial
-// file behind. Throws FileError naming the file and the system's reason.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+struct WriteOptions {
+  // The name was given by the user (--output, --gif, a Save dialog) rather than
+  // built by the program inside its folders: "-" then means standard output, and
+  // an existing character device, FIFO or socket (also through a link, as
+  // /dev/null or /dev/stdout) is written directly, as the user asked. A block
+  // device is refused: a report written over a disk would destroy a file system.
+  bool userNamed = false;
+  // Flush the file to the disk before it takes the name. A batch writes
+  // thousands of files and flushes their folder once at the end instead.
+  bool flush = true;
+};
+
+// Writes the bytes to a new temporary file beside `path` (created exclusively,
+// never through a link) and renames it over `path`: a failure part way leaves any
+// earlier file of that name intact and no partial file behind, and a link at
+// `path` is replaced by the new file, its target never opened. An earlier
+// regular file's permissions carry over. Throws FileError naming the file and
+// the system's reason.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options = {});
+
+// The temporary files of WriteFileAtomically are named
+// ".<name>.polvec-<process id>-<six letters>". True when `name` is one of them,
+// written by a process that no longer runs (what an interrupted run leaves).
+bool IsStaleTemporaryFileName(const std::string& name);
 
 // The same for a file written piece by piece, or by a library that opens the file
 // by its name: the bytes go to a private temporary file beside the target (only

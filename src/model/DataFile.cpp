@@ -10,6 +10,7 @@
 #include "FileError.h"
 #include "InputError.h"
 #include "SystemError.h"
+#include "MessageText.h"
 
 namespace polvec {
 namespace {
@@ -125,7 +126,7 @@ void RequireValidDataFileKey(std::string_view key, std::string_view where) {
   std::string message(where);
   if (!message.empty()) message += ": ";
   message += QCoreApplication::translate("DataFile", "the data file key must be six lowercase Latin letters, not \"%1\"")
-                 .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+                 .arg(QString::fromStdString(Cut(key)))
                  .toStdString();
   throw InputError(message);
 }

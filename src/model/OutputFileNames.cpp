@@ -18,8 +18,10 @@ std::string SafeFileStem(std::string_view code) {
     const auto b = static_cast<unsigned char>(c);
     stem += (b < 0x20 || b == 0x7F || kForbidden.find(c) != std::string_view::npos) ? '_' : c;
   }
-  // "." and ".." are folders, not names.
-  if (stem == "." || stem == "..") stem.assign(stem.size(), '_');
+  // A name starting with "." is hidden by file managers ("." and ".." are not
+  // names at all), and an empty stem would give one: both become visible names.
+  if (stem.empty()) stem = "_";
+  if (stem[0] == '.') stem[0] = '_';
   if (stem.size() > kMaxStemBytes) {
     size_t cut = kMaxStemBytes;
     while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;

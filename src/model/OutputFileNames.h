@@ -10,7 +10,8 @@ namespace polvec {
 // a data file, so path separators, characters a file name cannot hold on the
 // desktops our users share files with, and control characters become "_", and
 // the stem is cut (on a character boundary) so that any suffix still fits the
-// file system's name limit. The file thus always lands in the folder meant.
+// file system's name limit. A leading "." becomes "_" and an empty code "_", so
+// that no result file is hidden. The file thus always lands in the folder meant.
 std::string SafeFileStem(std::string_view code);
 
 // The names of a subject's files for its stem: "<stem>.DNorm.Polvec.txt",

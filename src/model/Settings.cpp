@@ -5,6 +5,8 @@
 
 #include "DataFile.h"
 #include "FileError.h"
+#include "InputError.h"
+#include "MessageText.h"
 
 namespace polvec {
 

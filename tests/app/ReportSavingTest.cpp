@@ -50,7 +50,7 @@ void ReportSavingTest::dialogProposesTheCodeName_data() {
   QTest::addColumn<QString>("code");
   QTest::addColumn<QString>("proposed");
   QTest::newRow("plain code") << "K-17" << "K-17 Polvec.rtf";
-  QTest::newRow("empty code") << "" << " Polvec.rtf";
+  QTest::newRow("empty code") << "" << "_ Polvec.rtf";
   QTest::newRow("code with a path separator") << "a/b" << "a_b Polvec.rtf";
 }
 
@@ -155,16 +155,17 @@ void ReportSavingTest::documentReadsBackAsRendered() {
 void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
   WindowFixture f;
   f.trigger("mmRandom");
-  // The longest name a folder holds: the file exists, but no scratch file
-  // beside it can be made, so the write fails before anything is replaced.
-  const QString earlier = f.folder.filePath("Results/" + QString(250, QLatin1Char('r')) + ".rtf");
+  // A folder taking the name: the write fails before anything is replaced.
+  const QString earlier = f.folder.filePath("Results/earlier.rtf");
   {
     QFile file(earlier);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("earlier report");
   }
+  const QString folderTarget = f.folder.filePath("Results/folder.rtf");
+  QVERIFY(QDir().mkdir(folderTarget));
   const QString missingFolder = f.folder.filePath("nowhere/report.rtf");
-  for (const QString& target : {earlier, missingFolder}) {
+  for (const QString& target : {folderTarget, missingFolder}) {
     f.dialogs.errors.clear();
     f.dialogs.answers << target;
     f.trigger("Analys1");
@@ -172,8 +173,15 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
     QVERIFY2(f.dialogs.errors.first().contains(target), qPrintable(f.dialogs.errors.first()));
   }
   QCOMPARE(ReadAll(earlier), QByteArray("earlier report"));
-  QCOMPARE(QDir(f.folder.filePath("Results")).entryList(QDir::Files).size(), 2);  // the distance file and the earlier one
+  QCOMPARE(QDir(f.folder.filePath("Results")).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the distance file and the earlier one
   QVERIFY(!QFile::exists(missingFolder));
+  // The longest name a folder holds still takes a report: the scratch file's name is cut.
+  const QString longest = f.folder.filePath("Results/" + QString(251, QLatin1Char('r')) + ".rtf");
+  f.dialogs.errors.clear();
+  f.dialogs.answers << longest;
+  f.trigger("Analys1");
+  QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+  QVERIFY(ReadAll(longest).startsWith("{\\rtf1"));
 }
 
 QTEST_MAIN(ReportSavingTest)

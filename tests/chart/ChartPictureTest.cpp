@@ -228,8 +228,9 @@ void ChartPictureTest::commandLineWritesTheChart() {
     env.remove("QT_QPA_PLATFORM");
     env.remove("XDG_RUNTIME_DIR");  // as under cron: still not a word on standard error
     process.setProcessEnvironment(env);
-    process.start(cli, run.args + QStringList{"--key", "quibog", "--results", dir.path(), "--output",
-                                              dir.filePath("report.txt")});
+    // random reads no data file, so it takes no key.
+    const QStringList key = run.args.first() == "analyze" ? QStringList{"--key", "quibog"} : QStringList{};
+    process.start(cli, run.args + key + QStringList{"--results", dir.path(), "--output", dir.filePath("report.txt")});
     QVERIFY(process.waitForFinished(60000));
     const QByteArray errors = process.readAllStandardError();
     QVERIFY2(process.exitCode() == run.exitCode, qPrintable(run.args.join(' ') + errors));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +222,89 @@ class CliTest : public QObject {
     QFETCH(QString, naming);
     const Result r = RunCli(args);
     QVERIFY2(OneClearLine(r, naming), qPrintable(Describe(r)));
+  }
+
+  // Every command holds its command line to its own options, before anything is
+  // read or written: exit 2, the reason and the command's usage line, an empty folder.
+  void commandLineRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("naming");
+    const QString cry = kCases + "/realistic_1.cry";
+    const QString out = QStringLiteral("OUT");  // replaced by a name in the test's folder
+    struct Row {
+      const char* name;
+      QStringList args;
+      const char* naming;
+    };
+    const Row rows[] = {
+        {"analyze --bogus", {"analyze", cry, "--bogus"}, "--bogus"},
+        {"analyze --jobs", {"analyze", cry, "--jobs", "5"}, "--jobs"},
+        {"analyze --rtf", {"analyze", cry, "--rtf"}, "--rtf"},
+        {"analyze -x", {"analyze", cry, "-x"}, "-x"},
+        {"analyze two files", {"analyze", cry, cry}, "one too many"},
+        {"compare three files", {"compare", cry, cry, cry}, "one too many"},
+        {"compare --bogus", {"compare", cry, cry, "--bogus"}, "--bogus"},
+        {"analyze --output twice", {"analyze", cry, "--output", out, "--output", out}, "twice"},
+        {"analyze --format=rtf twice", {"analyze", cry, "--format=rtf", "--format", "html"}, "twice"},
+        {"analyze --key without value", {"analyze", cry, "--key"}, "--key needs a value"},
+        {"analyze --key= empty", {"analyze", cry, "--key="}, "--key needs a value"},
+        {"analyze --output followed by an option", {"analyze", cry, "--output", "--format", "rtf"}, "--output needs"},
+        {"random --bogus", {"random", "--bogus"}, "--bogus"},
+        {"random --key", {"random", "--key", "quibog"}, "--key"},
+        {"random a file", {"random", cry}, "takes no data file"},
+        {"random --seed twice", {"random", "--seed", "1", "--seed", "2"}, "twice"},
+        {"random --seed -1", {"random", "--seed", "-1"}, "--seed"},
+        {"random --seed +7", {"random", "--seed", "+7"}, "--seed"},
+        {"random --seed blank", {"random", "--seed", " 7"}, "--seed"},
+        {"random --seed hexadecimal", {"random", "--seed", "0x10"}, "--seed"},
+        {"random --seed 2^64", {"random", "--seed", "18446744073709551616"}, "--seed"},
+        {"write-cry --bogus", {"write-cry", "--input", cry, "--output", out, "--bogus"}, "--bogus"},
+        {"write-cry --input without value", {"write-cry", "--output", out, "--input"}, "--input needs"},
+        {"batch --bogus", {"batch", cry, "--out", out, "--bogus"}, "--bogus"},
+        {"batch --rtf=yes", {"batch", cry, "--out", out, "--rtf=yes"}, "takes no value"},
+        {"batch --out twice", {"batch", cry, "--out", out, "--out", out}, "twice"},
+        {"unknown command", {"analyse", cry}, "analyse"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.args << QString::fromUtf8(row.naming);
+  }
+  void commandLineRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, naming);
+    QTemporaryDir dir;
+    args.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("out"));
+    const Result r = RunCli(args + QStringList{"--results", dir.path()});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.isEmpty());
+    const QList<QByteArray> lines = r.err.split('\n');
+    QVERIFY2(lines[0].startsWith("polvec-cli: ") && QString::fromUtf8(lines[0]).contains(naming), r.err.constData());
+    // A malformed value is one line; a malformed command line adds the usage.
+    if (!naming.startsWith("--seed")) {
+      QVERIFY2(lines[1].startsWith("Usage: polvec-cli ") || lines[1] == "Usage:", r.err.constData());
+    } else {
+      QCOMPARE(r.err.count('\n'), 1);
+    }
+    QVERIFY2(QDir(dir.path()).isEmpty(), "nothing written");
+  }
+
+  // --name=value is --name value; --version and -h answer on standard output.
+  void commandLineForms() {
+    QTemporaryDir dir;
+    const QString cry = kCases + "/realistic_1.cry";
+    const Result spaced = RunCli({"analyze", cry, "--format", "rtf", "--results", dir.path()});
+    const Result joined = RunCli({"analyze", cry, "--format=rtf", "--results=" + dir.path()});
+    QCOMPARE(joined.exitCode, 0);
+    QVERIFY(joined.out.startsWith("{\\rtf1"));
+    QCOMPARE(joined.out, spaced.out);
+    const Result seed = RunCli({"random", "--seed=18446744073709551615", "--format=marked", "--results", dir.path()});
+    QVERIFY2(seed.exitCode == 0 && seed.err.isEmpty(), qPrintable(Describe(seed)));
+    const Result version = RunCli({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY2(version.out.startsWith("polvec-cli ") && version.out.count('\n') == 1 && version.err.isEmpty(),
+             version.out.constData());
+    for (const QStringList& help : {QStringList{"-h"}, QStringList{"--help"}, QStringList{"batch", "-h"}}) {
+      const Result r = RunCli(help);
+      QVERIFY2(r.exitCode == 0 && r.out.contains("polvec-cli batch ") && r.err.isEmpty(), qPrintable(help.join(' ')));
+    }
   }
 
   void nothingHalfWrittenOnFailure() {

@@ -19,15 +19,18 @@ class FileNamesAndEncodingTest : public QObject {
     QTest::addColumn<std::string>("code");
     QTest::addColumn<std::string>("stem");
     QTest::newRow("plain code") << std::string("ИВ-07 Иванов") << std::string("ИВ-07 Иванов");
-    QTest::newRow("climbs out") << std::string("../../x") << std::string(".._.._x");
+    QTest::newRow("climbs out") << std::string("../../x") << std::string("_._.._x");
     QTest::newRow("slash") << std::string("a/b") << std::string("a_b");
     QTest::newRow("backslash") << std::string("a\\b") << std::string("a_b");
     QTest::newRow("absolute") << std::string("/etc/passwd") << std::string("_etc_passwd");
     QTest::newRow("characters Windows forbids") << std::string("a:b*c?d\"e<f>g|h") << std::string("a_b_c_d_e_f_g_h");
     QTest::newRow("control characters") << std::string("a\tb\r\nc\x01\x7F") << std::string("a_b__c__");
-    QTest::newRow("empty") << std::string() << std::string();
+    // A file manager hides a name that starts with "."; an empty stem would give ".DNorm...".
+    QTest::newRow("empty") << std::string() << std::string("_");
     QTest::newRow("dot") << std::string(".") << std::string("_");
-    QTest::newRow("dot dot") << std::string("..") << std::string("__");
+    QTest::newRow("dot dot") << std::string("..") << std::string("_.");
+    QTest::newRow("hidden name") << std::string(".profile") << std::string("_profile");
+    QTest::newRow("blank then dot stays") << std::string(" .x") << std::string(" .x");
     QTest::newRow("dots inside stay") << std::string("a..b") << std::string("a..b");
   }
   void safeFileStem() {

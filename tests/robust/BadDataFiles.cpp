@@ -84,16 +84,16 @@ std::vector<BadDataFile> BadDataFiles() {
   add({.name = "missing data file", .make = [](const fs::path&) {}, .failure = "No such file or directory"});
   add({.name = "data file is a folder", .make = [](const fs::path& p) { fs::create_directory(p); },
        .failure = "Is a directory"});
-  add({.name = "empty file", .make = Bytes(""), .header = kEmptyHeaderLine, .distanceFile = ".DNorm.Polvec.txt"});
+  add({.name = "empty file", .make = Bytes(""), .header = kEmptyHeaderLine, .distanceFile = "_.DNorm.Polvec.txt"});
   // "A" ^ "q" is "0": a test date of one character, nothing else.
   add({.name = "one byte", .make = Bytes("A"), .header = std::string(kEmptyHeaderLine) + "0",
-       .distanceFile = ".DNorm.Polvec.txt"});
+       .distanceFile = "_.DNorm.Polvec.txt"});
   add({.name = "binary garbage", .make = Bytes(RandomBytes(64 * 1024, 6)), .headerStart = "Код: "});
   // Every CR or LF becomes a scrambled line break, so all of it lands in line 0.
   add({.name = "only CR", .make = Bytes(std::string(10000, '\r')), .headerStart = kEmptyHeaderLine,
-       .distanceFile = ".DNorm.Polvec.txt"});
+       .distanceFile = "_.DNorm.Polvec.txt"});
   add({.name = "only LF", .make = Bytes(std::string(10000, '\n')), .headerStart = kEmptyHeaderLine,
-       .distanceFile = ".DNorm.Polvec.txt"});
+       .distanceFile = "_.DNorm.Polvec.txt"});
   add({.name = "scrambled with another key",
        .make = [](const fs::path& p) { WriteBytes(p, BuildDataFileBytes(Subject(kRealHeader), "abcdef")); },
        .headerStart = "Код: ", .reportLacks = {kRealHeaderLine}});
@@ -126,7 +126,7 @@ std::vector<BadDataFile> BadDataFiles() {
          std::ofstream(p).close();
          fs::resize_file(p, k100MB);
        },
-       .header = kEmptyHeaderLine, .distanceFile = ".DNorm.Polvec.txt"});
+       .header = kEmptyHeaderLine, .distanceFile = "_.DNorm.Polvec.txt"});
 
   // Ratings outside 1..7 reach the analysis as they are: 0, 10, and -1 stored as 255.
   {
@@ -152,7 +152,7 @@ std::vector<BadDataFile> BadDataFiles() {
        .reportHolds = {"    #351:        $", " #1:      #9x", "'q':      \"$\""},
        .distanceFile = "#9x$.DNorm.Polvec.txt"});
   add({.name = "code ../../x", .make = Written(Subject({"d", "../../x", "n"})),
-       .header = "Код: ../../x  ФИО: n  Дата теста: d", .distanceFile = ".._.._x.DNorm.Polvec.txt"});
+       .header = "Код: ../../x  ФИО: n  Дата теста: d", .distanceFile = "_._.._x.DNorm.Polvec.txt"});
   add({.name = "code a/b", .make = Written(Subject({"d", "a/b", "n"})), .header = "Код: a/b  ФИО: n  Дата теста: d",
        .distanceFile = "a_b.DNorm.Polvec.txt"});
   {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     // Only async-signal-safe calls until exec.
+    if (options.runAsUid && (setgroups(0, nullptr) != 0 || setresgid(*options.runAsUid, *options.runAsUid, *options.runAsUid) != 0 ||
+                             setresuid(*options.runAsUid, *options.runAsUid, *options.runAsUid) != 0)) {
+      _exit(125);
+    }
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     if (options.fileSizeLimitBytes) {
       const rlimit limit{*options.fileSizeLimitBytes, *options.fileSizeLimitBytes};
@@ -65,7 +70,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
   ChildResult result;
   int fds[2] = {outPipe[0], errPipe[0]};
   const auto deadline = start + options.timeout;
+  size_t signalsSent = 0;
   while (fds[0] >= 0 || fds[1] >= 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (signalsSent < options.sendSignals.size() && now - start >= options.sendSignals[signalsSent].first) {
+      kill(pid, options.sendSignals[signalsSent++].second);
+    }
     pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -73,7 +83,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(polled, 2, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0 && errno != EINTR) break;
+    const long long step = signalsSent < options.sendSignals.size() ? 10 : 1000;
+    if (poll(polled, 2, static_cast<int>(std::min<long long>(left.count(), step))) < 0 && errno != EINTR) break;
     if (fds[0] >= 0 && (polled[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadAvailable(fds[0], result.out);
     if (fds[1] >= 0 && (polled[1].revents & (POLLIN | POLLHUP | POLLERR))) ReadAvailable(fds[1], result.err);
   }
@@ -89,6 +100,11 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+std::optional<unsigned> UnprivilegedUid() {
+  if (geteuid() != 0) return std::nullopt;
+  return 65534u;  // "nobody" on Debian; the id alone is enough for setresuid
 }
 
 std::string PolvecCliPath() { return std::string(POLVEC_BIN_DIR) + "/polvec-cli"; }

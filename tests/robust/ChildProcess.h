@@ -18,7 +18,15 @@ struct ChildOptions {
   std::optional<uint64_t> fileSizeLimitBytes;  // RLIMIT_FSIZE: a write past it fails with EFBIG (a full disk)
   std::optional<std::filesystem::path> stdoutFile;  // instead of capturing (e.g. "/dev/full")
   std::chrono::seconds timeout{120};
+  // Runs the child as this user and group (root only), e.g. to meet a folder it may not read.
+  std::optional<unsigned> runAsUid;
+  // Signals sent to the child at these times after its start (a user pressing Ctrl+C).
+  std::vector<std::pair<std::chrono::milliseconds, int>> sendSignals;
 };
+
+// An unprivileged user and group for RunChild's runAsUid ("nobody"), or nothing
+// when this process cannot change users (not root).
+std::optional<unsigned> UnprivilegedUid();
 
 struct ChildResult {
   int exitCode = -1;  // -1 when the child did not exit normally

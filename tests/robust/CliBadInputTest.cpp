@@ -130,7 +130,7 @@ class CliBadInputTest : public QObject {
     QTest::newRow("missing Results folder") << "missing" << "No such file or directory";
     QTest::newRow("Results is a regular file") << "file" << "Not a directory";
     QTest::newRow("read-only Results folder") << "read-only" << "Permission denied";
-    QTest::newRow("distance file's name taken by a folder") << "name-taken" << "Filename refers to a directory";
+    QTest::newRow("distance file's name taken by a folder") << "name-taken" << "Is a directory";
   }
 
   void resultsFolder() {
@@ -172,7 +172,7 @@ class CliBadInputTest : public QObject {
     const fs::path output = box.root() / "work" / "report.rtf";
     fs::create_directory(output);
     const ChildResult run = box.analyze(box.root() / "Results", {"--format", "rtf", "--output", output.string()});
-    VerifyReportedError(run, output.string(), "Filename refers to a directory");
+    VerifyReportedError(run, output.string(), "Is a directory");
     QVERIFY(fs::is_directory(output) && fs::is_empty(output));
     const std::vector<std::string> expected = {"Results/" + distanceName, "in/subject.cry"};
     QCOMPARE(FilesUnder(box.root()), expected);

@@ -1,0 +1,121 @@
+#include "CliOptions.h"
+
+#include <QCoreApplication>
+
+#include "MessageText.h"
+
+namespace polvec::cli {
+namespace {
+
+QString Tr(const char* text, const char* disambiguation = nullptr, int n = -1) {
+  return QCoreApplication::translate("CliOptions", text, disambiguation, n);
+}
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+const OptionSpec kHelp = {"--help", false};
+const OptionSpec kShortHelp = {"-h", false};
+
+const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
+  if (name == kHelp.name) return &kHelp;
+  if (name == kShortHelp.name) return &kShortHelp;
+  for (const OptionSpec& option : command.options) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<CommandSpec>& CliCommandSpecs() {
+  static const std::vector<CommandSpec> kCommands = {
+      {"analyze",
+       "polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts]] [--output FILE|-]\n"
+       "                      [--results DIR] [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale 1|2|3]]\n"
+       "                      [--svg F.svg] [--pdf F.pdf]]",
+       {{"--key"}, {"--format"}, {"--with-charts", false}, {"--output"}, {"--results"}, {"--chart"}, {"--gif"},
+        {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
+       1,
+       QT_TRANSLATE_NOOP("CliOptions", "analyze takes one data file")},
+      {"random",
+       "polvec-cli random [--seed N] [--format ...] [--output FILE|-] [--results DIR] [--chart ...]",
+       {{"--seed"}, {"--format"}, {"--with-charts", false}, {"--output"}, {"--results"}, {"--chart"}, {"--gif"},
+        {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
+       0,
+       QT_TRANSLATE_NOOP("CliOptions", "random takes no data file")},
+      {"compare",
+       "polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE|-]\n"
+       "                      [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg] [--pdf F.pdf]]",
+       {{"--key"}, {"--format"}, {"--output"}, {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
+       2,
+       QT_TRANSLATE_NOOP("CliOptions", "compare takes two data files, A and B")},
+      {"write-cry", "polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]",
+       {{"--input"}, {"--output"}, {"--key"}},
+       0,
+       QT_TRANSLATE_NOOP("CliOptions", "write-cry takes no file besides --input and --output")},
+      {"batch",
+       "polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
+       "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
+       "                      [--csv rfc|excel] [--no-xlsx]",
+       {{"--out"}, {"--jobs"}, {"--key"}, {"--rtf", false}, {"--gif"}, {"--chart"}, {"--chart-format"},
+        {"--pdf", false}, {"--with-charts", false}, {"--group-report", false}, {"--html", false}, {"--csv"},
+        {"--no-xlsx", false}},
+       static_cast<size_t>(-1),
+       QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
+  };
+  return kCommands;
+}
+
+const CommandSpec* FindCommandSpec(std::string_view name) {
+  for (const CommandSpec& command : CliCommandSpecs()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& command, Arguments& out) {
+  bool optionsEnded = false;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (out.positional.size() == command.maxPositional) {
+        return Text(Tr("%1; %2 is one too many")
+                        .arg(Tr(std::string(command.positionalRule).c_str()), QString::fromStdString(Quoted(arg))));
+      }
+      out.positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* option = FindOption(command, name);
+    if (!option) {
+      return Text(Tr("%1 has no option %2")
+                      .arg(QString::fromUtf8(command.name.data(), static_cast<int>(command.name.size())),
+                           QString::fromStdString(Quoted(name))));
+    }
+    if (out.has(name)) return Text(Tr("option %1 is given twice").arg(QString::fromStdString(name)));
+    std::string value;
+    if (!option->takesValue) {
+      if (equals != std::string::npos) return Text(Tr("option %1 takes no value").arg(QString::fromStdString(name)));
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+      value = argv[++i];
+    } else {
+      // A value that starts with "--" is most likely a forgotten value; such a
+      // name can still be given as --name=value.
+      return Text(Tr("option %1 needs a value").arg(QString::fromStdString(name)));
+    }
+    if (option->takesValue && value.empty()) {
+      return Text(Tr("option %1 needs a value").arg(QString::fromStdString(name)));
+    }
+    out.options[name] = std::move(value);
+  }
+  return {};
+}
+
+}  // namespace polvec::cli

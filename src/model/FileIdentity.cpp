@@ -1,0 +1,18 @@
+#include "FileIdentity.h"
+
+#include <sys/stat.h>
+
+namespace polvec {
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const auto first = IdentityOf(a);
+  return first && first == IdentityOf(b);
+}
+
+}  // namespace polvec

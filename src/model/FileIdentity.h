@@ -1,0 +1,23 @@
+#pragma once
+// Which file a name reaches: two names (a link, "./x" and "x", a hard link) are
+// the same file when they reach the same device and inode.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace polvec {
+
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// The file the name reaches, links followed; nothing when it does not exist.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+// True when both names reach one existing file.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace polvec

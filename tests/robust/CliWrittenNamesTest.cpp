@@ -1,0 +1,207 @@
+// What another user may have planted at a name polvec-cli writes, and what the
+// user may name as an output: a link is replaced, never followed, so nothing
+// outside the named folders changes; a device, a FIFO or standard output is
+// written in place; the input itself is never an output.
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <future>
+#include <iterator>
+
+#include "BadDataFiles.h"
+#include "ChildProcess.h"
+
+using namespace polvec::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kVictim = "another user's file\n";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsRegularFile(const fs::path& path) { return fs::symlink_status(path).type() == fs::file_type::regular; }
+
+struct Sandbox {
+  QTemporaryDir dir;
+  fs::path root() const { return fs::path(dir.path().toStdString()); }
+  fs::path input() const { return root() / "in" / "subject.cry"; }
+  fs::path results() const { return root() / "Results"; }
+  fs::path outside() const { return root() / "outside"; }
+  std::string distanceName;
+  Sandbox() {
+    for (const char* sub : {"in", "work", "Results", "outside"}) fs::create_directories(root() / sub);
+    distanceName = WriteGoodDataFile(input());
+    std::ofstream(outside() / "victim.txt") << kVictim;
+  }
+  ChildResult run(std::vector<std::string> args) const {
+    std::vector<std::string> argv = {PolvecCliPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunChild(argv, {.workDir = root() / "work", .timeout = std::chrono::seconds(60)});
+  }
+};
+
+}  // namespace
+
+class CliWrittenNamesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A link at a written name: the new file replaces the link; the file it points
+  // to stays as it was, and a dangling link creates nothing outside.
+  void linkAtWrittenName_data() {
+    QTest::addColumn<QString>("target");  // relative to the sandbox
+    QTest::addColumn<QString>("pointsTo");
+    QTest::addColumn<QStringList>("args");
+    const QStringList analyze = {"analyze", "../in/subject.cry", "--results", "../Results"};
+    QTest::newRow("--output, link to a file") << "work/report.rtf" << "outside/victim.txt"
+                                              << analyze + QStringList{"--format", "rtf", "--output", "report.rtf"};
+    QTest::newRow("--output, dangling link") << "work/report.rtf" << "outside/new.txt"
+                                             << analyze + QStringList{"--output", "report.rtf"};
+    QTest::newRow("--gif, link to a file") << "work/chart.gif" << "outside/victim.txt"
+                                           << analyze + QStringList{"--chart", "12", "--gif", "chart.gif"};
+    QTest::newRow("--gif, dangling link") << "work/chart.gif" << "outside/new.txt"
+                                          << analyze + QStringList{"--chart=13", "--gif=chart.gif"};
+    QTest::newRow("distance file, link to a file") << "Results/DISTANCE" << "outside/victim.txt" << analyze;
+    QTest::newRow("distance file, dangling link") << "Results/DISTANCE" << "outside/new.txt" << analyze;
+    QTest::newRow("random's distance file, link to a file")
+        << "Results/Random.DNorm.Polvec.txt" << "outside/victim.txt"
+        << QStringList{"random", "--seed", "3", "--results", "../Results"};
+    QTest::newRow("write-cry --output, link to a file")
+        << "work/made.cry" << "outside/victim.txt"
+        << QStringList{"write-cry", "--input", "../in/description.txt", "--output", "made.cry"};
+  }
+  void linkAtWrittenName() {
+    QFETCH(QString, target);
+    QFETCH(QString, pointsTo);
+    QFETCH(QStringList, args);
+    Sandbox box;
+    std::ofstream(box.root() / "in" / "description.txt") << GoodSubjectDescription();
+    const fs::path linkPath = target.contains("DISTANCE") ? box.results() / box.distanceName : box.root() / target.toStdString();
+    fs::create_symlink(box.root() / pointsTo.toStdString(), linkPath);
+    std::vector<std::string> argv;
+    for (const QString& a : args) argv.push_back(a.toStdString());
+    const ChildResult run = box.run(argv);
+    QVERIFY2(run.exitCode == 0, run.describe().c_str());
+    QVERIFY2(IsRegularFile(linkPath), "the link is replaced by the new file");
+    QVERIFY(fs::file_size(linkPath) > 100);
+    QCOMPARE(ReadAll(box.outside() / "victim.txt"), kVictim);
+    QVERIFY2(!fs::exists(box.outside() / "new.txt"), "nothing created outside");
+  }
+
+  // Outputs that exist and are not regular files are written in place.
+  void outputInPlace_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("--output -") << "dash";
+    QTest::newRow("--output /dev/stdout into a pipe") << "stdout";
+    QTest::newRow("--output /dev/fd/1 into a pipe") << "fd";
+    QTest::newRow("--output a FIFO") << "fifo";
+    QTest::newRow("--output a link to a FIFO") << "fifo link";
+    QTest::newRow("--output a character device") << "device";
+    QTest::newRow("distance file's name taken by a FIFO") << "results fifo";
+  }
+  void outputInPlace() {
+    QFETCH(QString, kind);
+    Sandbox box;
+    const ChildResult plain = box.run({"analyze", box.input().string(), "--results", box.results().string()});
+    QCOMPARE(plain.exitCode, 0);
+    const fs::path fifo = box.root() / "work" / "pipe";
+    std::string output = kind == "dash" ? "-" : kind == "stdout" ? "/dev/stdout" : kind == "fd" ? "/dev/fd/1" : fifo.string();
+    std::future<std::string> read;
+    if (kind.startsWith("fifo")) {
+      QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+      if (kind == "fifo link") {
+        fs::create_symlink(fifo, box.root() / "work" / "link");
+        output = (box.root() / "work" / "link").string();
+      }
+      read = std::async(std::launch::async, [fifo] { return ReadAll(fifo); });
+    }
+    if (kind == "device") {
+      // A node of the null device, made in the sandbox: the machine's own is not put at risk.
+      if (mknod(fifo.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) QSKIP("this user cannot make device nodes");
+    }
+    if (kind == "results fifo") {
+      fs::remove(box.results() / box.distanceName);
+      QCOMPARE(mkfifo((box.results() / box.distanceName).c_str(), 0600), 0);
+      const ChildResult run = box.run({"analyze", box.input().string(), "--results", box.results().string()});
+      QVERIFY2(run.exitCode == 0 && !run.timedOut, run.describe().c_str());
+      QVERIFY2(IsRegularFile(box.results() / box.distanceName), "a FIFO planted at the name is replaced, not opened");
+      return;
+    }
+    const ChildResult run =
+        box.run({"analyze", box.input().string(), "--results", box.results().string(), "--output", output});
+    QVERIFY2(run.exitCode == 0 && run.err.empty(), run.describe().c_str());
+    if (kind == "dash" || kind == "stdout" || kind == "fd") {
+      QCOMPARE(run.out, plain.out);
+    } else if (kind == "device") {
+      QVERIFY(run.out.empty());
+      QVERIFY2(fs::is_character_file(fifo), "the device node stays a device");
+    } else {
+      QCOMPARE(read.get(), plain.out);
+      QVERIFY2(fs::is_fifo(fifo), "the FIFO stays a FIFO");
+    }
+  }
+
+  // The input named as an output, by its name, another spelling or a link: refused
+  // with exit code 2 before anything is written, the data file intact.
+  void inputIsNeverAnOutput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--output the input") << QStringList{"analyze", "IN", "--output", "IN"};
+    QTest::newRow("--output another spelling") << QStringList{"analyze", "IN", "--output", "../in/./subject.cry"};
+    QTest::newRow("--output a link to the input") << QStringList{"analyze", "IN", "--output", "LINK"};
+    QTest::newRow("--output a hard link to the input") << QStringList{"analyze", "IN", "--output", "HARD"};
+    QTest::newRow("--gif the input") << QStringList{"analyze", "IN", "--chart", "12", "--gif", "../in/subject.cry"};
+    QTest::newRow("write-cry --output its --input") << QStringList{"write-cry", "--input", "DESC", "--output", "DESC"};
+  }
+  void inputIsNeverAnOutput() {
+    QFETCH(QStringList, args);
+    Sandbox box;
+    const fs::path description = box.root() / "in" / "description.txt";
+    std::ofstream(description) << GoodSubjectDescription();
+    fs::create_symlink(box.input(), box.root() / "work" / "link.cry");
+    fs::create_hard_link(box.input(), box.root() / "work" / "hard.cry");
+    const std::string before = ReadAll(box.input());
+    const std::string descriptionBefore = ReadAll(description);
+    std::vector<std::string> argv;
+    for (const QString& a : args) {
+      argv.push_back(a == "IN"     ? box.input().string()
+                     : a == "LINK" ? "link.cry"
+                     : a == "HARD" ? "hard.cry"
+                     : a == "DESC" ? description.string()
+                                   : a.toStdString());
+    }
+    argv.push_back("--results");
+    argv.push_back(box.results().string());
+    if (argv[0] == "write-cry") argv.resize(argv.size() - 2);
+    const ChildResult run = box.run(argv);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.find('\n') == run.err.size() - 1 && run.err.find("itself") != std::string::npos,
+             run.describe().c_str());
+    QCOMPARE(ReadAll(box.input()), before);
+    QCOMPARE(ReadAll(description), descriptionBefore);
+    QVERIFY2(fs::is_empty(box.results()), "nothing written, not even the distance file");
+  }
+
+  // The distance file's name reaching the data file (a subject kept in Results
+  // under its distance file's name): the data file stays.
+  void distanceFileIsNotTheInput() {
+    Sandbox box;
+    const fs::path input = box.results() / box.distanceName;
+    fs::copy_file(box.input(), input);
+    const std::string before = ReadAll(input);
+    const ChildResult run = box.run({"analyze", input.string(), "--results", box.results().string()});
+    QVERIFY2(run.exitCode == 1 && run.err.find("data file being analysed") != std::string::npos,
+             run.describe().c_str());
+    QCOMPARE(ReadAll(input), before);
+  }
+};
+
+QTEST_GUILESS_MAIN(CliWrittenNamesTest)
+#include "CliWrittenNamesTest.moc"
