@@ -46,3 +46,7 @@ QString FailureMessage(const polvec::CommandFailure& failure) {
   const QString reason = QString::fromStdString(failure.Reason);
   return failure.Path.empty() ? reason : QString::fromStdString(failure.Path) + QStringLiteral("\n\n") + reason;
 }
+
+void DialogProvider::showWarning(QWidget* parent, const QString& message) {
+  QMessageBox::warning(parent, QStringLiteral("Tavrin.Polvec"), message);
+}

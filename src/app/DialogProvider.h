@@ -66,6 +66,9 @@ class DialogProvider {
   // The chosen folder (request.folder is where the dialog starts), or an empty
   // text when the user cancels.
   virtual QString getExistingDirectory(QWidget* parent, const FileDialogRequest& request);
+  // Something the user should know about the result just shown (a doubtful data
+  // file). Qt's warning box unless a provider shows it itself.
+  virtual void showWarning(QWidget* parent, const QString& message);
 };
 
 // Qt's own file dialogs and a critical message box.

@@ -17,6 +17,7 @@
 #include "AtomicFile.h"
 #include "ChartView.h"
 #include "CommandFailure.h"
+#include "DataChecks.h"
 #include "DataFile.h"
 #include "DistanceFile.h"
 #include "FactorPairs.h"
@@ -90,6 +91,7 @@ void MainWindow::mmOpenClick() {
 }
 
 void MainWindow::openDataFile(const QString& path) {
+  std::string doubt;
   runCommand([&] {
     const std::string key = polvec::LoadDataFileKey(FsPath(AppFolder + QStringLiteral("polvec.ini")));
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
@@ -99,8 +101,11 @@ void MainWindow::openDataFile(const QString& path) {
     polvec::AnalyzeDataFile(file, analysisSettings(), *next);
     writeDistanceFile(*next);
     dataFile_ = path;
+    doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->Subject, next->Ratings));
     FinishDataCommand(std::move(next));
   });
+  // The report is shown; one box says what the file looked like.
+  if (!doubt.empty()) dialogs_->showWarning(this, path + QStringLiteral(": ") + QString::fromStdString(doubt));
 }
 
 void MainWindow::mmRandomClick() {

@@ -10,6 +10,7 @@
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
+#include "DataChecks.h"
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "DistanceFile.h"
@@ -159,7 +160,10 @@ int RunAnalyzeCommand(const Arguments& args) {
     AnalyzeDataFile(file, Settings(), analysis);
     WriteDistanceFileOf(args, analysis, args.positional[0]);
     ExportCharts(charts, analysis);
-    return EmitReport(args, analysis);
+    const int written = EmitReport(args, analysis);
+    const std::string doubt = DataFileWarning(CheckDataFile(analysis.Subject, analysis.Ratings));
+    if (written == 0 && !doubt.empty()) std::cerr << "polvec-cli: " << args.positional[0] << ": " << doubt << '\n';
+    return written;
   });
 }
 

@@ -1,5 +1,9 @@
 #include "DataFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
@@ -143,9 +147,24 @@ DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key) {
 
 DataFileText LoadDataFile(const std::string& path, std::string_view key) {
   RequireValidDataFileKey(key);
+  // Opened without waiting, so that a FIFO or a device named like a data file
+  // cannot hang the command, and read only when it is a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw FileError(path, SystemErrorText(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : 0;
+    ::close(fd);
+    throw FileError(path, error ? SystemErrorText(error) : "not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw FileError(path, SystemErrorText(errno ? errno : ENOENT));
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    throw FileError(path, SystemErrorText(error ? error : EIO));
+  }
   Unscrambler unscrambler(key);
   char buffer[64 * 1024];
   for (;;) {

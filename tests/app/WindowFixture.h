@@ -32,6 +32,7 @@ class ScriptedDialogs : public DialogProvider {
   QStringList printAnswers;
   bool printWithCharts = false;
   int previews = 0;
+  QStringList warnings;
 
   QString getOpenFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
   QString getSaveFileName(QWidget*, const FileDialogRequest& request) override { return answer(request); }
@@ -60,6 +61,7 @@ class ScriptedDialogs : public DialogProvider {
   QString getExistingDirectory(QWidget*, const FileDialogRequest&) override {
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
   }
+  void showWarning(QWidget*, const QString& message) override { warnings << message; }
 
  private:
   QString answer(const FileDialogRequest& request) {

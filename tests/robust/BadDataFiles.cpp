@@ -84,27 +84,32 @@ std::vector<BadDataFile> BadDataFiles() {
   add({.name = "missing data file", .make = [](const fs::path&) {}, .failure = "No such file or directory"});
   add({.name = "data file is a folder", .make = [](const fs::path& p) { fs::create_directory(p); },
        .failure = "Is a directory"});
-  add({.name = "empty file", .make = Bytes(""), .header = kEmptyHeaderLine, .distanceFile = "_.DNorm.Polvec.txt"});
+  add({.name = "empty file", .make = Bytes(""), .header = kEmptyHeaderLine, .distanceFile = "_.DNorm.Polvec.txt",
+       .warning = "576 of 576 ratings are outside 1..7 (first: concept 1, scale 1 = 0) and the code line is empty"
+                  "; is this a Polvec data file, and is the key right?"});
   // "A" ^ "q" is "0": a test date of one character, nothing else.
   add({.name = "one byte", .make = Bytes("A"), .header = std::string(kEmptyHeaderLine) + "0",
-       .distanceFile = "_.DNorm.Polvec.txt"});
-  add({.name = "binary garbage", .make = Bytes(RandomBytes(64 * 1024, 6)), .headerStart = "Код: "});
+       .distanceFile = "_.DNorm.Polvec.txt", .warning = "576 of 576 ratings are outside 1..7"});
+  add({.name = "binary garbage", .make = Bytes(RandomBytes(64 * 1024, 6)), .headerStart = "Код: ",
+       .warning = "ratings are outside 1..7"});
   // Every CR or LF becomes a scrambled line break, so all of it lands in line 0.
   add({.name = "only CR", .make = Bytes(std::string(10000, '\r')), .headerStart = kEmptyHeaderLine,
-       .distanceFile = "_.DNorm.Polvec.txt"});
+       .distanceFile = "_.DNorm.Polvec.txt", .warning = "576 of 576 ratings are outside 1..7"});
   add({.name = "only LF", .make = Bytes(std::string(10000, '\n')), .headerStart = kEmptyHeaderLine,
-       .distanceFile = "_.DNorm.Polvec.txt"});
+       .distanceFile = "_.DNorm.Polvec.txt", .warning = "576 of 576 ratings are outside 1..7"});
   add({.name = "scrambled with another key",
        .make = [](const fs::path& p) { WriteBytes(p, BuildDataFileBytes(Subject(kRealHeader), "abcdef")); },
-       .headerStart = "Код: ", .reportLacks = {kRealHeaderLine}});
+       .headerStart = "Код: ", .reportLacks = {kRealHeaderLine}, .warning = "ratings are outside 1..7"});
   add({.name = "plain text, not scrambled",
        .make = Bytes(PlainText(kRealHeader, std::vector<std::string>(32, kRow))), .headerStart = "Код: ",
-       .reportLacks = {kRealHeaderLine}});
+       .reportLacks = {kRealHeaderLine}, .warning = "ratings are outside 1..7"});
   // Two rating rows: concepts 3..32 are all 0.
   add({.name = "fewer than 41 lines",
        .make = Bytes(Scramble(PlainText(kRealHeader, {kRow, kRow}))), .header = kRealHeaderLine,
        .reportHolds = {"0.00  0.0  0.0  0.0  0.0  0.0  32. Моя лаборатория (отдел)"},
-       .distanceFile = "P-17.DNorm.Polvec.txt"});
+       .distanceFile = "P-17.DNorm.Polvec.txt",
+       .warning = "540 of 576 ratings are outside 1..7 (first: concept 3, scale 1 = 0); is this a Polvec data file, "
+                  "and is the key right?"});
 
   // Large files: only the first 41 lines are read, and a line is capped.
   const std::string realFile = BuildDataFileBytes(Subject(kRealHeader), kDefaultDataFileKey);
@@ -120,13 +125,13 @@ std::vector<BadDataFile> BadDataFiles() {
        .make = [](const fs::path& p) {
          WriteLarge(p, "", Scramble(std::string(kMaxDataFileLineBytes - 6, 'A') + "\r\n"), k100MB);
        },
-       .headerStart = "Код: "});
+       .headerStart = "Код: ", .warning = "ratings are outside 1..7"});
   add({.name = "100 MB sparse (zero bytes)",
        .make = [](const fs::path& p) {
          std::ofstream(p).close();
          fs::resize_file(p, k100MB);
        },
-       .header = kEmptyHeaderLine, .distanceFile = "_.DNorm.Polvec.txt"});
+       .header = kEmptyHeaderLine, .distanceFile = "_.DNorm.Polvec.txt", .warning = "the code line is empty"});
 
   // Ratings outside 1..7 reach the analysis as they are: 0, 10, and -1 stored as 255.
   {
@@ -141,7 +146,9 @@ std::vector<BadDataFile> BadDataFiles() {
          .header = kRealHeaderLine,
          .reportHolds = {"255.0  0.0255.0  0.0   3. Общение с людьми", " 10.0  0.0 10.0  0.0   2. Мое прошлое",
                          "  0.0  0.0  0.0  0.0   1. Достижение успеха"},
-         .distanceFile = "P-17.DNorm.Polvec.txt"});
+         .distanceFile = "P-17.DNorm.Polvec.txt",
+         .warning = "54 of 576 ratings are outside 1..7 (first: concept 1, scale 1 = 0); is this a Polvec data file, "
+                    "and is the key right?"});
   }
 
   // Subject texts are text: marks, quotes and path separators stay as they are in

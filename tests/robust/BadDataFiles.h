@@ -26,6 +26,9 @@ struct BadDataFile {
   std::vector<std::string> reportLacks;
   // The distance file's name in Results, when it can be told in advance.
   std::optional<std::string> distanceFile;
+  // The warning that the file does not look like a subject's result: words of
+  // it, or the whole sentence; none for a file that looks sound.
+  std::optional<std::string> warning;
 };
 
 std::vector<BadDataFile> BadDataFiles();
@@ -36,6 +39,9 @@ std::string WriteGoodDataFile(const std::filesystem::path& path);
 std::string GoodSubjectDescription();
 
 // The last line of every complete report: the analysis ran to its end.
+// The end of every warning about a doubtful data file.
+inline constexpr const char* kWarningEnd = "; is this a Polvec data file, and is the key right?";
+
 inline constexpr const char* kLastReportLine = "  D[<1.0] < 41 (8%) - за случайный выбор";
 
 }  // namespace polvec::testing

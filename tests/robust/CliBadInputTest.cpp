@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <fstream>
 
 #include "BadDataFiles.h"
@@ -95,7 +96,18 @@ class CliBadInputTest : public QObject {
       QCOMPARE(FilesUnder(box.root()), inputs);
       return;
     }
-    QVERIFY2(run.exitCode == 0 && run.err.empty(), run.describe().c_str());
+    QVERIFY2(run.exitCode == 0, run.describe().c_str());
+    // A doubtful file: one warning line naming the file, after a full report.
+    if (file.warning) {
+      const std::string prefix = "polvec-cli: " + box.input().string() + ": ";
+      QVERIFY2(run.err.rfind(prefix, 0) == 0 && run.err.find('\n') == run.err.size() - 1, run.describe().c_str());
+      QVERIFY2(run.err.find(*file.warning) != std::string::npos, run.describe().c_str());
+      QVERIFY2(run.err.size() > std::strlen(kWarningEnd) &&
+                   run.err.compare(run.err.size() - 1 - std::strlen(kWarningEnd), std::strlen(kWarningEnd), kWarningEnd) == 0,
+               run.describe().c_str());
+    } else {
+      QVERIFY2(run.err.empty(), run.describe().c_str());
+    }
     const std::vector<std::string> lines = Lines(run.out);
     QVERIFY(lines.size() > 100);
     if (file.header) QCOMPARE(lines[0], *file.header);

@@ -93,6 +93,15 @@ class WindowBadInputTest : public QObject {
     }
 
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    // A doubtful file: one warning box, naming the file, with the report shown behind it.
+    if (file.warning) {
+      QCOMPARE(f.dialogs.warnings.size(), 1);
+      const QString warning = f.dialogs.warnings.first();
+      QVERIFY2(warning.contains(QString::fromStdString(*file.warning)) && warning.endsWith(QString::fromUtf8(kWarningEnd)),
+               qPrintable(warning));
+    } else {
+      QVERIFY2(f.dialogs.warnings.isEmpty(), qPrintable(f.dialogs.warnings.join('\n')));
+    }
     const QTextDocument* document = f.report()->document();
     const QString first = document->firstBlock().text();
     if (file.header) QCOMPARE(first, QString::fromStdString(*file.header));
