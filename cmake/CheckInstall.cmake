@@ -35,11 +35,24 @@ endif()
 # A changed key in the installed polvec.ini must be the one the program reads:
 # with a wrong key the data file cannot be unscrambled.
 file(CREATE_LINK ${folder}/polvec-cli ${SCRATCH}/polvec-cli SYMBOLIC)
+# The package's polvec.ini sends results to the user's own ~/Polvec/Results.
+set(ENV{HOME} ${SCRATCH}/home)
+set(results_folder ${folder}/Results)
+if(DESKTOP)
+  set(results_folder ${SCRATCH}/home/Polvec/Results)
+endif()
 execute_process(COMMAND ${SCRATCH}/polvec-cli analyze ${SOURCE_DIR}/tests/data/conformance/realistic_1.cry
                         --format text --output ${SCRATCH}/report.txt
                 WORKING_DIRECTORY ${SCRATCH} RESULT_VARIABLE failed ERROR_VARIABLE error)
-if(failed OR NOT EXISTS ${folder}/Results/REALISTIC_1.DNorm.Polvec.txt)
+if(failed OR NOT EXISTS ${results_folder}/REALISTIC_1.DNorm.Polvec.txt)
   message(FATAL_ERROR "started through a link, the program did not write to its Results folder: ${error}")
+endif()
+if(DESKTOP)
+  foreach(sample ${samples})
+    if(NOT EXISTS ${SCRATCH}/home/Polvec/Data/${sample})
+      message(FATAL_ERROR "the user's new Data folder lacks the sample subject ${sample}")
+    endif()
+  endforeach()
 endif()
 file(WRITE ${folder}/polvec.ini "[DataFile]\nKey=abcdef\n")
 execute_process(COMMAND ${SCRATCH}/polvec-cli analyze ${SOURCE_DIR}/tests/data/conformance/realistic_1.cry

@@ -12,7 +12,13 @@ if(TARGET polvec)
   list(APPEND POLVEC_PROGRAM_TARGETS polvec)
 endif()
 install(TARGETS ${POLVEC_PROGRAM_TARGETS} RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/polvec.ini DESTINATION .)
+# The package's polvec.ini gives every user Data and Results folders of their own
+# (~/Polvec/...): the program folder in /opt is read-only for users.
+if(POLVEC_DESKTOP_INTEGRATION)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/polvec.ini DESTINATION .)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/polvec.ini DESTINATION .)
+endif()
 # Qt's Russian texts, for a machine whose Qt has no translations folder.
 install(FILES ${POLVEC_QTBASE_RU_QM} DESTINATION translations)
 # Both folders exist even without sample subjects: Open starts in Data, every
@@ -56,10 +62,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /opt/polvec)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded or run outside the linker's sight, so dpkg-shlibdeps cannot see them:
-# the X11 platform plugin of Qt, the fixed-width report font, and setfacl for
-# the shared Results folder (postinst); and, named as well, the workbook library.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, acl, libxlsxwriter4")
+# Loaded outside the linker's sight, so dpkg-shlibdeps cannot see them: the X11
+# platform plugin of Qt and the fixed-width report font; and, named as well, the
+# workbook library.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

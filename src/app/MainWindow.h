@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DataCommands.h"
+#include "ProgramFolders.h"
 #include "ReportPages.h"
 
 class AboutBox;
@@ -101,7 +102,10 @@ class MainWindow : public QMainWindow {
   polvec::AnalysisSettings analysisSettings() const;
   // The analysed subject's distance file into Results; a failure fails the
   // command before its report is shown. Throws FileError.
-  void writeDistanceFile(const polvec::SubjectAnalysis& analysis);
+  // `dataFile`, the data file analysed, is never replaced by it.
+  void writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile = {});
+  polvec::ProgramFolders programFolders() const;
+  QString dialogFolder(bool results) const;
   // Runs a command body under the busy cursor; a file or input error ends it
   // with a message once the cursor is back.
   template <typename Body>

@@ -23,6 +23,7 @@
 #include "FactorPairs.h"
 #include "DialogProvider.h"
 #include "GifWriter.h"
+#include "ProgramFolders.h"
 #include "MainWindow.h"
 #include "RandomRatings.h"
 #include "ReportDocument.h"
@@ -70,20 +71,39 @@ void MainWindow::runCommand(Body body) {
 
 void MainWindow::runCommandBody(const std::function<void()>& body) { runCommand(body); }
 
+// Data and Results: the user's own when polvec.ini names them (made on first
+// use), else beside the program. Throws FileError.
+polvec::ProgramFolders MainWindow::programFolders() const {
+  const polvec::ProgramFolders folders = polvec::LoadProgramFolders(FsPath(AppFolder));
+  polvec::PrepareProgramFolders(folders, FsPath(AppFolder));
+  return folders;
+}
+
+// Where a file dialog starts: the folder, or the program folder when it cannot be told.
+QString MainWindow::dialogFolder(bool results) const {
+  try {
+    const polvec::ProgramFolders folders = programFolders();
+    return QFile::decodeName(QByteArray::fromStdString((results ? folders.Results : folders.Data).string()));
+  } catch (const std::exception&) {
+    return AppFolder + (results ? QStringLiteral("Results") : QStringLiteral("Data"));
+  }
+}
+
 polvec::AnalysisSettings MainWindow::analysisSettings() const {
   polvec::AnalysisSettings settings;
   settings.DecimalSeparator = polvec::UserDecimalSeparator();
   return settings;
 }
 
-void MainWindow::writeDistanceFile(const polvec::SubjectAnalysis& analysis) {
-  polvec::WriteDistanceFileInto(FsPath(AppFolder + QStringLiteral("Results")), analysis);
+void MainWindow::writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile) {
+  polvec::WriteDistanceFileInto(programFolders().Results, analysis,
+                                dataFile.isEmpty() ? std::nullopt : std::optional(FsPath(dataFile)));
 }
 
 void MainWindow::mmOpenClick() {
   FileDialogRequest request;
   request.title = QStringLiteral("Загрузка данных семантического дифференциала");
-  request.folder = AppFolder + QStringLiteral("Data");
+  request.folder = dialogFolder(false);
   request.filter = QStringLiteral("CRY files (*.cry)");
   const QString path = dialogs_->getOpenFileName(this, request);
   if (path.isEmpty()) return;
@@ -99,7 +119,7 @@ void MainWindow::openDataFile(const QString& path) {
     // report, with the user's edits, and the menus as they were.
     auto next = std::make_unique<polvec::SubjectAnalysis>();
     polvec::AnalyzeDataFile(file, analysisSettings(), *next);
-    writeDistanceFile(*next);
+    writeDistanceFile(*next, path);
     dataFile_ = path;
     doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->Subject, next->Ratings));
     FinishDataCommand(std::move(next));
@@ -209,7 +229,7 @@ void MainWindow::mmSaveDataClick() {
   const std::string& code = analysis_->Subject.Code;
   FileDialogRequest request;
   request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
-  request.folder = AppFolder + QStringLiteral("Results");
+  request.folder = dialogFolder(true);
   request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
   request.filter = ReportFilters();
   request.defaultSuffix = QStringLiteral("rtf");
@@ -232,7 +252,7 @@ void MainWindow::mmSaveChartClick() {
   const int pair = mmFactors12->isChecked() ? 1 : mmFactors13->isChecked() ? 2 : 3;
   FileDialogRequest request;
   request.title = QStringLiteral("Запись графика результатов анализа в gif.файл");
-  request.folder = AppFolder + QStringLiteral("Results");
+  request.folder = dialogFolder(true);
   request.proposedName =
       QString::fromStdString(polvec::ChartFileName(polvec::SafeFileStem(analysis_->Subject.Code), pair));
   request.filter = ChartFilters();

@@ -19,6 +19,7 @@
 #include "InputError.h"
 #include "SystemError.h"
 #include "MessageText.h"
+#include "ProgramFolders.h"
 #include "RandomRatings.h"
 #include "ReportPdf.h"
 #include "ReportWriters.h"
@@ -38,12 +39,20 @@ AnalysisSettings Settings() {
   return settings;
 }
 
-// The distance file goes to --results, else to Results beside the program.
-// `dataFile`, the analysed data file, is never replaced by it.
+// The distance file goes to --results, else to the Results folder of polvec.ini
+// (made on first use) or beside the program. `dataFile`, the analysed data file,
+// is never replaced by it.
 void WriteDistanceFileOf(const Arguments& args, const SubjectAnalysis& analysis,
                          const std::optional<std::filesystem::path>& dataFile = std::nullopt) {
-  WriteDistanceFileInto(args.has("--results") ? std::filesystem::path(args.value("--results")) : AppFolder() / "Results",
-                        analysis, dataFile);
+  std::filesystem::path folder;
+  if (args.has("--results")) {
+    folder = args.value("--results");
+  } else {
+    const ProgramFolders folders = LoadProgramFolders(AppFolder());
+    PrepareProgramFolders(folders, AppFolder());
+    folder = folders.Results;
+  }
+  WriteDistanceFileInto(folder, analysis, dataFile);
 }
 
 // A bad --format is refused before anything is analysed or written.

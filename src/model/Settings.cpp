@@ -7,10 +7,12 @@
 #include "FileError.h"
 #include "InputError.h"
 #include "MessageText.h"
+#include "ProgramFolders.h"
 
 namespace polvec {
 
 std::string LoadDataFileKey(const std::filesystem::path& iniFile) {
+  RequireRegularOrMissingFile(iniFile);
   std::error_code ec;
   if (!std::filesystem::exists(iniFile, ec)) return std::string(kDefaultDataFileKey);
   QSettings settings(QString::fromStdString(iniFile.string()), QSettings::IniFormat);

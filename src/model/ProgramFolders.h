@@ -1,0 +1,33 @@
+#pragma once
+// Where the program reads subjects and writes results. A portable program
+// folder (and the build folder) keeps Data and Results beside the executable.
+// polvec.ini may name other folders, [Folders] Data= and Results= ("~/" is the
+// user's home, a relative name is taken from the program folder); the installed
+// package's polvec.ini names ~/Polvec/Data and ~/Polvec/Results, so that every
+// user has folders of their own and none is shared.
+
+#include <filesystem>
+
+namespace polvec {
+
+struct ProgramFolders {
+  std::filesystem::path Data;
+  std::filesystem::path Results;
+  bool Configured = false;  // named in polvec.ini rather than beside the program
+};
+
+// Reads polvec.ini in `programFolder`. Throws FileError when it is not a
+// regular file or cannot be read.
+ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder);
+
+// On first use, creates folders that polvec.ini names and that do not exist
+// yet; a new Data folder gets a copy of the sample subjects in the program
+// folder's own Data. Folders beside the program are left as they are. Throws
+// FileError when a folder cannot be made.
+void PrepareProgramFolders(const ProgramFolders& folders, const std::filesystem::path& programFolder);
+
+// Throws FileError unless `path` is a regular file (or does not exist): a FIFO
+// or a device as polvec.ini would hang every command.
+void RequireRegularOrMissingFile(const std::filesystem::path& path);
+
+}  // namespace polvec
