@@ -7,9 +7,7 @@
 namespace polvec::cli {
 namespace {
 
-QString Tr(const char* text, const char* disambiguation = nullptr, int n = -1) {
-  return QCoreApplication::translate("CliOptions", text, disambiguation, n);
-}
+QString Tr(const char* text) { return QCoreApplication::translate("CliOptions", text); }
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
@@ -79,7 +77,7 @@ std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& 
     const std::string arg = argv[i];
     if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
       if (out.positional.size() == command.maxPositional) {
-        return Text(Tr("%1; %2 is one too many")
+        return Text(QCoreApplication::translate("CliOptions", "%1; %2 is one too many")
                         .arg(Tr(std::string(command.positionalRule).c_str()), QString::fromStdString(Quoted(arg))));
       }
       out.positional.push_back(arg);
@@ -93,14 +91,14 @@ std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& 
     const std::string name = arg.substr(0, equals);
     const OptionSpec* option = FindOption(command, name);
     if (!option) {
-      return Text(Tr("%1 has no option %2")
+      return Text(QCoreApplication::translate("CliOptions", "%1 has no option %2")
                       .arg(QString::fromUtf8(command.name.data(), static_cast<int>(command.name.size())),
                            QString::fromStdString(Quoted(name))));
     }
-    if (out.has(name)) return Text(Tr("option %1 is given twice").arg(QString::fromStdString(name)));
+    if (out.has(name)) return Text(QCoreApplication::translate("CliOptions", "option %1 is given twice").arg(QString::fromStdString(name)));
     std::string value;
     if (!option->takesValue) {
-      if (equals != std::string::npos) return Text(Tr("option %1 takes no value").arg(QString::fromStdString(name)));
+      if (equals != std::string::npos) return Text(QCoreApplication::translate("CliOptions", "option %1 takes no value").arg(QString::fromStdString(name)));
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
@@ -108,10 +106,10 @@ std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& 
     } else {
       // A value that starts with "--" is most likely a forgotten value; such a
       // name can still be given as --name=value.
-      return Text(Tr("option %1 needs a value").arg(QString::fromStdString(name)));
+      return Text(QCoreApplication::translate("CliOptions", "option %1 needs a value").arg(QString::fromStdString(name)));
     }
     if (option->takesValue && value.empty()) {
-      return Text(Tr("option %1 needs a value").arg(QString::fromStdString(name)));
+      return Text(QCoreApplication::translate("CliOptions", "option %1 needs a value").arg(QString::fromStdString(name)));
     }
     out.options[name] = std::move(value);
   }
