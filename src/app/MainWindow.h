@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow {
   void writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile = {});
   polvec::ProgramFolders programFolders() const;
   QString dialogFolder(bool results) const;
+  void requireNotTheDataFile(const QString& path) const;
   // Runs a command body under the busy cursor; a file or input error ends it
   // with a message once the cursor is back.
   template <typename Body>

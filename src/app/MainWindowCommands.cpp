@@ -22,6 +22,8 @@
 #include "DistanceFile.h"
 #include "FactorPairs.h"
 #include "DialogProvider.h"
+#include "FileError.h"
+#include "FileIdentity.h"
 #include "GifWriter.h"
 #include "ProgramFolders.h"
 #include "MainWindow.h"
@@ -220,8 +222,19 @@ void MainWindow::mmSelObjectsClick() {
   }
 }
 
+// Save never replaces the data file whose report is shown (by its name, another name or a link).
+void MainWindow::requireNotTheDataFile(const QString& path) const {
+  if (!dataFile_.isEmpty() && polvec::IsSameFile(FsPath(dataFile_), FsPath(path))) {
+    throw polvec::FileError(
+        QFile::encodeName(path).toStdString(),
+        QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten").toStdString());
+  }
+}
+
 void MainWindow::SaveReportAsRtf(const QString& path) {
-  polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())));
+  requireNotTheDataFile(path);
+  polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())),
+                              {.userNamed = true});
 }
 
 void MainWindow::mmSaveDataClick() {
@@ -239,6 +252,7 @@ void MainWindow::mmSaveDataClick() {
   // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.
   const bool pdf = choice.path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
   runCommand([&] {
+    requireNotTheDataFile(choice.path);
     if (pdf) {
       SaveReportAsPdf(choice.path, choice.checkBoxChecked);
     } else {
@@ -260,5 +274,8 @@ void MainWindow::mmSaveChartClick() {
   if (choice.path.isEmpty()) return;
   // Let the chart repaint where the dialog covered it before it is pictured.
   QCoreApplication::processEvents();
-  runCommand([&] { saveChartFile(choice.path, choice.filter); });
+  runCommand([&] {
+    requireNotTheDataFile(choice.path);
+    saveChartFile(choice.path, choice.filter);
+  });
 }

@@ -44,6 +44,7 @@ class ReportSavingTest : public QObject {
   void savedFileIsTheDisplayedReport();
   void documentReadsBackAsRendered();
   void failedSaveKeepsTheEarlierFile();
+  void saveNeverReplacesTheDataFileShown();
 };
 
 void ReportSavingTest::dialogProposesTheCodeName_data() {
@@ -182,6 +183,29 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
   f.trigger("Analys1");
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
   QVERIFY(ReadAll(longest).startsWith("{\\rtf1"));
+}
+
+// Save > Analysis and Save > Chart onto the opened data file, by its name or a link: an error box, the data file intact.
+void ReportSavingTest::saveNeverReplacesTheDataFileShown() {
+  WindowFixture f;
+  const QString data = WriteDataFile(f.folder.filePath("Data"), "SAME");
+  f.open(data);
+  QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+  QCOMPARE(f.window->currentDataFile(), data);
+  const QByteArray before = ReadAll(data);
+  const QString link = f.folder.filePath("Results/link.rtf");
+  QVERIFY(QFile::link(data, link));
+  f.trigger("mmFactors12");  // Save > Chart needs a chart shown
+  for (const char* command : {"Analys1", "mmSaveChart"}) {
+    for (const QString& target : {data, link}) {
+      f.dialogs.errors.clear();
+      f.dialogs.answers << target;
+      f.trigger(command);
+      QCOMPARE(f.dialogs.errors.size(), 1);
+      QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
+      QCOMPARE(ReadAll(data), before);
+    }
+  }
 }
 
 QTEST_MAIN(ReportSavingTest)

@@ -286,6 +286,31 @@ class CliTest : public QObject {
     QVERIFY2(QDir(dir.path()).isEmpty(), "nothing written");
   }
 
+  // A huge key, value or option name is quoted cut to 80 characters, not echoed whole.
+  void longValuesAreCut_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    const QString cry = kCases + "/realistic_1.cry";
+    const QString huge(100000, QLatin1Char('k'));
+    QTest::newRow("--key") << QStringList{"analyze", cry, "--key", huge} << 1;
+    QTest::newRow("--format") << QStringList{"analyze", cry, "--format", huge} << 2;
+    QTest::newRow("--chart") << QStringList{"analyze", cry, "--chart", huge, "--gif", "x.gif"} << 2;
+    QTest::newRow("--seed") << QStringList{"random", "--seed", huge} << 2;
+    QTest::newRow("unknown option") << QStringList{"analyze", cry, "--" + huge} << 2;
+    QTest::newRow("batch --key") << QStringList{"batch", cry, "--out", "OUT", "--key", huge} << 2;
+  }
+  void longValuesAreCut() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    args.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("out"));
+    args.replaceInStrings(QRegularExpression("^x.gif$"), dir.filePath("x.gif"));
+    const Result r = RunCli(args.first() == "batch" ? args : args + QStringList{"--results", dir.path()});
+    QCOMPARE(r.exitCode, exitCode);
+    const QByteArray first = r.err.left(r.err.indexOf('\n'));
+    QVERIFY2(first.size() < 300 && (first.contains("kkk...\"") || first.contains("six lowercase")), first.constData());
+  }
+
   // --name=value is --name value; --version and -h answer on standard output.
   void commandLineForms() {
     QTemporaryDir dir;
