@@ -134,7 +134,8 @@ void ReportPdfTest::textIsTheTextFormat() {
   QCOMPARE(text.exitCode, 0);
   const Run written = RunCli(args << "--format" << "pdf" << "--output" << pdf);
   QVERIFY2(written.exitCode == 0, written.err.constData());
-  QCOMPARE(written.err, QByteArray());
+  // Only the warning about a doubtful data file (field_conversions has ratings of 0), as for text.
+  QCOMPARE(written.err, text.err);
 
   const QList<PdfPage> pages = ReadPages(pdf);
   QCOMPARE(pages.size(), PageCount(pdf));
