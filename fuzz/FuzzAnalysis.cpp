@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppendOpenHeader(subject, lines);
   const size_t headerLines = lines.lines().size();
   AnalysisResults results;
-  RunAnalysis(false, subject, ratings, settings, lines, results);
+  RunAnalysis(ratings, settings, lines, results);
   const FormattedReport report = ApplyReportMarkup(lines);
 
   POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");

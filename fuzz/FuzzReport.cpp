@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReportLines full;
   AppendOpenHeader(subject, full);
   AnalysisResults results;
-  RunAnalysis(false, subject, ratings, settings, full, results);
+  RunAnalysis(ratings, settings, full, results);
   const ReportLines lines = CapClusterSection(full);
   const FormattedReport report = ApplyReportMarkup(lines);
 

@@ -43,7 +43,12 @@ std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis) {
 }
 
 void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis, FileWriter write) {
-  (write ? write : WriteFileAtomically)(path, BuildDistanceFileBytes(analysis));
+  const std::string bytes = BuildDistanceFileBytes(analysis);
+  if (write) {
+    write(path, bytes);
+  } else {
+    WriteFileAtomically(path, bytes);
+  }
 }
 
 std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis,
