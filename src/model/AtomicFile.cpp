@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,5 +166,68 @@ bool IsStaleTemporaryFileName(const std::string& name) {
   // A process of that number still runs (perhaps another user's): its file is live.
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
+
+namespace {
+
+// The permissions the user's umask gives an ordinary new file (mkstemp makes it
+// readable by its owner only). umask can only be read by setting it.
+mode_t OutputFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+AtomicOutputFile::AtomicOutputFile(std::filesystem::path target) : target_(std::move(target)) {
+  // A leading "." hides the temporary from a listing; the random letters keep two
+  // writers of the same folder apart.
+  std::string name = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) throw FileError(target_.string(), SystemErrorText(errno));
+  temporary_ = name;
+}
+
+AtomicOutputFile::~AtomicOutputFile() {
+  if (fd_ >= 0) {
+    close(fd_);
+    unlink(temporary_.c_str());
+  }
+}
+
+void AtomicOutputFile::fail(int error) {
+  close(fd_);
+  fd_ = -1;
+  unlink(temporary_.c_str());
+  throw FileError(target_.string(), SystemErrorText(error));
+}
+
+void AtomicOutputFile::write(std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(n < 0 ? errno : EIO);
+    done += static_cast<size_t>(n);
+  }
+}
+
+void AtomicOutputFile::commit() {
+  if (fchmod(fd_, OutputFileMode()) != 0 || fsync(fd_) != 0) fail(errno);
+  if (close(fd_) != 0) {
+    fd_ = -1;
+    const int error = errno;
+    unlink(temporary_.c_str());
+    throw FileError(target_.string(), SystemErrorText(error));
+  }
+  fd_ = -1;
+  // rename replaces the name itself: a link planted there is replaced, its
+  // target never opened.
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary_.c_str());
+    throw FileError(target_.string(), SystemErrorText(error));
+  }
+}
+
 
 }  // namespace polvec

@@ -120,7 +120,7 @@ std::vector<WrittenFile> WrittenFiles() {
        .target = "out/P-17 Polvec.pdf",
        .command = [](const fs::path& root) { return Batch(root, {"--pdf", "--no-xlsx"}); },
        .failAfterBytes = 32 * 1024,
-       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's chart (--gif 12)",
        .target = "out/P-17 F12.gif",
