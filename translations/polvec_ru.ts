@@ -39,6 +39,68 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>CliOptions</name>
+    <message>
+        <source>analyze takes one data file</source>
+        <translation>analyze принимает один файл данных</translation>
+    </message>
+    <message>
+        <source>random takes no data file</source>
+        <translation>random не принимает файлов данных</translation>
+    </message>
+    <message>
+        <source>compare takes two data files, A and B</source>
+        <translation>compare принимает два файла данных, A и B</translation>
+    </message>
+    <message>
+        <source>write-cry takes no file besides --input and --output</source>
+        <translation>write-cry не принимает файлов, кроме --input и --output</translation>
+    </message>
+    <message>
+        <source>batch takes any number of files and folders</source>
+        <translation>batch принимает любое число файлов и папок</translation>
+    </message>
+    <message>
+        <source>%1; %2 is one too many</source>
+        <translation>%1; %2 — лишний</translation>
+    </message>
+    <message>
+        <source>%1 has no option %2</source>
+        <translation>у команды %1 нет параметра %2</translation>
+    </message>
+    <message>
+        <source>option %1 is given twice</source>
+        <translation>параметр %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>параметр %1 не принимает значения</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>параметру %1 нужно значение</translation>
+    </message>
+</context>
+<context>
+    <name>DataChecks</name>
+    <message>
+        <source>%1 of %2 ratings are outside 1..7 (first: concept %3, scale %4 = %5)</source>
+        <translation>%1 из %2 оценок вне 1..7 (первая: понятие %3, шкала %4 = %5)</translation>
+    </message>
+    <message>
+        <source>the code line is empty</source>
+        <translation>строка кода пуста</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1, и %2</translation>
+    </message>
+    <message>
+        <source>%1; is this a Polvec data file, and is the key right?</source>
+        <translation>%1; это файл данных Polvec и верен ли ключ?</translation>
+    </message>
+</context>
+<context>
     <name>DataFile</name>
     <message>
         <source>a line is longer than %1 bytes: this is not a Polvec data file</source>
@@ -310,6 +372,10 @@ the semantic differential</source>
     <message>
         <source>Export table...</source>
         <translation>Экспорт таблицы...</translation>
+    </message>
+    <message>
+        <source>this is the data file shown; it is not overwritten</source>
+        <translation>это показанный файл данных; он не перезаписывается</translation>
     </message>
 </context>
 <context>
@@ -814,10 +880,6 @@ the semantic differential</source>
         <translation>не удалось проанализировать файлы данных: %1 из %2 (список в %3)</translation>
     </message>
     <message>
-        <source>unknown option %1</source>
-        <translation>неизвестный параметр %1</translation>
-    </message>
-    <message>
         <source>name the data files or folders to analyse</source>
         <translation>укажите файлы данных или папки для анализа</translation>
     </message>
@@ -904,10 +966,6 @@ the semantic differential</source>
     <message>
         <source>analyze takes one data file</source>
         <translation>analyze принимает один файл данных</translation>
-    </message>
-    <message>
-        <source>--seed takes a whole number, not &quot;%1&quot;</source>
-        <translation>--seed принимает целое число, а не «%1»</translation>
     </message>
     <message>
         <source>write-cry needs --input DESCRIPTION and --output FILE.cry</source>
@@ -1031,6 +1089,14 @@ figures for scripts.
     <message>
         <source>unknown command &quot;%1&quot;</source>
         <translation>неизвестная команда «%1»</translation>
+    </message>
+    <message>
+        <source>Every option may be written --name=value; &quot;--output -&quot; is standard output; no output may
+name an input file. polvec-cli --version prints the version.
+</source>
+        <translation>Любой параметр можно записать как --имя=значение; «--output -» — стандартный вывод; вывод
+не может указывать на входной файл. polvec-cli --version печатает версию.
+</translation>
     </message>
 </context>
 </TS>
