@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "ShiftChartRenderer.h"
+
 namespace {
 
 // The list's place and size at the chart's design size (1024 wide).
@@ -44,6 +46,18 @@ void ChartView::setSubjectLine(const QString& line) {
 
 void ChartView::plotFactorPlane(int pair, const polvec::ConceptFactorTable& normalizedScores) {
   if (!chart_.plot(pair, normalizedScores)) return;
+  shift_.reset();
+  fillConceptList();
+  drawn_.reset();
+  update();
+}
+
+void ChartView::plotShiftChart(int pair, const polvec::ConceptFactorTable& a, const polvec::ConceptFactorTable& b,
+                               std::span<const int> mostMoved, const QString& subjectLine) {
+  polvec::ShiftChart shift;
+  shift.setSubjectLine(subjectLine);
+  if (!shift.plot(pair, a, b, mostMoved)) return;
+  shift_ = std::move(shift);
   fillConceptList();
   drawn_.reset();
   update();
@@ -79,7 +93,7 @@ void ChartView::paintPicture(QPainter& painter) {
 void ChartView::fillConceptList() {
   fillingList_ = true;
   conceptList_->clear();
-  for (const polvec::ChartPoint& point : chart_.points()) {
+  for (const polvec::ChartPoint& point : shownChart().points()) {
     auto* item = new QListWidgetItem(point.Label, conceptList_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(point.Checked ? Qt::Checked : Qt::Unchecked);
@@ -96,7 +110,12 @@ void ChartView::conceptItemChanged(QListWidgetItem* item) {
   clickTicked_ = true;
   const int position = conceptList_->row(item);
   if (position < 0 || position >= polvec::kConceptCount) return;
-  chart_.setChecked(position, item->checkState() == Qt::Checked);
+  const bool checked = item->checkState() == Qt::Checked;
+  if (shift_) {
+    shift_->setChecked(position, checked);
+  } else {
+    chart_.setChecked(position, checked);
+  }
   drawn_.reset();
   update();
 }
@@ -108,19 +127,19 @@ void ChartView::conceptItemClicked(QListWidgetItem* item) {
 }
 
 const polvec::ChartGeometry& ChartView::drawnGeometry() {
-  if (!drawn_) drawn_ = polvec::LayoutFactorChart(size(), chart_);
+  if (!drawn_) drawn_ = shift_ ? polvec::LayoutShiftChart(size(), *shift_) : polvec::LayoutFactorChart(size(), chart_);
   return *drawn_;
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  drawn_ = polvec::PaintFactorChart(painter, size(), chart_);
+  drawn_ = shift_ ? polvec::PaintShiftChart(painter, size(), *shift_) : polvec::PaintFactorChart(painter, size(), chart_);
 }
 
 // Any button: the first point under the mouse has its item's check inverted,
 // whether or not the list is shown.
 void ChartView::mousePressEvent(QMouseEvent* event) {
-  if (!chart_.hasPoints()) return;
+  if (!shownChart().hasPoints()) return;
   const int position = polvec::HitTestPoints(drawnGeometry().PointRects, event->position());
   if (position < 0) return;
   QListWidgetItem* item = conceptList_->item(position);

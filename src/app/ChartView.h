@@ -6,10 +6,12 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <span>
 
 #include "AnalysisResults.h"
 #include "ChartRenderer.h"
 #include "FactorChart.h"
+#include "ShiftChart.h"
 
 class QListWidget;
 class QPainter;
@@ -26,6 +28,10 @@ class ChartView : public QWidget {
   // Pair 1 (F1/F2), 2 (F1/F3) or 3 (F2/F3): rebuilds the points, the axis titles
   // and the concept list from the normalised scores.
   void plotFactorPlane(int pair, const polvec::ConceptFactorTable& normalizedScores);
+  // The shift chart of a comparison instead: A's and B's normalised scores, the
+  // concepts that moved most labelled. The next plotFactorPlane ends it.
+  void plotShiftChart(int pair, const polvec::ConceptFactorTable& a, const polvec::ConceptFactorTable& b,
+                      std::span<const int> mostMoved, const QString& subjectLine);
   void setConceptListVisible(bool visible);
   bool conceptListVisible() const;
   // The chart as it is shown, the concept list included when it is visible.
@@ -35,6 +41,8 @@ class ChartView : public QWidget {
 
   // What the chart shows: points in point order, checks, titles.
   const polvec::FactorChart& chart() const { return chart_; }
+  // The shift chart while one is shown.
+  const polvec::ShiftChart* shiftChart() const { return shift_ ? &*shift_ : nullptr; }
   // The concept list; item p belongs to the point at position p.
   QListWidget* conceptList() const { return conceptList_; }
   QSize sizeHint() const override { return polvec::kDefaultChartSize; }
@@ -48,6 +56,8 @@ class ChartView : public QWidget {
 
  private:
   void fillConceptList();
+  // The points the list and the clicks belong to: the shift chart's B while one is shown.
+  const polvec::FactorChart& shownChart() const { return shift_ ? shift_->chartOfB() : chart_; }
   void conceptItemChanged(QListWidgetItem* item);
   void conceptItemClicked(QListWidgetItem* item);
   void keepConceptListInside();
@@ -56,6 +66,7 @@ class ChartView : public QWidget {
   bool acceptsListDrop(const QPoint& at) const;
 
   polvec::FactorChart chart_;
+  std::optional<polvec::ShiftChart> shift_;
   QListWidget* conceptList_ = nullptr;
   // Rebuilt by every paint; until then, the layout the next paint will draw.
   std::optional<polvec::ChartGeometry> drawn_;

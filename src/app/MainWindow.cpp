@@ -14,6 +14,7 @@
 #include "MenuIcons.h"
 #include "ReportDocument.h"
 #include "ReportView.h"
+#include "WindowComparison.h"
 
 MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent)
     : QMainWindow(parent), AppFolder(appFolder.endsWith('/') ? appFolder : appFolder + '/'), dialogs_(dialogs) {

@@ -24,6 +24,7 @@ class QActionGroup;
 class QMenu;
 class QStackedWidget;
 class ReportView;
+struct WindowComparison;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -46,6 +47,13 @@ class MainWindow : public QMainWindow {
   // The commands, as the menus call them.
   void mmOpenClick();
   void mmRandomClick();
+  // Compare with...: picks result B and shows how it differs from the open
+  // subject (A) until the next data command.
+  void mmCompareClick();
+  // The comparison once B is chosen.
+  void compareWith(const QString& path);
+  // The comparison shown, if any.
+  const WindowComparison* comparison() const { return comparison_.get(); }
   void mmFactors12Click(QAction* item);
   void mmSelObjectsClick();
   void mmAnalysClick();
@@ -99,6 +107,9 @@ class MainWindow : public QMainWindow {
   // Shows a finished analysis: the report from its top, in front of the chart,
   // and the menu states of a fresh subject. Called only when the analysis succeeded.
   void FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next);
+  // Puts the formatted report into the report view, scrolled to its top.
+  void showReport(const polvec::FormattedReport& report);
+  void createCompareAction(QAction* before);
   polvec::AnalysisSettings analysisSettings() const;
   // The analysed subject's distance file into Results; a failure fails the
   // command before its report is shown. Throws FileError.
@@ -123,6 +134,7 @@ class MainWindow : public QMainWindow {
   DialogProvider* dialogs_;
   std::unique_ptr<polvec::SubjectAnalysis> analysis_;
   QString dataFile_;
+  std::unique_ptr<WindowComparison> comparison_;
 
   QStackedWidget* paAnalysis = nullptr;
   ReportView* reAnalysis = nullptr;
@@ -131,6 +143,7 @@ class MainWindow : public QMainWindow {
 
   QAction* mmOpen = nullptr;
   QAction* mmRandom = nullptr;
+  QAction* mmCompare = nullptr;
   QMenu* mmChart = nullptr;
   QActionGroup* factorPairs_ = nullptr;
   QAction* mmFactors12 = nullptr;

@@ -34,6 +34,7 @@
 #include "Settings.h"
 #include "UiGuards.h"
 #include "UserLocale.h"
+#include "WindowComparison.h"
 
 namespace {
 
@@ -142,24 +143,28 @@ void MainWindow::mmRandomClick() {
   });
 }
 
-void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next) {
-  {
-    RedrawSuspended frozen(reAnalysis);
-    auto* document = new QTextDocument(reAnalysis);
-    document->setDefaultFont(ReportFont());
-    RenderReport(next->Formatted, *document);
-    QTextDocument* previous = reAnalysis->document();
-    reAnalysis->setDocument(document);
-    reAnalysis->setWordWrapMode(ReportWrapMode(next->Formatted));
-    if (previous && previous->parent() == reAnalysis) previous->deleteLater();
-    analysis_ = std::move(next);
+void MainWindow::showReport(const polvec::FormattedReport& report) {
+  RedrawSuspended frozen(reAnalysis);
+  auto* document = new QTextDocument(reAnalysis);
+  document->setDefaultFont(ReportFont());
+  RenderReport(report, *document);
+  QTextDocument* previous = reAnalysis->document();
+  reAnalysis->setDocument(document);
+  reAnalysis->setWordWrapMode(ReportWrapMode(report));
+  if (previous && previous->parent() == reAnalysis) previous->deleteLater();
 
-    QTextCursor start(document);
-    start.movePosition(QTextCursor::Start);
-    reAnalysis->setTextCursor(start);
-    reAnalysis->verticalScrollBar()->setValue(0);
-    reAnalysis->ensureCursorVisible();
-  }
+  QTextCursor start(document);
+  start.movePosition(QTextCursor::Start);
+  reAnalysis->setTextCursor(start);
+  reAnalysis->verticalScrollBar()->setValue(0);
+  reAnalysis->ensureCursorVisible();
+}
+
+void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next) {
+  showReport(next->Formatted);
+  analysis_ = std::move(next);
+  comparison_.reset();
+  mmCompare->setEnabled(true);
   mmAnalys->setEnabled(false);
   mmSelObjects->setEnabled(false);
   mmSaveChart->setEnabled(false);
@@ -181,7 +186,13 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
 void MainWindow::mmFactors12Click(QAction* item) {
   if (!analysis_) return;
   const int pair = polvec::FactorPairOfTag(Tag(item));
-  if (pair != 0) ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
+  if (pair != 0 && comparison_) {
+    ChartD->plotShiftChart(pair, comparison_->figuresA.Results.NormalizedScores,
+                           comparison_->figuresB.Results.NormalizedScores, comparison_->figures.MostMoved,
+                           polvec::ShiftChartSubjectLine(analysis_->Subject, comparison_->b));
+  } else if (pair != 0) {
+    ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
+  }
   item->setChecked(true);
   paAnalysis->setCurrentWidget(ChartD);
   mmAnalys->setEnabled(true);
@@ -244,9 +255,15 @@ void MainWindow::mmSaveDataClick() {
   request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
   request.folder = dialogFolder(true);
   request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
+  // A comparison shown is saved under both codes.
+  if (comparison_) {
+    request.proposedName = QString::fromStdString(
+        polvec::ReportFileName(polvec::SafeFileStem(code) + " - " + polvec::SafeFileStem(comparison_->b.Code)));
+  }
   request.filter = ReportFilters();
   request.defaultSuffix = QStringLiteral("rtf");
-  request.checkBoxText = tr("PDF: append the three factor charts");
+  // The factor charts are one subject's; a comparison has its shift charts under Chart.
+  if (!comparison_) request.checkBoxText = tr("PDF: append the three factor charts");
   const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
   if (choice.path.isEmpty()) return;
   // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.

@@ -44,6 +44,7 @@ void MainWindow::createMenus() {
   mmRandom = NewAction(this, "mmRandom", QStringLiteral("Random"), menu_icons::Random());
   connect(mmRandom, &QAction::triggered, this, &MainWindow::mmRandomClick);
   bar->addAction(mmRandom);
+  createCompareAction(nullptr);
 
   mmChart = new QMenu(QStringLiteral("Chart"), bar);
   mmChart->setObjectName(QStringLiteral("mmChart"));
@@ -99,6 +100,7 @@ void MainWindow::createMenus() {
   bar->addAction(mmAbout);
 
   // Until the first data command only Open, Random and the About box are there.
+  mmCompare->setEnabled(false);
   setMenuEnabled(mmChart, false);
   mmSelObjects->setEnabled(false);
   mmAnalys->setEnabled(false);

@@ -105,7 +105,8 @@ void WindowCommandsTest::windowAndMenuBar() {
     bar << a->text();
     QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
   }
-  QCOMPARE(bar, (QStringList{"Open", "Random", "Chart", "Concepts", "Analysis", "Save", "Group", "О программе"}));
+  QCOMPARE(bar, (QStringList{"Open", "Random", "Compare with...", "Chart", "Concepts", "Analysis", "Save", "Group",
+                              "О программе"}));
   QStringList pairs;
   for (QAction* a : f.find<QMenu>("mmChart")->actions()) pairs << a->objectName() + "=" + a->text() + "/" + QString::number(Tag(a));
   QCOMPARE(pairs, (QStringList{"mmFactors12=Factors [1-2]/12", "mmFactors13=Factors [1-3]/13", "mmFactors23=Factors [2-3]/23"}));

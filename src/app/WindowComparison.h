@@ -1,0 +1,14 @@
+#pragma once
+// What the window keeps of a comparison while its report is shown: B, the
+// figures of both results and what was compared, for the shift chart and for
+// the name Save proposes.
+
+#include "ResultComparison.h"
+#include "Subject.h"
+
+struct WindowComparison {
+  polvec::SubjectInfo b;
+  polvec::ResultFigures figuresA;
+  polvec::ResultFigures figuresB;
+  polvec::ComparisonFigures figures;
+};
