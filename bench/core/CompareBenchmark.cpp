@@ -7,7 +7,9 @@
 #include <string>
 
 #include "ComparisonReport.h"
+#include "DataCommands.h"
 #include "DataFile.h"
+#include "GroupReport.h"
 #include "ReportMarkup.h"
 
 using namespace polvec;
@@ -40,8 +42,39 @@ void CompareReport(benchmark::State& state, const std::string& a, const std::str
   }
 }
 
+// What --group-report adds to the batch for each subject: adding it to the group.
+void GroupAdd(benchmark::State& state) {
+  SubjectAnalysis analysis;
+  AnalyzeDataFile(LoadDataFile(std::string(POLVEC_CASES) + "/realistic_1.cry", kDefaultDataFileKey),
+                  AnalysisSettings{}, analysis);
+  GroupAccumulator group;
+  size_t n = 0;
+  for (auto _ : state) group.add(n++, analysis.Subject, analysis.Ratings, analysis.Results);
+  benchmark::DoNotOptimize(group.describe().Subjects);
+}
+
+// And once at the end: the description, its report and JSON for 10,000 subjects.
+void GroupReportOnce(benchmark::State& state) {
+  SubjectAnalysis analysis;
+  AnalyzeDataFile(LoadDataFile(std::string(POLVEC_CASES) + "/random_01.cry", kDefaultDataFileKey),
+                  AnalysisSettings{}, analysis);
+  GroupAccumulator group;
+  for (size_t n = 0; n < 10000; ++n) group.add(n, analysis.Subject, analysis.Ratings, analysis.Results);
+  for (auto _ : state) {
+    const GroupDescription d = group.describe();
+    ReportLines report;
+    AppendGroupReport(GroupRun{{"group"}, "date"}, d, ",", report);
+    FormattedReport formatted = ApplyReportMarkup(report);
+    std::string json = GroupJson(d);
+    benchmark::DoNotOptimize(formatted.paragraphs.data());
+    benchmark::DoNotOptimize(json.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(GroupAdd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GroupReportOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CompareFigures, realistic_1/random_01, std::string("realistic_1"), std::string("random_01"))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CompareFigures, all4/realistic_1, std::string("all4"), std::string("realistic_1"))

@@ -44,9 +44,8 @@ void AppendHeader(const SubjectInfo& a, const SubjectInfo& b, ReportLines& repor
   }
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
-  report.AppendReportLine(
-      "A - первый результат, B - второй (повторное тестирование того же человека или результат другого "
-      "человека). Все изменения считаются как B - A.");
+  report.AppendReportLine("A - первый результат, B - второй: повторное тестирование того же человека или другой человек.");
+  report.AppendReportLine("Изменение везде - это B минус A: плюс - в B больше, минус - в B меньше.");
   report.AppendReportLine("");
   report.AppendReportLine("   #051Перечень факторов (F)$");
   for (size_t f = 0; f < kFactorCount; ++f) report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[f]));

@@ -23,9 +23,9 @@ struct SignText {
 const SignText kSigns[kGroupSignCount] = {
     {"mean_f1_above_5", "#051Mean[F1]>5.0$ (стремление продемонстрировать принятие общесоциальных ценностей)"},
     {"mean_f1_below_4_4", "#051Mean[F1]<4.4$ (возможна демонстрация негативного отношения к социальным ценностям)"},
-    {"wide_spread_over_50", "#051SD>1.5 более чем в 50% оценок понятий по факторам$ (за случайный выбор)"},
-    {"validity_lines", "#051Недостоверность оценок$ (у понятия все 18 оценок одинаковые)"},
-    {"ratings_outside", "#051Оценки вне шкалы 1..7$ (файл не Polvec или неверный ключ)"},
+    {"wide_spread_over_50", "#051Доля SD>1.5 более 50%$ (за случайный выбор)"},
+    {"validity_lines", "#051Недостоверность оценок$ (хотя бы у одного понятия все 18 оценок одинаковые)"},
+    {"ratings_outside", "#051Оценки вне шкалы 1..7$ (возможно, файл не из Polvec или неверный ключ)"},
 };
 
 void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLines& report) {
@@ -39,7 +39,7 @@ void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLine
   }
   report.AppendReportLine(folders.take());
   report.AppendReportLine("#051Проанализировано испытуемых:$ " + std::to_string(group.Subjects) +
-                          "  #051не удалось проанализировать:$ " + std::to_string(group.Failed) +
+                          "  #051Не удалось проанализировать файлов:$ " + std::to_string(group.Failed) +
                           "  #051Дата обработки:$ " + run.Date);
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
@@ -51,8 +51,8 @@ void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLine
 
 void AppendConceptTable(const GroupDescription& group, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Средние оценки понятий по группе",
-              "(Среднее по испытуемым средних оценок понятия по фактору; SD - стандартное отклонение по "
-              "испытуемым, n-1)");
+                     "(Mean - среднее по испытуемым из средних оценок понятия по фактору; SD - стандартное "
+                     "отклонение по испытуемым, делитель n-1)");
   report.AppendReportLine("#051      F1            F2            F3$");
   report.AppendReportLine("#051 Mean    SD    Mean    SD    Mean    SD    Понятия (объекты)$");
   for (size_t c = 0; c < kConceptCount; ++c) {
@@ -115,7 +115,7 @@ void AppendScreening(const GroupDescription& group, ReportLines& report) {
               "(Признаки и пороги те же, что в отчете по испытуемому; для каждого - число испытуемых и их коды)");
   for (size_t s = 0; s < kGroupSignCount; ++s) {
     const std::vector<std::string>& codes = group.Signs[s];
-    report.AppendReportLine(std::string(kSigns[s].line) + ": " + std::to_string(codes.size()));
+    report.AppendReportLine(std::string(kSigns[s].line) + " - испытуемых: " + std::to_string(codes.size()));
     if (!codes.empty()) AppendCodes(codes, report);
   }
 }

@@ -151,7 +151,7 @@ class GroupSummaryTest : public QObject {
     AppendGroupReport(GroupRun{{"отдел/продажи", "другой"}, "22.12.2026 11:30:00"}, d, ",", report);
     const std::vector<std::string> lines = Texts(report);
     QCOMPARE(lines[1], std::string("#051Папки:$ отдел/продажи, другой"));
-    QCOMPARE(lines[2], std::string("#051Проанализировано испытуемых:$ 2  #051не удалось проанализировать:$ 0  "
+    QCOMPARE(lines[2], std::string("#051Проанализировано испытуемых:$ 2  #051Не удалось проанализировать файлов:$ 0  "
                                    "#051Дата обработки:$ 22.12.2026 11:30:00"));
     const std::vector<std::string> table =
         Between(lines, "#051 Mean    SD    Mean    SD    Mean    SD    Понятия (объекты)$", "");
@@ -164,13 +164,14 @@ class GroupSummaryTest : public QObject {
     QCOMPARE(ranking[0], std::string(" 1    1 4,00  0,0  4,0  0,0  4,0  0,0   2. Мое прошлое"));
     QCOMPARE(ranking[31], std::string("32    2 1,50  0,7  4,0  0,0  4,0  0,0   1. Достижение успеха"));
     // Both subjects have a low mean; the codes are text, marks and all.
-    const std::vector<std::string> low = Between(lines, std::string(
-        "#051Mean[F1]<4.4$ (возможна демонстрация негативного отношения к социальным ценностям): 2"), 
-        "#051SD>1.5 более чем в 50% оценок понятий по факторам$ (за случайный выбор): 0");
-    QCOMPARE(low.size(), size_t(1));
-    QCOMPARE(report.lines()[static_cast<size_t>(std::find(lines.begin(), lines.end(), low[0]) - lines.begin())]
-                 .verbatim.size(),
-             size_t(2));
+    const std::string lowLine =
+        "#051Mean[F1]<4.4$ (возможна демонстрация негативного отношения к социальным ценностям) - испытуемых: 2";
+    const auto at = std::find(lines.begin(), lines.end(), lowLine);
+    QVERIFY(at != lines.end() && at + 1 != lines.end());
+    const ReportLine& codes = report.lines()[static_cast<size_t>(at + 1 - lines.begin())];
+    QCOMPARE(codes.text, std::string("    К-1, #351x$"));
+    QCOMPARE(codes.verbatim.size(), size_t(2));
+    QCOMPARE(at[2], std::string("#051Доля SD>1.5 более 50%$ (за случайный выбор) - испытуемых: 0"));
   }
 
   void json() {
