@@ -377,6 +377,14 @@ the semantic differential</source>
         <source>this is the data file shown; it is not overwritten</source>
         <translation>это показанный файл данных; он не перезаписывается</translation>
     </message>
+    <message>
+        <source>Compare the open result (A) with another result (B): a retest or another person</source>
+        <translation>Сравнить открытый результат (A) с другим результатом (B): повторное тестирование или другой человек</translation>
+    </message>
+    <message>
+        <source>Compare %1 with result B</source>
+        <translation>Сравнение %1 с результатом B</translation>
+    </message>
 </context>
 <context>
     <name>OnScreenTest</name>

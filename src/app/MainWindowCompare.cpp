@@ -19,7 +19,8 @@
 #include "WindowComparison.h"
 
 void MainWindow::createCompareAction(QAction* before) {
-  mmCompare = new QAction(menu_icons::Open(), tr("Compare with..."), this);
+  // The bar's captions are the program's own, in every language, like Open and Random.
+  mmCompare = new QAction(menu_icons::Open(), QStringLiteral("Compare with..."), this);
   mmCompare->setObjectName(QStringLiteral("mmCompare"));
   mmCompare->setToolTip(tr("Compare the open result (A) with another result (B): a retest or another person"));
   connect(mmCompare, &QAction::triggered, this, &MainWindow::mmCompareClick);
