@@ -9,12 +9,13 @@ namespace polvec::batch {
 void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,
                            const std::string& decimalSeparator, const GroupReportFormats& formats) {
   WriteFileAtomically(folder / "group.json", GroupJson(group));
-  if (!formats.rtf && !formats.html) return;
+  if (!formats.rtf && !formats.html && !formats.pdf) return;
   ReportLines report;
   AppendGroupReport(run, group, decimalSeparator, report);
   const FormattedReport formatted = ApplyReportMarkup(report);
   if (formats.rtf) WriteFileAtomically(folder / "group.rtf", WriteRtfReport(formatted));
   if (formats.html) WriteFileAtomically(folder / "group.html", WriteHtmlReport(formatted));
+  if (formats.pdf) WriteFileAtomically(folder / "group.pdf", formats.pdf(formatted));
 }
 
 }  // namespace polvec::batch

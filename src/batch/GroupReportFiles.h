@@ -1,11 +1,13 @@
 #pragma once
-// The group description beside summary.csv: group.json always, group.rtf and
-// group.html when asked for. The window and the command-line tool write it
+// The group description beside summary.csv: group.json always, group.rtf,
+// group.html and group.pdf when asked for. The window and the command-line tool write it
 // through here.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "FormattedReport.h"
 #include "GroupReport.h"
 
 namespace polvec::batch {
@@ -13,6 +15,9 @@ namespace polvec::batch {
 struct GroupReportFormats {
   bool rtf = true;
   bool html = false;
+  // The PDF bytes of the formatted description, from a front that can draw
+  // pages (the engine links no Gui); none: no group.pdf.
+  std::function<std::string(const FormattedReport&)> pdf;
 };
 
 // Writes each file atomically into `folder`. Throws FileError.

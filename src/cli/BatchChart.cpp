@@ -27,4 +27,14 @@ std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts) {
   return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
 }
 
+std::string GroupReportPdf(const FormattedReport& report, const std::string& groupTitle, const std::string& date) {
+  PrintedReport printed;
+  printed.title = QString::fromStdString(groupTitle);
+  printed.headerLeft = printed.title;
+  printed.headerRight = QString::fromStdString(date);
+  const QByteArray pdf = RenderReportPdf(report, printed);
+  if (pdf.isEmpty()) throw InputError("the PDF pages could not be drawn");
+  return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
+}
+
 }  // namespace polvec::cli

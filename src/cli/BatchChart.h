@@ -19,5 +19,7 @@ void WriteBatchChart(const std::filesystem::path& path, int pair, ChartFileForma
                      const SubjectAnalysis& analysis);
 // The subject's report as PDF bytes, the three factor planes appended on request.
 std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts);
+// The group description as PDF bytes; the pages' header names the group and the run.
+std::string GroupReportPdf(const FormattedReport& report, const std::string& groupTitle, const std::string& date);
 
 }  // namespace polvec::cli

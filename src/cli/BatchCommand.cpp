@@ -161,8 +161,14 @@ int RunBatchCommand(const Arguments& args) {
       outcome = batch::RunBatch(inputs, options);
       if (groupReport) {
         for (size_t n = 0; n < outcome.failures.size(); ++n) group.addFailure();
+        batch::GroupReportFormats formats{true, args.has("--html"), {}};
+        if (pdf) {
+          formats.pdf = [&](const FormattedReport& report) {
+            return GroupReportPdf(report, "Описание группы испытуемых", started);
+          };
+        }
         batch::WriteGroupReportFiles(options.outFolder, GroupRun{args.positional, started}, group.describe(),
-                                     options.decimalSeparator, batch::GroupReportFormats{true, args.has("--html")});
+                                     options.decimalSeparator, formats);
       }
     }  // the bar is gone before the notes
     PrintNotes(outcome, options.outFolder);

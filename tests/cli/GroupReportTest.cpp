@@ -46,6 +46,9 @@ class GroupReportTest : public QObject {
     QTest::newRow("with HTML") << QStringList{u"--group-report"_s, u"--html"_s}
                                << QStringList{u"failures.txt"_s, u"group.html"_s, u"group.json"_s, u"group.rtf"_s,
                                               u"summary.csv"_s};
+    QTest::newRow("with PDF") << QStringList{u"--group-report"_s, u"--pdf"_s, u"--jobs"_s, u"1"_s}
+                              << QStringList{u"failures.txt"_s, u"group.json"_s, u"group.pdf"_s, u"group.rtf"_s,
+                                             u"summary.csv"_s};
   }
   void files() {
     QFETCH(QStringList, options);
@@ -65,6 +68,7 @@ class GroupReportTest : public QObject {
     const QByteArray rtf = ReadAll(dir.filePath(u"group.rtf"_s));
     QVERIFY(rtf.startsWith("{\\rtf1"));
     QVERIFY(rtf.contains("ALL4"));
+    if (written.contains(u"group.pdf"_s)) QVERIFY(ReadAll(dir.filePath(u"group.pdf"_s)).startsWith("%PDF-"));
   }
 
   void htmlNeedsTheGroupReport() {
