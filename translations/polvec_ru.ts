@@ -667,6 +667,22 @@ the semantic differential</source>
         <source>Polvec blank form</source>
         <translation>Бланк Polvec</translation>
     </message>
+    <message>
+        <source>New</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Test a subject...</source>
+        <translation>Протестировать испытуемого...</translation>
+    </message>
+    <message>
+        <source>Enter ratings from a form...</source>
+        <translation>Ввести оценки с бланка...</translation>
+    </message>
+    <message>
+        <source>Edit ratings...</source>
+        <translation>Исправить оценки...</translation>
+    </message>
 </context>
 <context>
     <name>SubjectHeaderForm</name>

@@ -61,18 +61,19 @@ QString SubjectCollection::DefaultDraftFolder() {
 
 void SubjectCollection::createMenu() {
   QMenuBar* bar = window_->menuBar();
-  // The captions of the New menu are the program's own, like those of Open and Random: never translated.
-  mmNew = new QMenu(QStringLiteral("New"), bar);
+  // The New menu came after the menus whose captions read the same in every language,
+  // so it speaks the user's language like the Group menu.
+  mmNew = new QMenu(tr("New"), bar);
   mmNew->setObjectName(QStringLiteral("mmNew"));
-  mmTestSubject = mmNew->addAction(QStringLiteral("Test a subject..."), this, &SubjectCollection::testSubject);
+  mmTestSubject = mmNew->addAction(tr("Test a subject..."), this, &SubjectCollection::testSubject);
   mmTestSubject->setObjectName(QStringLiteral("mmTestSubject"));
   mmTestSubject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   mmEnterRatings =
-      mmNew->addAction(QStringLiteral("Enter ratings from a form..."), this, &SubjectCollection::enterRatings);
+      mmNew->addAction(tr("Enter ratings from a form..."), this, &SubjectCollection::enterRatings);
   mmEnterRatings->setObjectName(QStringLiteral("mmEnterRatings"));
   mmEnterRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   mmNew->addSeparator();
-  mmEditRatings = mmNew->addAction(QStringLiteral("Edit ratings..."), this, &SubjectCollection::editRatings);
+  mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, &SubjectCollection::editRatings);
   mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
   mmEditRatings->setEnabled(false);
   mmNew->addSeparator();

@@ -12,11 +12,11 @@ SubjectRow MakeSubjectRow(std::string file, std::string outputName, const Subjec
   row.code = subject.Code;
   row.name = subject.FullName;
   row.date = subject.TestDate;
-  for (int pair = 0; pair < 3; ++pair) {
+  for (size_t pair = 0; pair < row.labels.size(); ++pair) {
     row.labels[pair] = DecodeCp1251(subject.HeaderLines[3 + 2 * pair]);
     row.values[pair] = DecodeCp1251(subject.HeaderLines[4 + 2 * pair]);
   }
-  for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t f = 0; f < kFactorCount; ++f) {
     row.factorMean[f] = static_cast<double>(results.FactorMean[f]);
     row.factorSD[f] = static_cast<double>(results.FactorSD[f]);
   }

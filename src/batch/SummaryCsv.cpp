@@ -109,13 +109,13 @@ void AppendSubjectTableCsvRow(std::string& out, const SubjectRow& row, const Csv
     AppendCsvField(out, *text, sep);
     out += sep;
   }
-  for (int pair = 0; pair < 3; ++pair) {
+  for (size_t pair = 0; pair < row.labels.size(); ++pair) {
     AppendCsvField(out, row.labels[pair], sep);
     out += sep;
     AppendCsvField(out, row.values[pair], sep);
     out += sep;
   }
-  for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t f = 0; f < kFactorCount; ++f) {
     AppendNumber(out, row.factorMean[f], kMeanDecimals, style);
     out += sep;
     AppendNumber(out, row.factorSD[f], kSpreadDecimals, style);

@@ -121,11 +121,11 @@ void SummaryXlsx::addSubject(const SubjectRow& r) {
   text(r.code);
   text(r.name);
   text(r.date);
-  for (int pair = 0; pair < 3; ++pair) {
+  for (size_t pair = 0; pair < r.labels.size(); ++pair) {
     text(r.labels[pair]);
     text(r.values[pair]);
   }
-  for (int f = 0; f < kFactorCount; ++f) {
+  for (size_t f = 0; f < kFactorCount; ++f) {
     number(r.factorMean[f], mean_);
     number(r.factorSD[f], spread_);
   }
@@ -141,7 +141,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     concepts_ = startSheet("Concepts", true);
   }
   lxw_worksheet* s = concepts_.sheet;
-  for (int c = 0; c < kConceptCount; ++c) {
+  for (size_t c = 0; c < kConceptCount; ++c) {
     const lxw_row_t row = concepts_.rows++;
     lxw_col_t col = 0;
     auto text = [&](const char* value) { check(worksheet_write_string(s, row, col++, value, nullptr), "cell"); };
@@ -150,7 +150,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     text(r.code.c_str());
     text(r.name.c_str());
     text(r.date.c_str());
-    number(c + 1, nullptr);
+    number(ConceptNumber(c), nullptr);
     text(std::string(ConceptNames[c]).c_str());
     for (const FactorScore& score : results.FactorScores[c]) {
       number(score.Mean, mean_);
