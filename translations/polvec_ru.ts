@@ -385,6 +385,10 @@ the semantic differential</source>
         <source>Compare %1 with result B</source>
         <translation>Сравнение %1 с результатом B</translation>
     </message>
+    <message>
+        <source>Compare with...</source>
+        <translation>Сравнить с...</translation>
+    </message>
 </context>
 <context>
     <name>OnScreenTest</name>

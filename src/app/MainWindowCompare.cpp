@@ -19,8 +19,9 @@
 #include "WindowComparison.h"
 
 void MainWindow::createCompareAction(QAction* before) {
-  // The bar's captions are the program's own, in every language, like Open and Random.
-  mmCompare = new QAction(menu_icons::Open(), QStringLiteral("Compare with..."), this);
+  // Added after the captions that read the same in every language, so it speaks the
+  // user's language like the New and Group menus.
+  mmCompare = new QAction(menu_icons::Open(), tr("Compare with..."), this);
   mmCompare->setObjectName(QStringLiteral("mmCompare"));
   mmCompare->setToolTip(tr("Compare the open result (A) with another result (B): a retest or another person"));
   connect(mmCompare, &QAction::triggered, this, &MainWindow::mmCompareClick);

@@ -162,7 +162,7 @@ void TranslationsTest::windowTextsGoThroughTranslation() {
   MarkingTranslator marking;
   QCoreApplication::installTranslator(&marking);
   const QSet<QString> fixed = {
-      "Open", "Random", "Compare with...", "Chart", "Factors [1-2]", "Factors [1-3]", "Factors [2-3]", "Concepts", "Analysis",
+      "Open", "Random", "Chart", "Factors [1-2]", "Factors [1-3]", "Factors [2-3]", "Concepts", "Analysis",
       "Save", "О программе", "Copy", "Cut", "Paste", "Select All", "Copy Text", "Cut Text", "Paste Text",
       "About", "Tavrin.Polvec - Analysis", " Version 2.01", "OK", "Tavrin.Polvec - 2008"};
   WindowFixture f;
