@@ -6,7 +6,8 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
+
+#include <QThread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -30,14 +31,19 @@ unsigned ThreadCount(unsigned jobs, size_t count) {
   return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(jobs, count)));
 }
 
-// Runs work(worker) on `threads` threads, the calling one included.
+// Runs work(worker) on `threads` threads, the calling one included. They are
+// Qt's threads because a subject's PDF lays its pages out with Qt's text
+// document, whose layout needs the event dispatcher that only such a thread has.
 template <typename Work>
 void OnThreads(unsigned threads, Work work) {
-  std::vector<std::thread> pool;
+  std::vector<std::unique_ptr<QThread>> pool;
   pool.reserve(threads - 1);
-  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(work, w);
+  for (unsigned w = 1; w < threads; ++w) {
+    pool.emplace_back(QThread::create(work, w));
+    pool.back()->start();
+  }
   work(0);
-  for (std::thread& t : pool) t.join();
+  for (const std::unique_ptr<QThread>& t : pool) t->wait();
 }
 
 // A report of this many lines is a degenerate subject's (all ratings equal: eleven

@@ -294,6 +294,8 @@ void ReportPdfTest::batchWritesEachSubjectsPdf() {
   const Run run = RunCli({"batch", kCases + "/realistic_1.cry", kCases + "/grid_exact.cry", "--out", out.path(),
                           "--jobs", "2", "--pdf", "--with-charts"});
   QVERIFY2(run.exitCode == 0, run.err.constData());
+  // Two sound subjects on two threads: nothing to say, no warning from laying out pages off the main thread.
+  QCOMPARE(run.err, QByteArray());
   const QStringList pdfs = QDir(out.path()).entryList(QStringList{"*.pdf"}, QDir::Files, QDir::Name);
   QCOMPARE(pdfs.size(), 2);
   for (const QString& name : pdfs) {
