@@ -5,6 +5,8 @@
 
 #include "BatchInputs.h"
 #include "FileError.h"
+#include "GroupReportFiles.h"
+#include "GroupSummary.h"
 #include "InputError.h"
 #include "UserLocale.h"
 
@@ -32,7 +34,19 @@ void GroupRun::run(std::string key, unsigned threads) {
     // Called one subject at a time, in path order: the table's rows need no lock.
     options.subjectDone = [this](const polvec::batch::SubjectRecord& record) { rows_.push_back(record.row); };
     options.stop = &stop_;
+    // The group description beside the tables, as polvec-cli batch --group-report
+    // writes it, of the subjects analysed (also when the run was cancelled).
+    polvec::GroupAccumulator group;
+    std::mutex groupMutex;
+    options.subjectAnalysed = [&](size_t index, const polvec::SubjectAnalysis& analysis) {
+      const std::lock_guard lock(groupMutex);
+      group.add(index, analysis.Subject, analysis.Ratings, analysis.Results);
+    };
+    const std::string started = polvec::UserShortDate() + " " + polvec::UserLongTime();
     outcome_ = polvec::batch::RunBatch(inputs, options);
+    for (size_t n = 0; n < outcome_.failures.size(); ++n) group.addFailure();
+    polvec::batch::WriteGroupReportFiles(outFolder_, polvec::GroupRun{{QFile::encodeName(groupFolder_).toStdString()}, started},
+                                         group.describe(), options.decimalSeparator, polvec::batch::GroupReportFormats{});
   } catch (const polvec::FileError& e) {
     error_ = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
   } catch (const polvec::InputError& e) {

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -98,6 +101,12 @@ class GroupCommandTest : public QObject {
     QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + kSubjects * 32);
     QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
     QVERIFY(ReadAll(out + "/failures.txt").startsWith((group_ + "/broken.cry: ").toUtf8()));
+    // The group description of the analysed subjects, with the failed file counted.
+    const QJsonObject group = QJsonDocument::fromJson(ReadAll(out + "/group.json")).object();
+    QCOMPARE(group.value("subjects").toInt(-1), kSubjects);
+    QCOMPARE(group.value("failed").toInt(-1), 1);
+    QCOMPARE(group.value("concepts").toArray().size(), 32);
+    QVERIFY(ReadAll(out + "/group.rtf").startsWith("{\\rtf1"));
     QCOMPARE(Hidden(out), QStringList());
     // The failure is listed below the table with its reason.
     const QString failures = groupWindow()->findChild<QPlainTextEdit*>("groupFailures")->toPlainText();
@@ -204,6 +213,7 @@ class GroupCommandTest : public QObject {
     QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), analysed);
     QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + analysed * 32);
     QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
+    QCOMPARE(QJsonDocument::fromJson(ReadAll(out + "/group.json")).object().value("subjects").toInt(-1), analysed);
     QCOMPARE(Hidden(out), QStringList());
     QVERIFY(groupWindow()->findChild<QLabel*>("groupSummary")->text().contains("cancelled"));
   }
