@@ -154,7 +154,14 @@ void ReportPdfTest::textIsTheTextFormat() {
     if (!line.trimmed().isEmpty()) expected << line;
   }
   QCOMPARE(body.size(), expected.size());
+  // Random stamps its header with the clock's time, and the two runs may fall in
+  // different seconds: the time is the one thing they need not share.
+  const QRegularExpression clock(QStringLiteral("(\\d\\d?):\\d\\d:\\d\\d"));
   for (int i = 0; i < body.size(); ++i) {
+    if (name.startsWith(QLatin1String("seed ")) && i == 0) {
+      body[i].replace(clock, QStringLiteral("hh:mm:ss"));
+      expected[i].replace(clock, QStringLiteral("hh:mm:ss"));
+    }
     if (body[i] != expected[i] && body[i].trimmed() != expected[i].trimmed()) {
       QFAIL(qPrintable(QStringLiteral("line %1:\n pdf:  \"%2\"\n text: \"%3\"").arg(i + 1).arg(body[i], expected[i])));
     }
