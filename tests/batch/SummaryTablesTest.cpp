@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "CsvRecords.h"
 #include <cmath>
 
 #include "DataCommands.h"
@@ -57,38 +59,6 @@ bool Convert(const QString& profile, const QString& file, const QString& target,
   return !Run("soffice", arguments, env).isNull();
 }
 
-QList<QStringList> ParseCsv(const QString& text) {
-  QList<QStringList> records;
-  QStringList record;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record << field;
-      field.clear();
-    } else if (c == '\n') {
-      record << field;
-      records << record;
-      record.clear();
-      field.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  return records;
-}
 
 // LibreOffice writes 15 significant digits.
 bool Near(const QString& text, double expected) {
@@ -135,8 +105,8 @@ class SummaryTablesTest : public QObject {
     const QString sheets = temp_.filePath("sheets");
     QVERIFY(Convert(profile_, out_ + "/summary.xlsx",
                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", sheets));
-    const QList<QStringList> subjects = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Subjects.csv")));
-    const QList<QStringList> concepts = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Concepts.csv")));
+    const QList<QStringList> subjects = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Subjects.csv")), CsvRecordEnd::AnyLineBreak);
+    const QList<QStringList> concepts = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Concepts.csv")), CsvRecordEnd::AnyLineBreak);
     QCOMPARE(subjects.size(), 1 + kCaseCount);
     QCOMPARE(concepts.size(), 1 + kCaseCount * kConceptCount);
     QCOMPARE(subjects[0].size(), static_cast<qsizetype>(batch::SubjectColumns().size()));

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "CsvRecords.h"
 #include <charconv>
 
 #include "DataCommands.h"
@@ -45,41 +47,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// RFC 4180 records: quoted fields may hold commas, doubled quotes and line breaks.
-QList<QStringList> ParseCsv(const QByteArray& bytes) {
-  const QString text = QString::fromUtf8(bytes);
-  QList<QStringList> records;
-  QStringList record;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record << field;
-      field.clear();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      record << field;
-      records << record;
-      record.clear();
-      field.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  return records;
-}
 
 double ParseNumber(const QString& text) {
   const QByteArray bytes = text.toLatin1();
@@ -184,7 +151,7 @@ class BatchCommandTest : public QObject {
   }
 
   void summaryHoldsTheCoresNumbers() {
-    const QList<QStringList> records = ParseCsv(ReadAll(out(1) + "/summary.csv"));
+    const QList<QStringList> records = ParseCsv(QString::fromUtf8(ReadAll(out(1) + "/summary.csv")), CsvRecordEnd::CrLf);
     QCOMPARE(records.size(), 1 + 9 * 32);
     const QStringList header = records[0];
     QCOMPARE(header.size(), 16);
