@@ -45,7 +45,7 @@ void BM_BatchSubjectInMemory(benchmark::State& state, const char* name) {
     const std::string distances =
         polvec::BuildDistanceFileBytes(analysis);
     std::string rows;
-    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results);
+    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results, 0);
     benchmark::DoNotOptimize(distances.data());
     benchmark::DoNotOptimize(rows.data());
   }
@@ -69,7 +69,7 @@ void BM_SummaryCsvRows(benchmark::State& state) {
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
   for (auto _ : state) {
     std::string rows;
-    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results);
+    polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results, 0);
     benchmark::DoNotOptimize(rows.data());
   }
 }

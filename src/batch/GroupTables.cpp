@@ -16,7 +16,8 @@ GroupTables::GroupTables(const BatchOptions& options)
 }
 
 void GroupTables::add(const SubjectRecord& record) {
-  AppendSummaryCsvRows(pending_, record.row.file, record.row.outputName, record.subject, record.results, style_);
+  AppendSummaryCsvRows(pending_, record.row.file, record.row.outputName, record.subject, record.results,
+                       record.row.counts.OutsideScale, style_);
   if (pending_.size() >= kCsvPiece) {
     csv_.write(pending_);
     pending_.clear();

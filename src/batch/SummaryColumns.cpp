@@ -49,6 +49,8 @@ const std::vector<Column>& ConceptColumns() {
       {"F2_z", "F2: стандартизованная оценка", K::Mean, 9},
       {"F3_z", "F3: стандартизованная оценка", K::Mean, 9},
       {"output_name", "Имя файлов результатов", K::Text, 16},
+      // Last, so that a reader that takes the columns by position still finds the others.
+      {"ratings_outside_1_7", "Оценки вне шкалы 1..7 (из 576)", K::Count, 9},
   };
   return columns;
 }

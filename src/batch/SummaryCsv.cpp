@@ -68,7 +68,8 @@ void AppendCsvField(std::string& out, std::string_view text, char separator) {
 }
 
 void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
-                          const SubjectInfo& subject, const AnalysisResults& results, const CsvStyle& style) {
+                          const SubjectInfo& subject, const AnalysisResults& results, int ratingsOutsideScale,
+                          const CsvStyle& style) {
   const char sep = style.separator;
   // The subject's part is the same on all 32 rows.
   std::string who;
@@ -82,6 +83,8 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
   who += sep;
   std::string tail(1, sep);
   AppendCsvField(tail, stem, sep);
+  tail += sep;
+  AppendInteger(tail, ratingsOutsideScale);
   tail += "\r\n";
 
   for (size_t c = 0; c < kConceptCount; ++c) {

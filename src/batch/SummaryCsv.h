@@ -30,9 +30,12 @@ CsvStyle ExcelCsvStyle(std::string_view decimalSeparator);
 // The header row, line end included (after the byte-order mark in the Excel style).
 std::string SummaryCsvHeader(const CsvStyle& style = {});
 // The 32 rows of one subject, concept 1 first. `stem` is the name its files got
-// in the output folder (the code's safe stem, made unique).
+// in the output folder (the code's safe stem, made unique); `ratingsOutsideScale`,
+// how many of its 576 ratings are outside 1..7, ends every row, so that a filter
+// finds the files that are doubtful.
 void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
-                          const SubjectInfo& subject, const AnalysisResults& results, const CsvStyle& style = {});
+                          const SubjectInfo& subject, const AnalysisResults& results, int ratingsOutsideScale,
+                          const CsvStyle& style = {});
 
 // The group table of the window, one row per subject (the columns of the
 // workbook's "Subjects" sheet).

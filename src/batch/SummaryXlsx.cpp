@@ -158,6 +158,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     }
     for (double z : results.NormalizedScores[c]) number(z, mean_);
     text(r.outputName.c_str());
+    number(r.counts.OutsideScale, nullptr);
   }
   checkRowFiles(false);
 }

@@ -14,6 +14,7 @@
 #include "CsvRecords.h"
 #include <cmath>
 
+#include "DataChecks.h"
 #include "DataCommands.h"
 #include "SummaryColumns.h"
 #include "SummaryXlsx.h"
@@ -118,6 +119,7 @@ class SummaryTablesTest : public QObject {
       QCOMPARE(row[0], path(kCaseNames[s]));
       QCOMPARE(row[2], QString::fromStdString(a.Subject.Code));
       QCOMPARE(row[3], QString::fromStdString(a.Subject.FullName));  // the Cyrillic as the core read it
+      QCOMPARE(row.last(), QString::number(CheckDataFile(a.Subject, a.Ratings).ratingsOutsideScale));
       for (int f = 0; f < kFactorCount; ++f) {
         QVERIFY2(Near(row[11 + 2 * f], static_cast<double>(a.Results.FactorMean[f])), qPrintable(row[11 + 2 * f]));
         QVERIFY2(Near(row[12 + 2 * f], static_cast<double>(a.Results.FactorSD[f])), qPrintable(row[12 + 2 * f]));
@@ -133,6 +135,7 @@ class SummaryTablesTest : public QObject {
           QVERIFY(Near(line[7 + 2 * f], a.Results.FactorScores[c][f].SD));
           QVERIFY(Near(line[12 + f], a.Results.NormalizedScores[c][f]));
         }
+        QCOMPARE(line[16], QString::number(CheckDataFile(a.Subject, a.Ratings).ratingsOutsideScale));
       }
     }
     // all4 rates every concept 4 on every scale: no spread anywhere.
@@ -149,7 +152,7 @@ class SummaryTablesTest : public QObject {
       // style shows the report's decimals.
       QVERIFY(xml.contains(QRegularExpression(R"(<c r="[A-Z]+2" s="\d+"><v>-?\d+(\.\d+)?</v></c>)")));
     }
-    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet2.xml").contains(R"(<autoFilter ref="A1:P257"/>)"));
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet2.xml").contains(R"(<autoFilter ref="A1:Q257"/>)"));
     const QString styles = Unzipped(xlsx, "xl/styles.xml");
     QVERIFY(styles.contains(R"(formatCode="0.00")") && styles.contains(R"(formatCode="0.0")"));
     QVERIFY(styles.contains("<b/>"));
@@ -212,9 +215,9 @@ class SummaryTablesTest : public QObject {
     for (const char* name : {"Subjects", "Concepts", "Concepts 2", "Concepts 3"}) {
       QVERIFY2(workbook.contains(QString(R"(<sheet name="%1")").arg(name)), name);
     }
-    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet2.xml").contains(R"(<dimension ref="A1:P97"/>)"));
-    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<dimension ref="A1:P33"/>)"));
-    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<autoFilter ref="A1:P33"/>)"));
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet2.xml").contains(R"(<dimension ref="A1:Q97"/>)"));
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<dimension ref="A1:Q33"/>)"));
+    QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<autoFilter ref="A1:Q33"/>)"));
   }
 
   void abandonedWorkbookLeavesNothing() {

@@ -12,6 +12,7 @@
 #include "CsvRecords.h"
 #include <charconv>
 
+#include "DataChecks.h"
 #include "DataCommands.h"
 #include "FileError.h"
 
@@ -154,9 +155,11 @@ class BatchCommandTest : public QObject {
     const QList<QStringList> records = ParseCsv(QString::fromUtf8(ReadAll(out(1) + "/summary.csv")), CsvRecordEnd::CrLf);
     QCOMPARE(records.size(), 1 + 9 * 32);
     const QStringList header = records[0];
-    QCOMPARE(header.size(), 16);
+    QCOMPARE(header.size(), 17);
     QCOMPARE(header.first(), QString("file"));
-    QCOMPARE(header.last(), QString("output_name"));
+    // A column added later goes last, so that readers by position keep working.
+    QCOMPARE(header[15], QString("output_name"));
+    QCOMPARE(header.last(), QString("ratings_outside_1_7"));
     // Path order, concept after concept: all4.cry first, more/Again.CRY seventh,
     // realistic_1.cry last.
     for (int s = 0; s < 9; ++s) {
@@ -167,13 +170,23 @@ class BatchCommandTest : public QObject {
     QCOMPARE(duplicate[0], duplicatePath_);
     QCOMPARE(duplicate[2], QString("Иванова, Анна \"Аня\""));
     QCOMPARE(duplicate[15], QString("REALISTIC_1"));
+    // Every row carries its subject's ratings outside 1..7 (field_conversions has zeros).
+    for (int s = 0; s < 9; ++s) {
+      const QString file = records[1 + 32 * s][0];
+      SubjectInfo subject;
+      RatingMatrix ratings;
+      ApplyDataFile(LoadDataFile(file.toStdString(), kDefaultDataFileKey), subject, ratings);
+      const int outside = CheckDataFile(subject, ratings).ratingsOutsideScale;
+      QCOMPARE(outside > 0, file.endsWith("field_conversions.cry"));
+      for (int c = 0; c < kConceptCount; ++c) QCOMPARE(records[1 + 32 * s + c][16], QString::number(outside));
+    }
 
     SubjectAnalysis analysis;
     AnalyzeDataFile(LoadDataFile((kCases + "/realistic_1.cry").toStdString(), kDefaultDataFileKey),
                     AnalysisSettings(), analysis);
     for (int c = 0; c < kConceptCount; ++c) {
       const QStringList& row = records[records.size() - 32 + c];
-      QCOMPARE(row.size(), 16);
+      QCOMPARE(row.size(), 17);
       QCOMPARE(row[0], input_ + "/realistic_1.cry");
       QCOMPARE(row[1], QString::fromStdString(analysis.Subject.Code));
       QCOMPARE(row[2], QString::fromStdString(analysis.Subject.FullName));
