@@ -13,6 +13,24 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>BatchInputs</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot read the folder: %1</source>
+        <translation>не удаётся прочитать папку: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BatchRun</name>
+    <message>
+        <source>the data file changed while the batch ran (its code is not the one its files were named by)</source>
+        <translation>файл данных изменился во время пакетной обработки (его код не тот, по которому названы его файлы)</translation>
+    </message>
+</context>
+<context>
     <name>BlankForm</name>
     <message>
         <source>Код: ____________    ФИО: ________________________________    Дата: ____________</source>

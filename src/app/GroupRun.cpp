@@ -23,7 +23,7 @@ GroupRun::~GroupRun() {
 
 void GroupRun::run(std::string key, unsigned threads) {
   try {
-    const std::vector<std::string> inputs = polvec::batch::FindBatchInputs({QFile::encodeName(groupFolder_).toStdString()});
+    const polvec::batch::BatchInputs inputs = polvec::batch::FindBatchInputs({QFile::encodeName(groupFolder_).toStdString()});
     total_.store(inputs.size());
     polvec::batch::BatchOptions options;
     options.outFolder = outFolder_;

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QThread>
 
 #if defined(__GLIBC__)
@@ -20,6 +21,7 @@
 #include "DataCommands.h"
 #include "DistanceFile.h"
 #include "GroupTables.h"
+#include "InputError.h"
 #include "OutputFileNames.h"
 #include "ReorderWindow.h"
 #include "ReportWriters.h"
@@ -73,9 +75,9 @@ class Failures {
     std::lock_guard lock(mutex_);
     byIndex_.emplace(index, std::move(reason));
   }
-  std::vector<BatchFailure> inPathOrder(const std::vector<std::string>& inputs) {
+  std::vector<BatchFailure> inPathOrder(const BatchInputs& inputs) {
     std::vector<BatchFailure> list;
-    for (auto& [index, reason] : byIndex_) list.push_back({inputs[index], std::move(reason)});
+    for (auto& [index, reason] : byIndex_) list.push_back({std::string(inputs.paths[index]), std::move(reason)});
     return list;
   }
 
@@ -95,48 +97,51 @@ std::string Guard(const std::string& path, Step step) {
 }
 
 // Reads every data file once for its code and gives every subject the stem of its
-// files; a file that cannot be read becomes a failure. `loaded[i]` says whether
-// subject i is to be analysed.
-std::vector<std::string> NameAll(const std::vector<std::string>& inputs, const BatchOptions& options,
-                                 Failures& failures, BatchOutcome& outcome, std::vector<char>& loaded) {
-  std::vector<std::string> codes(inputs.size());
-  loaded.assign(inputs.size(), 0);
+// files; a file that cannot be read becomes a failure.
+GroupNames NameAll(const BatchInputs& inputs, const BatchOptions& options, Failures& failures, BatchOutcome& outcome) {
+  const unsigned threads = ThreadCount(options.jobs, inputs.size());
+  GroupNames names(inputs.size(), threads);
   std::atomic<size_t> next{0};
-  OnThreads(ThreadCount(options.jobs, inputs.size()), [&](unsigned) {
-    for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
-      const std::string reason = Guard(inputs[i], [&] {
-        SubjectInfo subject;
-        RatingMatrix ratings;
-        ApplyDataFile(LoadDataFile(inputs[i], options.key), subject, ratings);
-        codes[i] = std::move(subject.Code);
-        loaded[i] = 1;
-      });
-      if (!reason.empty()) failures.add(i, reason);
+  OnThreads(threads, [&](unsigned) {
+    for (size_t b; !Stopped(options) && (b = next.fetch_add(1, std::memory_order_relaxed)) < names.blocks();) {
+      for (size_t i = names.blockBegin(b); i < names.blockEnd(b); ++i) {
+        const std::string path(inputs.paths[i]);
+        std::string reason;
+        if (const std::string* found = inputs.failure(i)) {
+          reason = *found;
+        } else {
+          reason = Guard(path, [&] {
+            SubjectInfo subject;
+            RatingMatrix ratings;
+            ApplyDataFile(LoadDataFile(path, options.key), subject, ratings);
+            names.add(i, subject.Code);
+          });
+        }
+        if (!reason.empty()) {
+          names.skip(i);
+          failures.add(i, reason);
+        }
+      }
     }
   });
-  std::vector<size_t> named;
-  std::vector<std::string> stems;
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    if (!loaded[i]) continue;
-    named.push_back(i);
-    stems.push_back(SafeFileStem(codes[i]));
+  for (GroupNames::Renaming& r : names.finish()) {
+    outcome.renamed.push_back({std::string(inputs.paths[r.index]), std::move(r.code), std::move(r.stem)});
   }
-  std::vector<std::string> unique = MakeStemsUnique(stems);
-  std::vector<std::string> byInput(inputs.size());
-  for (size_t n = 0; n < named.size(); ++n) {
-    const size_t i = named[n];
-    if (unique[n] != stems[n]) outcome.renamed.push_back({inputs[i], codes[i], unique[n]});
-    byInput[i] = std::move(unique[n]);
-  }
-  return byInput;
+  return names;
 }
 
 // Analyses one subject and writes its files.
-std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path, const std::string& stem,
+std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path, const GroupNames& names,
                                           const BatchOptions& options, SubjectAnalysis& analysis) {
   AnalysisSettings settings;
   settings.DecimalSeparator = options.decimalSeparator;
   AnalyzeDataFile(LoadDataFile(path, options.key), settings, analysis);
+  const std::string stem = names.stemFor(index, SafeFileStem(analysis.Subject.Code));
+  if (stem.empty()) {
+    throw InputError(QCoreApplication::translate("BatchRun", "the data file changed while the batch ran (its code is not "
+                                                             "the one its files were named by)")
+                         .toStdString());
+  }
   const std::filesystem::path& out = options.outFolder;
   WriteDistanceFile(out / DistanceFileName(stem), analysis, WriteBatchFile);
   if (options.rtf) WriteBatchFile(out / ReportFileName(stem), WriteRtfReport(analysis.Formatted));
@@ -167,11 +172,10 @@ std::string FailuresText(const std::vector<BatchFailure>& failures) {
 
 }  // namespace
 
-BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options) {
+BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   BatchOutcome outcome;
   Failures failures;
-  std::vector<char> loaded;
-  const std::vector<std::string> stems = NameAll(inputs, options, failures, outcome, loaded);
+  const GroupNames names = NameAll(inputs, options, failures, outcome);
 
   GroupTables tables(options);
   const unsigned threads = ThreadCount(options.jobs, inputs.size());
@@ -190,9 +194,10 @@ BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions
     for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
       if (!window.waitForRoom(i)) return;
       std::unique_ptr<SubjectRecord> record;
-      if (loaded[i]) {
-        const std::string reason = Guard(inputs[i], [&] {
-          record = AnalyzeOne(i, inputs[i], stems[i], options, analyses[worker]);
+      if (names.named(i)) {
+        const std::string path(inputs.paths[i]);
+        const std::string reason = Guard(path, [&] {
+          record = AnalyzeOne(i, path, names, options, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
         ReleaseLargeReport(analyses[worker]);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchInputs.h"
 #include "DataCommands.h"
 #include "SubjectRow.h"
 
@@ -73,10 +74,10 @@ struct BatchOutcome {
   int conceptSheets = 0;                // the "Concepts" sheets of summary.xlsx
 };
 
-// `inputs` sorted by path (FindBatchInputs). Writes the per-subject files into
+// `inputs` as FindBatchInputs found them. Writes the per-subject files into
 // options.outFolder, which must exist, then summary.csv, summary.xlsx and
 // failures.txt. Throws FileError when a file of the whole group cannot be
 // written; no temporary file is left behind.
-BatchOutcome RunBatch(const std::vector<std::string>& inputs, const BatchOptions& options);
+BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options);
 
 }  // namespace polvec::batch

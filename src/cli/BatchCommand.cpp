@@ -142,7 +142,7 @@ int RunBatchCommand(const Arguments& args) {
     }
     options.decimalSeparator = UserDecimalSeparator();
 
-    const std::vector<std::string> inputs = batch::FindBatchInputs(args.positional);
+    const batch::BatchInputs inputs = batch::FindBatchInputs(args.positional);
     if (inputs.empty()) std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "no data files (*.cry) found").toStdString() << '\n';
     BatchOutcome outcome;
     {

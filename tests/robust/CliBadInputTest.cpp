@@ -3,10 +3,17 @@
 // file and the reason, never in a crash, a hang, unbounded memory, raw marks, a
 // file outside Results or a temporary file left behind.
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
@@ -65,6 +72,31 @@ struct Sandbox {
     return RunChild(argv, {.workDir = root() / "work", .timeout = std::chrono::seconds(60)});
   }
 };
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first column of summary.csv's rows, one a subject (32 rows each).
+std::vector<std::string> SubjectsInSummary(const fs::path& out) {
+  std::vector<std::string> files;
+  const std::vector<std::string> lines = Lines(ReadAll(out / "summary.csv"));
+  for (size_t i = 1; i < lines.size(); i += 32) files.push_back(lines[i].substr(0, lines[i].find(',')));
+  return files;
+}
+
+// A socket bound at `path`; false when it cannot be made.
+bool MakeSocket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.string().size() >= sizeof(address.sun_path)) return false;
+  std::strcpy(address.sun_path, path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  if (fd >= 0) close(fd);
+  return bound;
+}
 
 }  // namespace
 
@@ -175,6 +207,93 @@ class CliBadInputTest : public QObject {
     if (setup == "missing") QVERIFY2(!fs::exists(results), "the tool never creates Results");
     if (setup == "file") QCOMPARE(QFile(QString::fromStdString(results.string())).size(), 4);
     if (setup == "name-taken") QVERIFY(fs::is_directory(results / distanceName) && fs::is_empty(results / distanceName));
+  }
+
+  // A batch over a folder holding one sound subject (in/subject.cry) and what a
+  // row plants beside it: never a hang; each failure one line of failures.txt
+  // (exit 1); a file reached twice analysed once, under its first path in byte order.
+  void oddBatchInput_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("failure");  // failures.txt's line, the path below the sandbox; "" for none
+    QTest::addColumn<QString>("listedAs");  // the subject's file in summary.csv
+    QTest::newRow("FIFO named .cry in the folder") << "fifo" << "in/pipe.cry: not a regular file" << "in/subject.cry";
+    QTest::newRow("FIFO named on the command line") << "fifo named" << "in/pipe.cry: not a regular file" << "in/subject.cry";
+    QTest::newRow("character device named .cry") << "device" << "in/null.cry: not a regular file" << "in/subject.cry";
+    QTest::newRow("socket named .cry") << "socket" << "in/sock.cry: not a regular file" << "in/subject.cry";
+    QTest::newRow("dangling link named .cry") << "dangling" << "in/gone.cry: No such file or directory" << "in/subject.cry";
+    QTest::newRow("link to the subject, sorted first") << "link" << "" << "in/again.cry";
+    QTest::newRow("hard link to the subject") << "hard link" << "" << "in/again.cry";
+    QTest::newRow("link to the folder itself") << "folder link" << "" << "in/subject.cry";
+    QTest::newRow("subject named twice") << "named twice" << "" << "in/./subject.cry";
+    QTest::newRow("folder named twice") << "folder twice" << "" << "in/subject.cry";
+    QTest::newRow("folder and its subject named") << "named and found" << "" << "in/subject.cry";
+    QTest::newRow("folder inside a folder named") << "nested" << "" << "in/../in/subject.cry";
+    QTest::newRow("unreadable subfolder (unprivileged user)")
+        << "unreadable" << "in/locked: cannot read the folder: Permission denied" << "in/subject.cry";
+  }
+
+  void oddBatchInput() {
+    QFETCH(QString, setup);
+    QFETCH(QString, failure);
+    QFETCH(QString, listedAs);
+    Sandbox box;
+    const fs::path in = box.root() / "in";
+    const fs::path out = box.root() / "out";
+    WriteGoodDataFile(in / "subject.cry");
+    std::vector<std::string> args = {in.string()};
+    ChildOptions options{.workDir = box.root(), .timeout = std::chrono::seconds(60)};
+    if (setup.startsWith("fifo")) {
+      QCOMPARE(mkfifo((in / "pipe.cry").c_str(), 0600), 0);
+      if (setup == "fifo named") args = {(in / "subject.cry").string(), (in / "pipe.cry").string()};
+    } else if (setup == "device") {
+      if (mknod((in / "null.cry").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        QSKIP("this user may not make device nodes");
+      }
+    } else if (setup == "socket") {
+      QVERIFY(MakeSocket(in / "sock.cry"));
+    } else if (setup == "dangling") {
+      fs::create_symlink("gone", in / "gone.cry");
+    } else if (setup == "link") {
+      fs::create_symlink("subject.cry", in / "again.cry");
+    } else if (setup == "hard link") {
+      fs::create_hard_link(in / "subject.cry", in / "again.cry");
+    } else if (setup == "folder link") {
+      fs::create_directory_symlink(".", in / "loop.cry");
+    } else if (setup == "named twice") {
+      args = {(in / "subject.cry").string(), (in / "." / "subject.cry").string()};
+    } else if (setup == "folder twice") {
+      args = {in.string(), in.string()};
+    } else if (setup == "named and found") {
+      args = {(in / "subject.cry").string(), in.string()};
+    } else if (setup == "nested") {
+      args = {box.root().string(), (in / ".." / "in").string()};
+    } else if (setup == "unreadable") {
+      const auto uid = UnprivilegedUid();
+      if (!uid) QSKIP("not run as root: no other user to run the batch as, and this user can read its own folders");
+      fs::create_directories(in / "locked");
+      WriteGoodDataFile(in / "locked" / "hidden.cry");
+      const auto readable = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+      fs::permissions(box.root(), readable);
+      fs::permissions(in, readable);
+      fs::permissions(in / "subject.cry", fs::perms::owner_all | fs::perms::others_read);
+      fs::permissions(in / "locked", fs::perms::owner_all);
+      fs::create_directory(out);
+      QCOMPARE(chown(out.c_str(), *uid, *uid), 0);
+      options.runAsUid = uid;
+    }
+    std::vector<std::string> argv = {PolvecCliPath(), "batch", "--out", out.string(), "--no-xlsx"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ChildResult run = RunChild(argv, options);
+    if (options.runAsUid && run.exitCode >= 125 && run.exitCode <= 127) QSKIP("the unprivileged user cannot run the built program here");
+    QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
+    const std::string failures = ReadAll(out / "failures.txt");
+    if (failure.isEmpty()) {
+      QVERIFY2(run.exitCode == 0 && failures.empty(), run.describe().c_str());
+    } else {
+      QVERIFY2(run.exitCode == 1, run.describe().c_str());
+      QCOMPARE(failures, (box.root() / failure.toStdString()).string() + "\n");
+    }
+    QCOMPARE(SubjectsInSummary(out), std::vector<std::string>{(box.root() / listedAs.toStdString()).string()});
   }
 
   // --output naming a folder: the report cannot be written, nothing is printed instead.
