@@ -6,13 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "AtomicFile.h"
 #include "DataCommands.h"
 #include "DistanceFile.h"
 #include "ReportWriters.h"
+#include "BatchFiles.h"
+#include "SubjectRow.h"
 #include "SummaryCsv.h"
+#include "SummaryXlsx.h"
 
 namespace {
 
@@ -93,6 +98,67 @@ void BM_WriteFileAtomically(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteFileAtomically)->Unit(benchmark::kMicrosecond);
+
+// A subject's distance file as the batch writes it on the subject's own thread:
+// the bytes of the 32 x 32 matrix, then the atomic write (a new temporary file
+// beside the target, renamed over it, not flushed one by one). The names go
+// round 10,000 files, as many as a batch of 10,000 leaves in its folder.
+void BM_DistanceFile(benchmark::State& state) {
+  const polvec::DataFileText file = Load("realistic_1");
+  polvec::SubjectAnalysis analysis;
+  polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "polvec-bench-distances";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  unsigned n = 0;
+  for (auto _ : state) {
+    const std::string bytes = polvec::BuildDistanceFileBytes(analysis);
+    polvec::batch::WriteBatchFile(folder / ("S" + std::to_string(n++ % 10000) + ".DNorm.Polvec.txt"), bytes);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DistanceFile)->Unit(benchmark::kMicrosecond);
+
+// summary.xlsx of a group of 1,000 typical subjects, per subject: the rows as the
+// batch hands them on (the Subjects row and 32 Concepts rows, 533 cells), and
+// the close, which packs the sheets into the zip file. Each iteration is a
+// whole workbook in the temporary folder.
+constexpr int kWorkbookSubjects = 1000;
+
+void BM_SummaryXlsx(benchmark::State& state, bool rowsOnly) {
+  const polvec::DataFileText file = Load("realistic_1");
+  polvec::SubjectAnalysis analysis;
+  polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
+  std::vector<polvec::batch::SubjectRow> rows;
+  for (int i = 0; i < kWorkbookSubjects; ++i) {
+    rows.push_back(polvec::batch::MakeSubjectRow("group" + std::to_string(i / 1000) + "/subject" + std::to_string(i) + ".cry",
+                                                 "S" + std::to_string(100000 + i), analysis.Subject, analysis.Ratings,
+                                                 analysis.Results));
+  }
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "polvec-bench-xlsx";
+  std::filesystem::create_directories(folder);
+  for (auto _ : state) {
+    if (rowsOnly) state.PauseTiming();
+    std::optional<polvec::batch::SummaryXlsx> book(std::in_place, folder / "summary.xlsx", true);
+    if (rowsOnly) state.ResumeTiming();
+    for (const polvec::batch::SubjectRow& row : rows) {
+      book->addSubject(row);
+      book->addConcepts(row, analysis.Results);
+    }
+    if (rowsOnly) state.PauseTiming();
+    book->commit();
+    book.reset();
+    if (rowsOnly) state.ResumeTiming();
+  }
+  state.counters["per_subject_us"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kWorkbookSubjects * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["bytes_per_subject"] =
+      static_cast<double>(std::filesystem::file_size(folder / "summary.xlsx")) / kWorkbookSubjects;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(BM_SummaryXlsx, rows, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SummaryXlsx, rows_and_close, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -208,6 +208,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
     }
   });
   window.rethrow();
+  tables.finish();
   outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());
   outcome.failures = failures.inPathOrder(inputs);
 

@@ -22,15 +22,18 @@ void GroupTables::add(const SubjectRecord& record) {
     csv_.write(pending_);
     pending_.clear();
   }
-  if (xlsx_) {
-    xlsx_->addSubject(record.row);
-    xlsx_->addConcepts(record.row, record.results);
-  }
+  if (xlsx_) xlsx_->add(record.row, record.results);
+}
+
+void GroupTables::finish() {
+  if (xlsx_) xlsx_->finish();
 }
 
 void GroupTables::commit() {
   csv_.write(pending_);
   pending_ = std::string();
+  // Neither table is put in place unless both could be written.
+  if (xlsx_) xlsx_->wait();
   csv_.commit();
   if (xlsx_) xlsx_->commit();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The batch's two group tables, summary.csv and summary.xlsx, written row by
 // row as the subjects come in path order, each into a temporary file that
-// commit() puts under its name.
+// commit() puts under its name; the workbook on a thread of its own.
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "AtomicFile.h"
 #include "BatchRun.h"
 #include "SummaryCsv.h"
-#include "SummaryXlsx.h"
+#include "SummaryXlsxThread.h"
 
 namespace polvec::batch {
 
@@ -17,6 +17,8 @@ class GroupTables {
  public:
   explicit GroupTables(const BatchOptions& options);
   void add(const SubjectRecord& record);
+  // The last row is in: the workbook goes on to finish itself meanwhile.
+  void finish();
   void commit();
   int conceptSheets() const { return xlsx_ ? xlsx_->conceptSheetCount() : 0; }
 
@@ -24,7 +26,7 @@ class GroupTables {
   CsvStyle style_;
   AtomicOutputFile csv_;
   std::string pending_;  // CSV rows not yet written
-  std::optional<SummaryXlsx> xlsx_;
+  std::optional<SummaryXlsxThread> xlsx_;  // written on a thread of its own
 };
 
 }  // namespace polvec::batch

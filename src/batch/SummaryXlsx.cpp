@@ -163,7 +163,10 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
   checkRowFiles(false);
 }
 
-void SummaryXlsx::commit() {
+void SummaryXlsx::close() {
+  if (closed_) return;
+  // A close that failed half-way leaves nothing to put under the name.
+  if (book_ == nullptr) throw FileError(file_->target().string(), "the workbook could not be finished");
   finishSheet(subjects_, false);
   if (withConcepts_) finishSheet(concepts_, true);
   checkRowFiles(true);
@@ -174,6 +177,11 @@ void SummaryXlsx::commit() {
   if (error != LXW_NO_ERROR) {
     throw FileError(file_->target().string(), errno != 0 ? SystemErrorText(errno) : lxw_strerror(error));
   }
+  closed_ = true;
+}
+
+void SummaryXlsx::commit() {
+  close();
   file_->commit();
 }
 

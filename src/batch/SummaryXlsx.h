@@ -40,7 +40,11 @@ class SummaryXlsx {
 
   void addSubject(const SubjectRow& row);
   void addConcepts(const SubjectRow& row, const AnalysisResults& results);
-  // Finishes the workbook and puts it under the target's name. Throws FileError.
+  // Finishes the workbook in its temporary file: the sheets are zipped, which is
+  // the long part. Throws FileError.
+  void close();
+  // Finishes the workbook unless close() did, and puts it under the target's
+  // name. Throws FileError.
   void commit();
 
   // The number of "Concepts" sheets so far.
@@ -58,10 +62,11 @@ class SummaryXlsx {
 
   std::unique_ptr<AtomicOutputFile> file_;
   std::string tmpdir_;
-  lxw_workbook* book_ = nullptr;
+  lxw_workbook* book_ = nullptr;  // null once closed
   lxw_format* bold_ = nullptr;
   lxw_format* mean_ = nullptr;
   lxw_format* spread_ = nullptr;
+  bool closed_ = false;
   bool withConcepts_;
   unsigned sheetRows_;             // the header included
   unsigned conceptRowsPerSheet_;   // whole subjects only
