@@ -1,8 +1,12 @@
 #include "SummaryXlsx.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
+#include <xlsxwriter/packager.h>
+#include <zlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,11 +15,38 @@
 #include "SummaryColumns.h"
 #include "QuestionnaireTables.h"
 
+// The library zips every part of the workbook with zlib's default level, and at
+// 30 KB of sheet XML a subject that compression was most of the workbook's
+// cost: closing it took about 0.48 ms a subject, at zlib's fastest level 0.15 ms,
+// for a file about 30 % larger. The library has no option for it, so the one
+// minizip call that opens a zip member with that level is taken here on its way
+// to minizip (this program's definition comes first in the dynamic lookup) and
+// passed on with the fastest level; everything else goes through unchanged.
+// The workbook stays a zip file any reader opens; the tests check that its
+// members are marked as packed with the fastest level, so a library that stops
+// calling through here is noticed.
+extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char* filename, const zip_fileinfo* zipfi,
+                                       const void* extrafield_local, uInt size_extrafield_local,
+                                       const void* extrafield_global, uInt size_extrafield_global,
+                                       const char* comment, int method, int level, int raw, int windowBits,
+                                       int memLevel, int strategy, const char* password, uLong crcForCrypting,
+                                       uLong versionMadeBy, uLong flagBase, int zip64) {
+  using Open = decltype(&zipOpenNewFileInZip4_64);
+  static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+  if (next == nullptr) return ZIP_INTERNALERROR;
+  if (method == Z_DEFLATED && level == Z_DEFAULT_COMPRESSION) level = Z_BEST_SPEED;
+  return next(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global,
+              size_extrafield_global, comment, method, level, raw, windowBits, memLevel, strategy, password,
+              crcForCrypting, versionMadeBy, flagBase, zip64);
+}
+
 namespace polvec::batch {
 namespace {
 
 // The same workbook for the same group: a fixed creation time (2000-01-01 00:00 UTC).
 constexpr time_t kCreated = 946684800;
+
+constexpr size_t kRowBuffer = 256 * 1024;
 
 std::string SheetName(const char* base, int number) {
   return number == 1 ? std::string(base) : std::string(base) + " " + std::to_string(number);
@@ -87,6 +118,12 @@ SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
   sheet.sheet = workbook_add_worksheet(book_, name.c_str());
   if (sheet.sheet == nullptr) check(LXW_ERROR_MEMORY_MALLOC_FAILED, "sheet");
   sheets_.push_back(sheet.sheet);
+  // Nothing is written to the sheet's row file yet: a larger buffer than the
+  // default 4 KB takes the rows to the file in fewer writes.
+  if (sheet.sheet->optimize_tmpfile != nullptr) {
+    buffers_.push_back(std::make_unique<char[]>(kRowBuffer));
+    std::setvbuf(sheet.sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kRowBuffer);
+  }
   const std::vector<Column>& columns = concepts ? ConceptColumns() : SubjectColumns();
   for (size_t c = 0; c < columns.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);

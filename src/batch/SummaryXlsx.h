@@ -75,6 +75,7 @@ class SummaryXlsx {
   Sheet subjects_;
   Sheet concepts_;
   std::vector<lxw_worksheet*> sheets_;
+  std::vector<std::unique_ptr<char[]>> buffers_;  // the sheets' row files', until the workbook is freed
 };
 
 }  // namespace polvec::batch

@@ -18,6 +18,7 @@
 #include "DataCommands.h"
 #include "SummaryColumns.h"
 #include "SummaryXlsx.h"
+#include "SummaryXlsxThread.h"
 #include "QuestionnaireTables.h"
 
 using namespace polvec;
@@ -220,13 +221,65 @@ class SummaryTablesTest : public QObject {
     QVERIFY(Unzipped(xlsx, "xl/worksheets/sheet4.xml").contains(R"(<autoFilter ref="A1:Q33"/>)"));
   }
 
-  void abandonedWorkbookLeavesNothing() {
-    const QString folder = temp_.filePath("abandoned");
-    QVERIFY(QDir().mkpath(folder));
+  // The library packs the workbook with zlib's default level; this program has
+  // it pack at the fastest level (the zip's flags say which), far cheaper for a
+  // large group.
+  void workbookIsPackedAtTheFastestLevel() {
+    const QStringList lines = QString::fromUtf8(Run("unzip", {"-v", out_ + "/summary.xlsx"})).split('\n');
+    const qsizetype first = lines.indexOf(QRegularExpression("-{8} .*")) + 1;
+    const qsizetype last = lines.lastIndexOf(QRegularExpression("-{8} .*"));
+    QVERIFY(first > 0 && last - first >= 10);
+    for (qsizetype i = first; i < last; ++i) QVERIFY2(lines[i].contains(" Defl:S "), qPrintable(lines[i]));
+  }
+
+  // The batch's workbook is written on a thread of its own: the same rows give
+  // the same bytes as written directly, whenever the thread gets to them.
+  void workbookOnItsThreadHasTheSameBytes() {
+    const QString direct = temp_.filePath("direct.xlsx");
+    const QString threaded = temp_.filePath("threaded.xlsx");
+    std::vector<batch::SubjectRow> rows;
+    for (int s = 0; s < 300; ++s) {  // past the queue's length several times
+      const SubjectAnalysis& a = analyses_[s % kCaseCount];
+      rows.push_back(batch::MakeSubjectRow("s" + std::to_string(s), a.Subject.Code, a.Subject, a.Ratings, a.Results));
+    }
     {
-      batch::SummaryXlsx book((folder + "/summary.xlsx").toStdString(), true);
-      const SubjectAnalysis& a = analyses_[0];
-      book.addConcepts(batch::MakeSubjectRow("x", "x", a.Subject, a.Ratings, a.Results), a.Results);
+      batch::SummaryXlsx book(direct.toStdString(), true);
+      for (size_t s = 0; s < rows.size(); ++s) {
+        book.addSubject(rows[s]);
+        book.addConcepts(rows[s], analyses_[s % kCaseCount].Results);
+      }
+      book.commit();
+    }
+    {
+      batch::SummaryXlsxThread book(threaded.toStdString(), true);
+      for (size_t s = 0; s < rows.size(); ++s) book.add(rows[s], analyses_[s % kCaseCount].Results);
+      book.finish();
+      book.commit();
+    }
+    const QByteArray bytes = ReadAll(direct);
+    QVERIFY(bytes.size() > 100000);
+    QVERIFY(bytes == ReadAll(threaded));
+  }
+
+  void abandonedWorkbookLeavesNothing_data() {
+    QTest::addColumn<bool>("onItsThread");
+    QTest::newRow("written directly") << false;
+    QTest::newRow("on its thread, rows still queued") << true;
+  }
+
+  void abandonedWorkbookLeavesNothing() {
+    QFETCH(bool, onItsThread);
+    const QString folder = temp_.filePath(onItsThread ? "abandoned-thread" : "abandoned");
+    QVERIFY(QDir().mkpath(folder));
+    const SubjectAnalysis& a = analyses_[0];
+    const batch::SubjectRow row = batch::MakeSubjectRow("x", "x", a.Subject, a.Ratings, a.Results);
+    const std::string target = (folder + "/summary.xlsx").toStdString();
+    if (onItsThread) {
+      batch::SummaryXlsxThread book(target, true);
+      for (int s = 0; s < 200; ++s) book.add(row, a.Results);
+    } else {
+      batch::SummaryXlsx book(target, true);
+      book.addConcepts(row, a.Results);
     }
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
   }
