@@ -1117,15 +1117,15 @@ full-stop numbers. Exit code 1 when any file failed.
 </translation>
     </message>
     <message>
-        <source>--group-report also describes the whole group in group.rtf (and group.html with --html):
-each concept&apos;s means over the subjects with their SD, the concepts ranked by the group&apos;s
-F1 mean, and the subjects with the report&apos;s warning signs; group.json holds the same
-figures for scripts.
+        <source>--group-report also describes the whole group in group.rtf (and group.html with --html,
+group.pdf with --pdf): each concept&apos;s means over the subjects with their SD, the concepts
+ranked by the group&apos;s F1 mean, and the subjects with the report&apos;s warning signs; group.json
+holds the same figures for scripts.
 </source>
-        <translation>--group-report описывает также всю группу в group.rtf (и в group.html с --html): средние
-по испытуемым для каждого понятия с их SD, понятия по рангу группового среднего F1
-и испытуемых с настораживающими признаками отчёта; group.json содержит те же показатели
-для скриптов.
+        <translation>--group-report описывает также всю группу в group.rtf (и в group.html с --html,
+в group.pdf с --pdf): средние по испытуемым для каждого понятия с их SD, понятия по рангу
+группового среднего F1 и испытуемых с настораживающими признаками отчёта; group.json
+содержит те же показатели для скриптов.
 </translation>
     </message>
     <message>

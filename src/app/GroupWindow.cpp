@@ -107,5 +107,5 @@ void GroupWindow::exportTable(const QString& path) const {
   const polvec::batch::CsvStyle style = polvec::batch::ExcelCsvStyle(polvec::UserDecimalSeparator());
   std::string csv = polvec::batch::SubjectTableCsvHeader(style);
   for (const polvec::batch::SubjectRow& row : rows) polvec::batch::AppendSubjectTableCsvRow(csv, row, style);
-  polvec::WriteFileAtomically(target, csv);
+  polvec::WriteFileAtomically(target, csv, polvec::kUserNamedOutput);
 }

@@ -245,7 +245,7 @@ void MainWindow::requireNotTheDataFile(const QString& path) const {
 void MainWindow::SaveReportAsRtf(const QString& path) {
   requireNotTheDataFile(path);
   polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())),
-                              {.userNamed = true});
+                              polvec::kUserNamedOutput);
 }
 
 void MainWindow::mmSaveDataClick() {

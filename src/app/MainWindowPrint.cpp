@@ -78,7 +78,8 @@ polvec::PrintedReport MainWindow::printedReport(bool withCharts) const {
 void MainWindow::SaveReportAsPdf(const QString& path, bool withCharts) {
   const QByteArray pdf = polvec::RenderReportPdf(*reAnalysis->document(), printedReport(withCharts));
   if (pdf.isEmpty()) throw polvec::FileError(path.toStdString(), tr("the pages could not be drawn").toStdString());
-  polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+                              polvec::kUserNamedOutput);
 }
 
 namespace {
@@ -129,9 +130,10 @@ void MainWindow::saveChartFile(const QString& path, const QString& filter) {
       polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
   if (typed && *typed != chosen.format) chosen = ChartFilter{"", *typed, 1};
   if (chosen.format == polvec::ChartFileFormat::Gif) {
-    polvec::WriteGifFile(FsPath(path), ChartD->grabPicture());
+    polvec::WriteGifFile(FsPath(path), ChartD->grabPicture(), polvec::kUserNamedOutput);
     return;
   }
   polvec::WriteChartFile(FsPath(path), chosen.format, ChartD->size(),
-                         [this](QPainter& painter, const QSize&) { ChartD->paintPicture(painter); }, chosen.scale);
+                         [this](QPainter& painter, const QSize&) { ChartD->paintPicture(painter); }, chosen.scale,
+                         polvec::kUserNamedOutput);
 }

@@ -227,7 +227,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   const QString path = dialogs_->getSaveFileName(parent, request);
   if (path.isEmpty()) return false;
   try {
-    polvec::WriteFileAtomically(FsPath(path), bytes);
+    polvec::WriteFileAtomically(FsPath(path), bytes, polvec::kUserNamedOutput);
   } catch (const polvec::FileError& e) {
     dialogs_->showError(parent, FailureMessage({e.path(), e.reason()}));
     return false;
@@ -248,7 +248,8 @@ void SubjectCollection::saveBlankForm() {
   if (path.isEmpty()) return;
   try {
     const QByteArray pdf = BlankFormPdf();
-    polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+                                polvec::kUserNamedOutput);
   } catch (const polvec::FileError& e) {
     dialogs_->showError(window_, FailureMessage({e.path(), e.reason()}));
   }

@@ -64,18 +64,18 @@ QByteArray PdfBytes(const QSize& size, const ChartPainter& paint) {
   return bytes;
 }
 
-void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes, const WriteOptions& options) {
   if (bytes.isEmpty()) throw FileError(path.string(), QCoreApplication::translate("ChartFiles", "the picture could not be drawn").toStdString());
-  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
 }
 
 }  // namespace
 
 void WriteChartFile(const std::filesystem::path& path, ChartFileFormat format, const QSize& size,
-                    const ChartPainter& paint, int scale) {
+                    const ChartPainter& paint, int scale, const WriteOptions& options) {
   switch (format) {
     case ChartFileFormat::Gif:
-      WriteGifFile(path, PaintedImage(size, paint, 1));
+      WriteGifFile(path, PaintedImage(size, paint, 1), options);
       return;
     case ChartFileFormat::Png: {
       QByteArray bytes;
@@ -87,11 +87,11 @@ void WriteChartFile(const std::filesystem::path& path, ChartFileFormat format, c
       image.setDotsPerMeterX(dotsPerMetre);
       image.setDotsPerMeterY(dotsPerMetre);
       if (!image.save(&buffer, "PNG")) bytes.clear();
-      WriteBytes(path, bytes);
+      WriteBytes(path, bytes, options);
       return;
     }
-    case ChartFileFormat::Svg: WriteBytes(path, SvgBytes(size, paint)); return;
-    case ChartFileFormat::Pdf: WriteBytes(path, PdfBytes(size, paint)); return;
+    case ChartFileFormat::Svg: WriteBytes(path, SvgBytes(size, paint), options); return;
+    case ChartFileFormat::Pdf: WriteBytes(path, PdfBytes(size, paint), options); return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "AtomicFile.h"
 #include "ChartFileFormat.h"
 
 namespace polvec {
@@ -18,8 +19,8 @@ using ChartPainter = std::function<void(QPainter& painter, const QSize& size)>;
 // Writes the picture of `size` logical pixels, atomically. PNG is drawn at
 // `scale` device pixels per logical one (1, 2 or 3 for print); GIF always at 1.
 // SVG and PDF measure one logical pixel as 1/96 inch, a PDF page is the picture's
-// size. Throws FileError.
+// size. `options` as for WriteFileAtomically. Throws FileError.
 void WriteChartFile(const std::filesystem::path& path, ChartFileFormat format, const QSize& size,
-                    const ChartPainter& paint, int scale = 1);
+                    const ChartPainter& paint, int scale = 1, const WriteOptions& options = {});
 
 }  // namespace polvec

@@ -96,7 +96,8 @@ void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& p
   chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
   chart.plot(pair, analysis.Results.NormalizedScores);
   WriteChartFile(path, format, kDefaultChartSize,
-                 [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); }, scale);
+                 [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); }, scale,
+                 kUserNamedOutput);
 }
 
 void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint) {
@@ -109,7 +110,9 @@ void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint
                {request.svg, ChartFileFormat::Svg},
                {request.pdf, ChartFileFormat::Pdf}};
   for (const auto& file : files) {
-    if (!file.path.empty()) WriteChartFile(file.path, file.format, kDefaultChartSize, paint, request.scale);
+    if (!file.path.empty()) {
+      WriteChartFile(file.path, file.format, kDefaultChartSize, paint, request.scale, kUserNamedOutput);
+    }
   }
 }
 

@@ -141,7 +141,7 @@ bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const 
 
 int EmitText(const Arguments& args, const std::string& text) {
   if (args.has("--output")) {
-    WriteFileAtomically(args.value("--output"), text, {.userNamed = true});
+    WriteFileAtomically(args.value("--output"), text, kUserNamedOutput);
   } else {
     // A large report bypasses the stream's buffer, so a failed write shows only in
     // fwrite's count: fflush of the then empty buffer succeeds.
@@ -256,7 +256,7 @@ int RunWriteCryCommand(const Arguments& args) {
     if (header < kHeaderLineCount || row < kConceptCount) {
       throw InputError(QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows").arg(QString::fromStdString(input)).toStdString());
     }
-    WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)), {.userNamed = true});
+    WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)), kUserNamedOutput);
     return 0;
   });
 }

@@ -65,10 +65,10 @@ const char* const kDescription[] = {
                       "Every option may be written --name=value; \"--output -\" is standard output; no output may\n"
                       "name an input file. polvec-cli --version prints the version.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
-                      "--group-report also describes the whole group in group.rtf (and group.html with --html):\n"
-                      "each concept's means over the subjects with their SD, the concepts ranked by the group's\n"
-                      "F1 mean, and the subjects with the report's warning signs; group.json holds the same\n"
-                      "figures for scripts.\n"),
+                      "--group-report also describes the whole group in group.rtf (and group.html with --html,\n"
+                      "group.pdf with --pdf): each concept's means over the subjects with their SD, the concepts\n"
+                      "ranked by the group's F1 mean, and the subjects with the report's warning signs; group.json\n"
+                      "holds the same figures for scripts.\n"),
 };
 
 std::string Usage() {

@@ -16,7 +16,6 @@
 
 #include "FileError.h"
 #include "SystemError.h"
-#include "SystemError.h"
 
 namespace polvec {
 namespace {
@@ -64,6 +63,14 @@ void WriteToDescriptor(const std::filesystem::path& path, int fd, std::string_vi
   if (const int error = WriteAll(fd, bytes)) Fail(path == "-" ? "standard output" : path, error);
 }
 
+// True when a user-named target is written in place: one of this process's own
+// descriptors, or an existing file (links followed) that is not a regular file.
+bool IsWrittenInPlace(const std::filesystem::path& path) {
+  if (OwnDescriptor(path.string()) >= 0) return true;
+  struct stat target {};
+  return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
+}
+
 // A user-named target that exists and is not a regular file: written in place.
 // Returns false when the target is to be replaced atomically.
 bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
@@ -95,26 +102,51 @@ std::string RandomLetters() {
   return letters;
 }
 
+
+// A new file beside `path` for its next contents, under the one temporary name
+// pattern (see IsStaleTemporaryFileName), created with O_EXCL and O_NOFOLLOW: the
+// file is new and ours, whatever another user has planted in the folder.
+int CreateTemporaryBeside(const std::filesystem::path& path, mode_t mode, std::string& temporary) {
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string prefix = "." + name.substr(0, kMaxNameInTemporary);
+  prefix += kTemporaryMark;
+  prefix += std::to_string(::getpid()) + "-";
+  for (int attempt = 0;; ++attempt) {
+    temporary = (folder / (prefix + RandomLetters())).string();
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt == 100) Fail(path, errno);
+  }
+}
+
+// rename replaces the name itself: a link there is replaced, not followed.
+void RenameOver(const std::string& temporary, const std::filesystem::path& path) {
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    Fail(path, error);
+  }
+}
+
+// The new name reaches the disk too; a file system that cannot flush a folder
+// still has the file, so a failure here is no error.
+void FlushFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options) {
   if (options.userNamed && WriteInPlace(path, bytes)) return;
-  const std::string name = path.filename().string();
-  if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-
-  std::string prefix = "." + name.substr(0, kMaxNameInTemporary);
-  prefix += kTemporaryMark;
-  prefix += std::to_string(::getpid()) + "-";
   std::string temporary;
-  int fd = -1;
-  // O_EXCL with O_NOFOLLOW: the file is new and ours, whatever another user has
-  // planted in the folder.
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = (folder / (prefix + RandomLetters())).string();
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 100)) Fail(path, errno);
-  }
+  const int fd = CreateTemporaryBeside(path, 0666, temporary);
   auto abandon = [&](int error) {
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -132,21 +164,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::unlink(temporary.c_str());
     Fail(path, error);
   }
-  // rename replaces the name itself: a link there is replaced, not followed.
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    Fail(path, error);
-  }
-  if (options.flush) {
-    // The new name reaches the disk too; a file system that cannot flush a folder
-    // still has the file, so a failure here is no error.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  RenameOver(temporary, path);
+  if (options.flush) FlushFolderOf(path);
 }
 
 bool IsStaleTemporaryFileName(const std::string& name) {
@@ -169,8 +188,8 @@ bool IsStaleTemporaryFileName(const std::string& name) {
 
 namespace {
 
-// The permissions the user's umask gives an ordinary new file (mkstemp makes it
-// readable by its owner only). umask can only be read by setting it.
+// The permissions the user's umask gives an ordinary new file (the temporary is
+// readable by its owner only until commit). umask can only be read by setting it.
 mode_t OutputFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -179,55 +198,61 @@ mode_t OutputFileMode() {
 
 }  // namespace
 
-AtomicOutputFile::AtomicOutputFile(std::filesystem::path target) : target_(std::move(target)) {
-  // A leading "." hides the temporary from a listing; the random letters keep two
-  // writers of the same folder apart.
-  std::string name = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) throw FileError(target_.string(), SystemErrorText(errno));
-  temporary_ = name;
+AtomicOutputFile::AtomicOutputFile(std::filesystem::path target, const WriteOptions& options)
+    : target_(std::move(target)), options_(options) {
+  std::string temporary;
+  fd_ = CreateTemporaryBeside(target_, 0600, temporary);
+  temporary_ = temporary;
 }
 
 AtomicOutputFile::~AtomicOutputFile() {
   if (fd_ >= 0) {
-    close(fd_);
-    unlink(temporary_.c_str());
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
   }
 }
 
 void AtomicOutputFile::fail(int error) {
-  close(fd_);
+  ::close(fd_);
   fd_ = -1;
-  unlink(temporary_.c_str());
-  throw FileError(target_.string(), SystemErrorText(error));
+  ::unlink(temporary_.c_str());
+  Fail(target_, error);
 }
 
 void AtomicOutputFile::write(std::string_view bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO);
-    done += static_cast<size_t>(n);
-  }
+  if (const int error = WriteAll(fd_, bytes)) fail(error);
 }
 
 void AtomicOutputFile::commit() {
-  if (fchmod(fd_, OutputFileMode()) != 0 || fsync(fd_) != 0) fail(errno);
-  if (close(fd_) != 0) {
+  if (options_.userNamed && IsWrittenInPlace(target_)) {
+    // The library wrote the whole file under the temporary name: its bytes go to
+    // the device, FIFO or standard output the user named.
+    std::string bytes;
+    char chunk[65536];
+    if (::lseek(fd_, 0, SEEK_SET) != 0) fail(errno);
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(errno);
+      if (n == 0) break;
+      bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    if (!WriteInPlace(target_, bytes)) WriteFileAtomically(target_, bytes, options_);
+    return;
+  }
+  if (::fchmod(fd_, OutputFileMode()) != 0 || (options_.flush && ::fsync(fd_) != 0)) fail(errno);
+  if (::close(fd_) != 0) {
     fd_ = -1;
     const int error = errno;
-    unlink(temporary_.c_str());
-    throw FileError(target_.string(), SystemErrorText(error));
+    ::unlink(temporary_.c_str());
+    Fail(target_, error);
   }
   fd_ = -1;
-  // rename replaces the name itself: a link planted there is replaced, its
-  // target never opened.
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary_.c_str());
-    throw FileError(target_.string(), SystemErrorText(error));
-  }
+  RenameOver(temporary_.string(), target_);
+  if (options_.flush) FlushFolderOf(target_);
 }
-
 
 }  // namespace polvec

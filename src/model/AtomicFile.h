@@ -17,6 +17,10 @@ struct WriteOptions {
   bool flush = true;
 };
 
+// Every name a user gives as an output (a command-line option, a Save dialog):
+// all of them follow the one rule above.
+inline constexpr WriteOptions kUserNamedOutput{.userNamed = true};
+
 // Writes the bytes to a new temporary file beside `path` (created exclusively,
 // never through a link) and renames it over `path`: a failure part way leaves any
 // earlier file of that name intact and no partial file behind, and a link at
@@ -25,7 +29,7 @@ struct WriteOptions {
 // the system's reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options = {});
 
-// The temporary files of WriteFileAtomically are named
+// The temporary files of WriteFileAtomically and AtomicOutputFile are named
 // ".<name>.polvec-<process id>-<six letters>". True when `name` is one of them,
 // written by a process that no longer runs (what an interrupted run leaves).
 bool IsStaleTemporaryFileName(const std::string& name);
@@ -33,12 +37,13 @@ bool IsStaleTemporaryFileName(const std::string& name);
 // The same for a file written piece by piece, or by a library that opens the file
 // by its name: the bytes go to a private temporary file beside the target (only
 // its owner may open it until commit), and commit() flushes it to the disk and
-// renames it over the target. Destroyed without commit, the temporary is removed
+// renames it over the target (or, for a user-named device, FIFO or standard
+// output, copies it there). Destroyed without commit, the temporary is removed
 // and any earlier file of the target's name stays as it was. Throws FileError
 // naming the target.
 class AtomicOutputFile {
  public:
-  explicit AtomicOutputFile(std::filesystem::path target);
+  explicit AtomicOutputFile(std::filesystem::path target, const WriteOptions& options = {});
   ~AtomicOutputFile();
   AtomicOutputFile(const AtomicOutputFile&) = delete;
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
@@ -55,6 +60,7 @@ class AtomicOutputFile {
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  WriteOptions options_;
   int fd_ = -1;
 };
 

@@ -34,10 +34,11 @@ QByteArray RenderReportPdf(const FormattedReport& report, const PrintedReport& p
   return RenderReportPdf(document, printed);
 }
 
-void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& report, const PrintedReport& printed) {
+void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& report, const PrintedReport& printed,
+                    const WriteOptions& options) {
   const QByteArray bytes = RenderReportPdf(report, printed);
   if (bytes.isEmpty()) throw FileError(path.string(), "the PDF pages could not be drawn");
-  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
 }
 
 std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine, const ConceptFactorTable& normalizedScores) {

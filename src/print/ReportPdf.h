@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "AnalysisResults.h"
+#include "AtomicFile.h"
 #include "FormattedReport.h"
 #include "ReportPages.h"
 
@@ -18,8 +19,9 @@ namespace polvec {
 QByteArray RenderReportPdf(const QTextDocument& document, const PrintedReport& printed);
 // The PDF bytes of the report laid out as the window shows it.
 QByteArray RenderReportPdf(const FormattedReport& report, const PrintedReport& printed);
-// The same, written as a file atomically. Throws FileError.
-void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& report, const PrintedReport& printed);
+// The same, written as a file (`options` as for WriteFileAtomically). Throws FileError.
+void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& report, const PrintedReport& printed,
+                    const WriteOptions& options = {});
 
 // The three factor planes as the chart first shows them (extreme concepts
 // labelled), one page each, for PrintedReport::appendedPages.

@@ -118,4 +118,35 @@ std::vector<std::string> FilesUnder(const std::filesystem::path& root) {
   return files;
 }
 
+FifoReader::FifoReader(const std::filesystem::path& fifo) {
+  // A read end opened without waiting, then made blocking; our writer end holds
+  // the FIFO open so that reads wait for data instead of seeing its end.
+  reader_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader_ < 0) return;
+  keeper_ = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ::fcntl(reader_, F_SETFL, ::fcntl(reader_, F_GETFL) & ~O_NONBLOCK);
+  const int fd = reader_;
+  read_ = std::async(std::launch::async, [fd] {
+    std::string bytes;
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      bytes.append(chunk, static_cast<size_t>(n));
+    }
+    return bytes;
+  });
+}
+
+std::string FifoReader::finish() {
+  if (keeper_ >= 0) ::close(keeper_);
+  keeper_ = -1;
+  std::string bytes = read_.valid() ? read_.get() : std::string();
+  if (reader_ >= 0) ::close(reader_);
+  reader_ = -1;
+  return bytes;
+}
+
+FifoReader::~FifoReader() { finish(); }
+
 }  // namespace polvec::testing

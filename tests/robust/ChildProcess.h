@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,5 +50,24 @@ std::string PolvecCliPath();
 
 // Every file (not folder) under `root`, as paths relative to it, sorted.
 std::vector<std::string> FilesUnder(const std::filesystem::path& root);
+
+// Reads everything written into a FIFO by a writer that comes later. It keeps a
+// writer end of its own until finish(), so the reading neither ends before the
+// writer came nor hangs when it never comes.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::filesystem::path& fifo);
+  ~FifoReader();
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  bool isOpen() const { return reader_ >= 0 && keeper_ >= 0; }
+  // What was written, once every writer but ours has gone.
+  std::string finish();
+
+ private:
+  int reader_ = -1;
+  int keeper_ = -1;
+  std::future<std::string> read_;
+};
 
 }  // namespace polvec::testing

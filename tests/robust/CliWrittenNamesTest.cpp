@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
-#include <future>
+#include <optional>
 #include <iterator>
 
 #include "BadDataFiles.h"
@@ -96,57 +96,96 @@ class CliWrittenNamesTest : public QObject {
     QVERIFY2(!fs::exists(box.outside() / "new.txt"), "nothing created outside");
   }
 
-  // Outputs that exist and are not regular files are written in place.
+  // Outputs that exist and are not regular files are written in place, by every
+  // option that names an output: the same bytes as into a regular file.
   void outputInPlace_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("--output -") << "dash";
-    QTest::newRow("--output /dev/stdout into a pipe") << "stdout";
-    QTest::newRow("--output /dev/fd/1 into a pipe") << "fd";
-    QTest::newRow("--output a FIFO") << "fifo";
-    QTest::newRow("--output a link to a FIFO") << "fifo link";
-    QTest::newRow("--output a character device") << "device";
-    QTest::newRow("distance file's name taken by a FIFO") << "results fifo";
+    QTest::addColumn<QStringList>("args");  // OUT: the output's name
+    const QStringList analyze = {"analyze", "IN", "--results", "RESULTS"};
+    const QStringList report = analyze + QStringList{"--output", "OUT"};
+    QTest::newRow("--output -") << "dash" << report;
+    QTest::newRow("--output /dev/stdout into a pipe") << "stdout" << report;
+    QTest::newRow("--output /dev/fd/1 into a pipe") << "fd" << report;
+    QTest::newRow("--output a FIFO") << "fifo" << report;
+    QTest::newRow("--output a link to a FIFO") << "fifo link" << report;
+    QTest::newRow("--output a character device") << "device" << report;
+    QTest::newRow("--format pdf --output -") << "dash" << analyze + QStringList{"--format=pdf", "--output", "OUT"};
+    QTest::newRow("--gif -") << "dash" << analyze + QStringList{"--chart", "12", "--gif", "OUT", "--output", "/dev/null"};
+    QTest::newRow("--png /dev/stdout") << "stdout" << analyze + QStringList{"--chart=13", "--png=OUT", "--output", "/dev/null"};
+    QTest::newRow("--svg a FIFO") << "fifo" << analyze + QStringList{"--chart", "23", "--svg", "OUT"};
+    QTest::newRow("--pdf /dev/fd/1") << "fd" << analyze + QStringList{"--chart", "12", "--pdf", "OUT", "--output", "/dev/null"};
+    QTest::newRow("--pdf a link to a FIFO") << "fifo link" << analyze + QStringList{"--chart", "12", "--pdf", "OUT"};
+    QTest::newRow("--gif a character device") << "device" << analyze + QStringList{"--chart", "12", "--gif", "OUT", "--output", "/dev/null"};
+    QTest::newRow("random --png -") << "dash" << QStringList{"random", "--seed", "5", "--results", "RESULTS", "--chart", "12",
+                                                             "--png", "OUT", "--output", "/dev/null"};
+    QTest::newRow("compare --svg /dev/stdout") << "stdout" << QStringList{"compare", "IN", "IN", "--chart", "12", "--svg", "OUT",
+                                                                          "--output", "/dev/null"};
+    QTest::newRow("compare --output a FIFO") << "fifo" << QStringList{"compare", "IN", "IN", "--output", "OUT"};
   }
   void outputInPlace() {
     QFETCH(QString, kind);
+    QFETCH(QStringList, args);
     Sandbox box;
-    const ChildResult plain = box.run({"analyze", box.input().string(), "--results", box.results().string()});
-    QCOMPARE(plain.exitCode, 0);
+    auto command = [&](const std::string& out) {
+      std::vector<std::string> argv;
+      for (const QString& a : args) {
+        argv.push_back(a == "IN" ? box.input().string() : a == "RESULTS" ? box.results().string() : a.toStdString());
+        if (a.endsWith("=OUT")) argv.back() = a.left(a.size() - 3).toStdString() + out;
+        if (a == "OUT") argv.back() = out;
+      }
+      return argv;
+    };
+    // The same command into a regular file: the bytes expected.
+    const fs::path plainFile = box.root() / "work" / "plain";
+    const ChildResult plain = box.run(command(plainFile.string()));
+    QVERIFY2(plain.exitCode == 0, plain.describe().c_str());
+    const std::string expected = ReadAll(plainFile);
+    QVERIFY(expected.size() > 100);
     const fs::path fifo = box.root() / "work" / "pipe";
     std::string output = kind == "dash" ? "-" : kind == "stdout" ? "/dev/stdout" : kind == "fd" ? "/dev/fd/1" : fifo.string();
-    std::future<std::string> read;
+    std::optional<FifoReader> reader;
     if (kind.startsWith("fifo")) {
       QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
       if (kind == "fifo link") {
         fs::create_symlink(fifo, box.root() / "work" / "link");
         output = (box.root() / "work" / "link").string();
       }
-      read = std::async(std::launch::async, [fifo] { return ReadAll(fifo); });
+      reader.emplace(fifo);
+      QVERIFY(reader->isOpen());
     }
     if (kind == "device") {
       // A node of the null device, made in the sandbox: the machine's own is not put at risk.
       if (mknod(fifo.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) QSKIP("this user cannot make device nodes");
     }
-    if (kind == "results fifo") {
-      fs::remove(box.results() / box.distanceName);
-      QCOMPARE(mkfifo((box.results() / box.distanceName).c_str(), 0600), 0);
-      const ChildResult run = box.run({"analyze", box.input().string(), "--results", box.results().string()});
-      QVERIFY2(run.exitCode == 0 && !run.timedOut, run.describe().c_str());
-      QVERIFY2(IsRegularFile(box.results() / box.distanceName), "a FIFO planted at the name is replaced, not opened");
-      return;
-    }
-    const ChildResult run =
-        box.run({"analyze", box.input().string(), "--results", box.results().string(), "--output", output});
+    const ChildResult run = box.run(command(output));
     QVERIFY2(run.exitCode == 0 && run.err.empty(), run.describe().c_str());
+    // A PDF holds the second it was made: the same length, not the same bytes.
+    auto same = [&](const std::string& got) {
+      return expected.rfind("%PDF", 0) == 0 ? got.size() == expected.size() && got.rfind("%PDF", 0) == 0 : got == expected;
+    };
     if (kind == "dash" || kind == "stdout" || kind == "fd") {
-      QCOMPARE(run.out, plain.out);
+      QVERIFY2(same(run.out), run.describe().c_str());
     } else if (kind == "device") {
       QVERIFY(run.out.empty());
       QVERIFY2(fs::is_character_file(fifo), "the device node stays a device");
     } else {
-      QCOMPARE(read.get(), plain.out);
+      QVERIFY(same(reader->finish()));
       QVERIFY2(fs::is_fifo(fifo), "the FIFO stays a FIFO");
     }
+    const std::vector<std::string> names = {"work/pipe", "work/link", "work/plain"};
+    for (const auto& entry : fs::directory_iterator(box.root() / "work")) {
+      QVERIFY2(std::find(names.begin(), names.end(), "work/" + entry.path().filename().string()) != names.end(),
+               ("no temporary left: " + entry.path().string()).c_str());
+    }
+  }
+
+  // A FIFO planted at the distance file's name is replaced, never opened.
+  void distanceFileNameTakenByFifo() {
+    Sandbox box;
+    QCOMPARE(mkfifo((box.results() / box.distanceName).c_str(), 0600), 0);
+    const ChildResult run = box.run({"analyze", box.input().string(), "--results", box.results().string()});
+    QVERIFY2(run.exitCode == 0 && !run.timedOut, run.describe().c_str());
+    QVERIFY2(IsRegularFile(box.results() / box.distanceName), "a FIFO planted at the name is replaced, not opened");
   }
 
   // The input named as an output, by its name, another spelling or a link: refused

@@ -1,5 +1,10 @@
 // Every file the program writes, on a disk that fills up part way through it.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
@@ -231,6 +236,58 @@ class FileFaultTest : public QObject {
     polvec::WriteGifFile(target, picture);
     QVERIFY(QFile(QString::fromStdString(target.string())).size() > 4096);
     QCOMPARE(FilesUnder(target.parent_path()), std::vector<std::string>{"chart.gif"});
+  }
+
+  // The piece-by-piece writer (the workbook, the group's tables): a link at the
+  // target is replaced and its target untouched; a user-named FIFO receives the
+  // bytes; a process that dies before commit leaves a temporary of the one
+  // pattern, which a later batch recognises as stale.
+  void pieceByPieceWriterTargets_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("link to another file") << "link";
+    QTest::newRow("user-named FIFO") << "fifo";
+    QTest::newRow("writer killed before commit") << "killed";
+  }
+  void pieceByPieceWriterTargets() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const fs::path root(dir.path().toStdString());
+    const fs::path path = root / "table.csv";
+    std::ofstream(root / "victim.txt") << "victim";
+    if (target == "link") {
+      fs::create_symlink(root / "victim.txt", path);
+      polvec::AtomicOutputFile file(path);
+      file.write("a,b\n");
+      file.commit();
+      QCOMPARE(fs::symlink_status(path).type(), fs::file_type::regular);
+      QCOMPARE(QFile(QString::fromStdString((root / "victim.txt").string())).size(), 6);
+    } else if (target == "fifo") {
+      QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+      FifoReader reader(path);
+      QVERIFY(reader.isOpen());
+      {
+        polvec::AtomicOutputFile file(path, polvec::kUserNamedOutput);
+        file.write("a,b\n");
+        file.commit();
+      }
+      QCOMPARE(reader.finish(), std::string("a,b\n"));
+      QVERIFY(fs::is_fifo(path));
+    } else {
+      const pid_t child = fork();
+      if (child == 0) {
+        auto* file = new polvec::AtomicOutputFile(path);  // never destroyed: the process dies holding it
+        file->write("a,b\n");
+        _exit(0);
+      }
+      int status = 0;
+      QCOMPARE(waitpid(child, &status, 0), child);
+      std::vector<std::string> left = FilesUnder(root);
+      left.erase(std::remove(left.begin(), left.end(), "victim.txt"), left.end());
+      QCOMPARE(left.size(), size_t{1});
+      QVERIFY2(polvec::IsStaleTemporaryFileName(left[0]), left[0].c_str());
+      return;
+    }
+    QCOMPARE(FilesUnder(root), (std::vector<std::string>{"table.csv", "victim.txt"}));
   }
 
   // A report that cannot reach standard output is a failure, not a success.
