@@ -1,12 +1,15 @@
-// Every report section on a parsed subject: factor scores, checks, ranking,
-// distances, comparisons, the cluster analysis and the distribution, then the
-// markup pass. The report's own lines must come out with every mark closed.
+// The analysis on a parsed subject: every figure the report prints is computed,
+// then one report section (chosen by the byte after the subject) appends its
+// lines and goes through the markup pass, or the distance file is built. One
+// section per input keeps an execution well under a millisecond, so the fuzzer
+// tries a thousand subjects a second where the whole report allowed a hundred;
+// fuzz_report runs the sections together. A section's lines must come out with
+// every mark closed.
 
 #include <cstdint>
 #include <string>
 
 #include "Cp1251.h"
-#include "DataCommands.h"
 #include "DistanceFile.h"
 #include "FuzzChecks.h"
 #include "FuzzSubject.h"
@@ -15,30 +18,9 @@
 
 using namespace polvec;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::ByteReader in(data, size);
-  SubjectInfo subject;
-  RatingMatrix ratings;
-  fuzz::ReadSubject(in, subject, ratings);
+namespace {
 
-  AnalysisSettings settings;  // no Results folder: nothing is written
-  settings.DecimalSeparator = size % 2 ? "," : ".";
-  ReportLines lines;
-  AppendOpenHeader(subject, lines);
-  const size_t headerLines = lines.lines().size();
-  AnalysisResults results;
-  RunAnalysis(ratings, settings, lines, results);
-  const FormattedReport report = ApplyReportMarkup(lines);
-
-  POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
-  POLVEC_FUZZ_CHECK(report.paragraphs.size() > headerLines + 5, "the header and the sections are there");
-  // The report's own lines carry no subject text, and every one of their marks is closed.
-  for (size_t i = headerLines; i < report.paragraphs.size(); ++i) {
-    const std::string text = report.paragraphs[i].plainText();
-    POLVEC_FUZZ_CHECK(text.find_first_of("#$") == std::string::npos, "no mark left in the report's own lines");
-  }
-  fuzz::CheckRuns(report);
-
+void CheckDistanceFile(const SubjectInfo& subject, const AnalysisResults& results) {
   SubjectAnalysis analysis;
   analysis.Subject = subject;
   analysis.Results = results;
@@ -50,5 +32,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t matrix = distances.find(EncodeCp1251("Понятия (объекты)"), header.size());
   POLVEC_FUZZ_CHECK(matrix != std::string::npos, "the distance file holds the matrix");
   POLVEC_FUZZ_CHECK(distances.find(',', matrix) == std::string::npos, "the distance file uses full stops");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ByteReader in(data, size);
+  SubjectInfo subject;
+  RatingMatrix ratings;
+  fuzz::ReadSubject(in, subject, ratings);
+  const auto sections = ReportSections();
+  const size_t choice = in.byte() % (sections.size() + 1);
+
+  AnalysisSettings settings;  // no Results folder: nothing is written
+  settings.DecimalSeparator = size % 2 ? "," : ".";
+  AnalysisResults results;
+  ComputeAnalysisResults(ratings, settings, results);
+  if (choice == sections.size()) {
+    CheckDistanceFile(subject, results);
+    return 0;
+  }
+
+  ReportLines lines;
+  sections[choice].Append(ratings, results, settings.DecimalSeparator, lines);
+  const FormattedReport report = ApplyReportMarkup(lines);
+  POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
+  POLVEC_FUZZ_CHECK(!report.paragraphs.empty(), "the section is there");
+  // The report's own lines carry no subject text, and every one of their marks is closed.
+  for (const Paragraph& paragraph : report.paragraphs) fuzz::CheckNoMarkLeft(paragraph);
+  fuzz::CheckRuns(report);
   return 0;
 }

@@ -41,6 +41,16 @@ class ByteReader {
   size_t pos_ = 0;
 };
 
+// Whether `s` holds `word` at `i`. A plain loop, not memcmp: libFuzzer records
+// every memcmp for its mutations, which made the checks the costliest part of a run.
+inline bool HoldsAt(std::string_view s, size_t i, std::string_view word) {
+  if (i > s.size() || s.size() - i < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (s[i + k] != word[k]) return false;
+  }
+  return true;
+}
+
 // An RTF reader sees one document: braces balance outside escapes, the text is
 // 7-bit (every other character travels as \uN), and there is one \par per paragraph.
 inline void CheckRtf(std::string_view rtf, size_t paragraphs) {
@@ -58,7 +68,7 @@ inline void CheckRtf(std::string_view rtf, size_t paragraphs) {
         i = j;  // an escaped symbol such as \{ or \'
         continue;
       }
-      if (rtf.substr(i + 1, j - i - 1) == "par" && depth == 1) ++pars;
+      if (j - i - 1 == 3 && HoldsAt(rtf, i + 1, "par") && depth == 1) ++pars;
       i = j - 1;
     } else if (c == '{') {
       ++depth;
@@ -81,11 +91,18 @@ inline void CheckHtml(std::string_view html, size_t paragraphs) {
   size_t opened = 0;
   for (size_t i = html.find('<'); i != std::string_view::npos; i = html.find('<', i + 1)) {
     bool known = false;
-    for (std::string_view tag : kTags) known = known || html.substr(i, tag.size()) == tag;
+    for (std::string_view tag : kTags) known = known || HoldsAt(html, i, tag);
     POLVEC_FUZZ_CHECK(known, "every < opens a tag of the writer");
-    opened += html.substr(i, 3) == "<p>" || html.substr(i, 3) == "<p ";
+    opened += HoldsAt(html, i, "<p>") || HoldsAt(html, i, "<p ");
   }
   POLVEC_FUZZ_CHECK(opened == paragraphs, "one <p> per paragraph");
+}
+
+// A line of the report's own (no subject text in it) shows no mark: every one was closed.
+inline void CheckNoMarkLeft(const Paragraph& paragraph) {
+  for (const TextRun& run : paragraph.runs) {
+    for (const char c : run.text) POLVEC_FUZZ_CHECK(c != '#' && c != '$', "no mark left in the report's own lines");
+  }
 }
 
 // The formatted report keeps its own promises: no empty runs, adjacent runs differ.

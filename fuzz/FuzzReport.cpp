@@ -1,7 +1,8 @@
-// The report writers on whole reports of a parsed subject: RTF, HTML, marked
-// lines and plain text. Degenerate ratings make the cluster analysis list
-// thousands of groups; this target keeps only the first lines of that section,
-// so that its time goes to the writers and not to the same lines again.
+// The whole report of a parsed subject, every section in its order, through the
+// RTF, HTML, marked and plain writers; the report's own lines must come out with
+// every mark closed. Degenerate ratings make the cluster analysis list thousands
+// of groups; this target keeps only the first lines of that section, so that its
+// time goes to the writers and not to the same lines again.
 
 #include <cstdint>
 #include <string>
@@ -19,26 +20,20 @@ namespace {
 
 constexpr size_t kMaxClusterLines = 120;
 
-// The report with the cluster section's groups cut after kMaxClusterLines lines;
-// the section's frequency table and everything after it stay.
-ReportLines CapClusterSection(const ReportLines& full) {
-  ReportLines capped;
-  const auto& lines = full.lines();
-  capped.reserve(lines.size());
-  bool inGroups = false;
-  size_t kept = 0;
-  for (const ReportLine& line : lines) {
-    if (line.text.find("Процедура эталонного типа") != std::string::npos) {
-      inGroups = true;
-      kept = 0;
-    } else if (line.text.find("Частота понятий в группах") != std::string::npos) {
-      inGroups = false;
-    }
-    if (inGroups && ++kept > kMaxClusterLines) continue;
-    capped.SetReportAlignment(line.alignment);
-    capped.AppendReportLine(line);
+// The cluster section with its groups cut after kMaxClusterLines lines (the
+// title counts); the frequency table after them and its lines stay.
+void AppendCappedClusterSection(const ReportLines& section, ReportLines& report) {
+  const auto& lines = section.lines();
+  size_t table = lines.size();
+  while (table > 0 && lines[table - 1].text.find("Частота понятий в группах") == std::string::npos) --table;
+  POLVEC_FUZZ_CHECK(table > 0, "the cluster section ends with its frequency table");
+  --table;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > kMaxClusterLines && i < table) continue;
+    report.SetReportAlignment(lines[i].alignment);
+    report.AppendReportLine(lines[i]);
   }
-  return capped;
+  report.SetReportAlignment(Alignment::Left);
 }
 
 }  // namespace
@@ -51,16 +46,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   AnalysisSettings settings;
   settings.DecimalSeparator = size % 2 ? "," : ".";
-  ReportLines full;
-  AppendOpenHeader(subject, full);
+  ReportLines lines;
+  AppendOpenHeader(subject, lines);
+  const size_t headerLines = lines.lines().size();
+  // RunAnalysis section by section, so that the cluster section can be cut.
   AnalysisResults results;
-  RunAnalysis(ratings, settings, full, results);
-  const ReportLines lines = CapClusterSection(full);
+  ComputeAnalysisResults(ratings, settings, results);
+  bool capped = false;
+  for (const ReportSection& section : ReportSections()) {
+    if (section.Name != "cluster analysis") {
+      section.Append(ratings, results, settings.DecimalSeparator, lines);
+      continue;
+    }
+    ReportLines cluster;
+    section.Append(ratings, results, settings.DecimalSeparator, cluster);
+    AppendCappedClusterSection(cluster, lines);
+    capped = true;
+  }
+  POLVEC_FUZZ_CHECK(capped, "the cluster section is there");
   const FormattedReport report = ApplyReportMarkup(lines);
 
   POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
   POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() == ChartSubjectLine(subject),
                     "the header line shows code, name and date verbatim");
+  POLVEC_FUZZ_CHECK(report.paragraphs.size() > headerLines + 5, "the header and the sections are there");
+  // The report's own lines carry no subject text, and every one of their marks is closed.
+  for (size_t i = headerLines; i < report.paragraphs.size(); ++i) fuzz::CheckNoMarkLeft(report.paragraphs[i]);
   fuzz::CheckRuns(report);
   fuzz::CheckRtf(WriteRtfReport(report), report.paragraphs.size());
   fuzz::CheckHtml(WriteHtmlReport(report), report.paragraphs.size());

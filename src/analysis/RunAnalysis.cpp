@@ -8,26 +8,44 @@
 #include "ReferenceComparisons.h"
 #include "ReliabilityChecks.h"
 #include "ValueRanking.h"
-#include "FileError.h"
-#include "FileIdentity.h"
 
 namespace polvec {
+namespace {
+
+// Sections that read the computed results alone.
+template <void (*Append)(const AnalysisResults&, std::string_view, ReportLines&)>
+void FromResults(const RatingMatrix&, const AnalysisResults& results, std::string_view sep, ReportLines& report) {
+  Append(results, sep, report);
+}
+
+const ReportSection kSections[] = {
+    {"factor list", [](const RatingMatrix&, const AnalysisResults&, std::string_view, ReportLines& report) {
+       AppendFactorList(report);
+     }},
+    {"reliability checks", AppendReliabilityChecks},
+    {"value ranking", FromResults<AppendValueRanking>},
+    {"basic needs", FromResults<AppendBasicNeedsSection>},
+    {"satisfaction", FromResults<AppendSatisfactionSection>},
+    {"themes", FromResults<AppendThemeSections>},
+    {"cluster analysis", FromResults<AppendClusterSection>},
+    {"distance distribution", FromResults<AppendDistanceDistribution>},
+};
+
+}  // namespace
+
+void ComputeAnalysisResults(const RatingMatrix& ratings, const AnalysisSettings& settings, AnalysisResults& results) {
+  ComputeFactorScores(ratings, results);
+  results.ValueRanks = RankConceptsByValue(results, settings.DecimalSeparator);
+  ComputeNormalizedScores(results);
+  BuildDistanceMatrix(results);
+}
+
+std::span<const ReportSection> ReportSections() { return kSections; }
 
 void RunAnalysis(const RatingMatrix& ratings, const AnalysisSettings& settings, ReportLines& report,
                  AnalysisResults& results) {
-  const std::string_view sep = settings.DecimalSeparator;
-  AppendFactorList(report);
-  ComputeFactorScores(ratings, results);
-  results.ValueRanks = RankConceptsByValue(results, sep);
-  AppendReliabilityChecks(ratings, results, sep, report);
-  AppendValueRanking(results, sep, report);
-  ComputeNormalizedScores(results);
-  BuildDistanceMatrix(results);
-  AppendBasicNeedsSection(results, sep, report);
-  AppendSatisfactionSection(results, sep, report);
-  AppendThemeSections(results, sep, report);
-  AppendClusterSection(results, sep, report);
-  AppendDistanceDistribution(results, sep, report);
+  ComputeAnalysisResults(ratings, settings, results);
+  for (const ReportSection& section : kSections) section.Append(ratings, results, settings.DecimalSeparator, report);
 }
 
 }  // namespace polvec

@@ -1,4 +1,7 @@
 #pragma once
+#include <span>
+#include <string_view>
+
 #include "AnalysisResults.h"
 #include "ReportLines.h"
 
@@ -9,5 +12,17 @@ namespace polvec {
 // alignment at left.
 void RunAnalysis(const RatingMatrix& ratings, const AnalysisSettings& settings, ReportLines& report,
                  AnalysisResults& results);
+
+// The two halves of RunAnalysis, for a caller that wants one section at a time:
+// every figure the sections print, computed before any line is appended, and
+// the sections in their fixed order, each appending its lines from those figures.
+void ComputeAnalysisResults(const RatingMatrix& ratings, const AnalysisSettings& settings, AnalysisResults& results);
+
+struct ReportSection {
+  std::string_view Name;
+  void (*Append)(const RatingMatrix& ratings, const AnalysisResults& results, std::string_view separator,
+                 ReportLines& report);
+};
+std::span<const ReportSection> ReportSections();
 
 }  // namespace polvec

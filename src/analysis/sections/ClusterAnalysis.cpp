@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "NumberFormat.h"
 #include "ReportShapes.h"
@@ -44,6 +45,8 @@ class ClusterBuilder {
   double D(int a, int b) const { return d_[ConceptIndex(a)][ConceptIndex(b)]; }
   int& mark(int a, int b) { return marks_[ConceptIndex(a)][ConceptIndex(b)]; }
 
+  std::string pairLine(size_t u) const { return distanceLine(pairLines_[u].first, pairLines_[u].second); }
+
   std::string distanceLine(int a, int b) const {
     std::string s;
     AppendFixed(s, D(a, b), 5, 1, sep_);
@@ -56,14 +59,16 @@ class ClusterBuilder {
 
   void addMember(int n) { members_.push_back(n); }
 
+  // The pairs are formatted only when their group is kept: a subject who rates
+  // alike makes tens of thousands of candidates that repeat a kept group.
   void visitReferencePair(int i, int j) {
     pairLines_.clear();
     members_.clear();
     thirds_.clear();
     for (int k = j + 1; k <= kConceptCount; ++k) {
       if (D(i, k) < 1.0 && D(j, k) < 1.0 && !(mark(i, k) == 1 && mark(j, k) == 1)) {
-        pairLines_.push_back(distanceLine(i, k));
-        pairLines_.push_back(distanceLine(j, k));
+        pairLines_.push_back({i, k});
+        pairLines_.push_back({j, k});
         addMember(i);
         addMember(j);
         addMember(k);
@@ -74,10 +79,10 @@ class ClusterBuilder {
     }
     // The sides between third members are printed whatever their distance.
     for (size_t a = 0; a + 1 < thirds_.size(); ++a) {
-      for (size_t b = a + 1; b < thirds_.size(); ++b) pairLines_.push_back(distanceLine(thirds_[a], thirds_[b]));
+      for (size_t b = a + 1; b < thirds_.size(); ++b) pairLines_.push_back({thirds_[a], thirds_[b]});
     }
     if (thirds_.empty() && mark(i, j) != -1) return;  // no candidate
-    pairLines_.push_back(distanceLine(i, j));
+    pairLines_.push_back({i, j});
     if (thirds_.empty()) {
       addMember(i);
       addMember(j);
@@ -105,12 +110,11 @@ class ClusterBuilder {
     for (int n : members_) ++frequency_[ConceptIndex(n)];
     const int p = static_cast<int>(kept_.size());
     if (pairLines_.size() == 1) {
-      report_.AppendReportLine(pairLines_[0] + "  " + memberLine(members_[0]));
+      report_.AppendReportLine(pairLine(0) + "  " + memberLine(members_[0]));
       report_.AppendReportLine("              " + memberLine(members_[1]));
     } else {
       for (size_t u = 0; u < pairLines_.size(); ++u) {
-        report_.AppendReportLine(u < members_.size() ? pairLines_[u] + "  " + memberLine(members_[u])
-                                                     : pairLines_[u]);
+        report_.AppendReportLine(u < members_.size() ? pairLine(u) + "  " + memberLine(members_[u]) : pairLine(u));
       }
     }
     report_.AppendReportLine(Bold("--------------- Группа " + FormatInt(p, 2) + " ---------------"));
@@ -128,7 +132,7 @@ class ClusterBuilder {
   std::string_view sep_;
   ReportLines& report_;
   std::array<std::array<int, kConceptCount>, kConceptCount> marks_{};
-  std::vector<std::string> pairLines_;
+  std::vector<std::pair<int, int>> pairLines_;  // the group's lines: the pairs of concepts they show
   std::vector<int> members_;
   std::vector<int> thirds_;
   std::vector<KeptGroup> kept_;  // grows as the data asks: a subject who rates alike makes hundreds
