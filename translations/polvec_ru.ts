@@ -29,6 +29,14 @@ the semantic differential</source>
         <source>the data file changed while the batch ran (its code is not the one its files were named by)</source>
         <translation>файл данных изменился во время пакетной обработки (его код не тот, по которому названы его файлы)</translation>
     </message>
+    <message numerus="yes">
+        <source>The batch was interrupted: %n of %1 data files were not started.</source>
+        <translation>
+            <numerusform>Обработка группы прервана: не начат %n из %1 файлов данных.</numerusform>
+            <numerusform>Обработка группы прервана: не начаты %n из %1 файлов данных.</numerusform>
+            <numerusform>Обработка группы прервана: не начаты %n из %1 файлов данных.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BlankForm</name>
@@ -165,6 +173,10 @@ the semantic differential</source>
     <message>
         <source>Out of memory</source>
         <translation>Недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>%1 is the data file %2: the group&apos;s files were not written</source>
+        <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
     </message>
 </context>
 <context>
@@ -1096,27 +1108,6 @@ name, three label and value pairs), then 32 rows of 18 ratings separated by blan
 </translation>
     </message>
     <message>
-        <source>batch analyses every .cry file named or found in the folders (searched recursively) on N
-threads (default: all cores) and writes into DIR each subject&apos;s distance file (and with
---rtf and --pdf its report, with --chart its chart), summary.csv with every subject&apos;s factor
-scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with
---no-xlsx) and failures.txt with the files that could not be analysed. --csv excel writes
-summary.csv as a spreadsheet opens it in the user&apos;s locale (byte-order mark, &quot;;&quot; where the
-decimal separator is &quot;,&quot;, the report&apos;s decimals); rfc, the default, is plain RFC 4180 with
-full-stop numbers. Exit code 1 when any file failed.
-</source>
-        <translation>batch анализирует каждый указанный файл .cry и каждый найденный в папках (с вложенными
-папками) в N потоков (по умолчанию по числу ядер) и записывает в DIR файл расстояний
-каждого испытуемого (с --rtf и --pdf также его отчёт, с --chart его график), summary.csv
-с факторными оценками всех испытуемых, те же данные в книге summary.xlsx (листы Subjects
-и Concepts; кроме случая --no-xlsx) и failures.txt со списком файлов, которые не удалось
-проанализировать. --csv excel записывает summary.csv так, как его откроет электронная
-таблица в локали пользователя (метка порядка байтов, «;», если десятичный разделитель —
-«,», десятичные знаки как в отчёте); rfc, вариант по умолчанию, — обычный RFC 4180
-с точкой в числах. Код возврата 1, если не удался хотя бы один файл.
-</translation>
-    </message>
-    <message>
         <source>--group-report also describes the whole group in group.rtf (and group.html with --html,
 group.pdf with --pdf): each concept&apos;s means over the subjects with their SD, the concepts
 ranked by the group&apos;s F1 mean, and the subjects with the report&apos;s warning signs; group.json
@@ -1142,6 +1133,58 @@ name an input file. polvec-cli --version prints the version.
 </source>
         <translation>Любой параметр можно записать как --имя=значение; «--output -» — стандартный вывод; вывод
 не может указывать на входной файл. polvec-cli --version печатает версию.
+</translation>
+    </message>
+    <message>
+        <source>%1 of %2 data files do not look like a subject&apos;s result (listed in %3)</source>
+        <translation>%1 из %2 файлов данных не похожи на результат испытуемого (список в %3)</translation>
+    </message>
+    <message>
+        <source>--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)</source>
+        <translation>--jobs %1: потоков %2 (не больше одного на файл данных, %3, и четырёх на ядро, %4)</translation>
+    </message>
+    <message>
+        <source>--out %1 is one of the data files; name a folder for the results</source>
+        <translation>--out %1 — один из файлов данных; укажите папку для результатов</translation>
+    </message>
+    <message>
+        <source>--out %1 is a file; name a folder for the results</source>
+        <translation>--out %1 — файл; укажите папку для результатов</translation>
+    </message>
+    <message>
+        <source>%1 is one of the data files, and the batch would overwrite it; choose another --out</source>
+        <translation>%1 — один из файлов данных, и обработка группы записала бы его поверх; укажите другую папку --out</translation>
+    </message>
+    <message>
+        <source>%1 is the data file %2, and the batch would overwrite it; choose another --out</source>
+        <translation>%1 — это файл данных %2, и обработка группы записала бы его поверх; укажите другую папку --out</translation>
+    </message>
+    <message>
+        <source>batch analyses every .cry file named or found in the folders (searched recursively) on N
+threads (default: all cores) and writes into DIR each subject&apos;s distance file (and with
+--rtf and --pdf its report, with --chart its chart), summary.csv with every subject&apos;s factor
+scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with
+--no-xlsx), failures.txt with the files that could not be analysed and warnings.txt with
+those that do not look like a subject&apos;s result (ratings outside 1..7, an empty code).
+--csv excel writes summary.csv as a spreadsheet opens it in the user&apos;s locale (byte-order
+mark, &quot;;&quot; where the decimal separator is &quot;,&quot;, the report&apos;s decimals); rfc, the default, is
+plain RFC 4180 with full-stop numbers. At most one thread per data file and four per core.
+Ctrl+C finishes the subjects under way and writes the tables of what was done; a second
+one ends at once. Exit code 1 when any file failed, 130 after SIGINT, 143 after SIGTERM.
+</source>
+        <translation>batch анализирует каждый указанный файл .cry и каждый найденный в папках (с вложенными
+папками) в N потоков (по умолчанию по числу ядер) и записывает в DIR файл расстояний
+каждого испытуемого (с --rtf и --pdf также его отчёт, с --chart его график), summary.csv
+с факторными оценками всех испытуемых, те же данные в книге summary.xlsx (листы Subjects
+и Concepts; кроме случая --no-xlsx), failures.txt со списком файлов, которые не удалось
+проанализировать, и warnings.txt со списком файлов, не похожих на результат испытуемого
+(оценки вне шкалы 1..7, пустой код). --csv excel записывает summary.csv так, как его
+откроет электронная таблица в локали пользователя (метка порядка байтов, «;», если
+десятичный разделитель — «,», десятичные знаки как в отчёте); rfc, вариант по умолчанию, —
+обычный RFC 4180 с точкой в числах. Не больше одного потока на файл данных и четырёх на
+ядро. Ctrl+C даёт закончить начатых испытуемых и записывает таблицы того, что сделано;
+второй Ctrl+C прерывает сразу. Код возврата 1, если не удался хотя бы один файл, 130 после
+SIGINT, 143 после SIGTERM.
 </translation>
     </message>
 </context>

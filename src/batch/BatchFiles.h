@@ -15,7 +15,5 @@ namespace polvec::batch {
 void WriteBatchFile(const std::filesystem::path& path, std::string_view bytes);
 // Flushes everything written into `folder` to the disk. Throws FileError.
 void FlushBatchFolder(const std::filesystem::path& folder);
-// Removes the temporary files that an interrupted run left in `folder`.
-void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace polvec::batch

@@ -126,4 +126,18 @@ std::string GroupNames::stemFor(size_t index, std::string stem) const {
   return it != renamed_.end() && it->first == index ? it->second : stem;
 }
 
+bool GroupNames::holdsStem(std::string_view stem) const {
+  for (const auto& [index, renamed] : renamed_) {
+    if (renamed == stem) return true;
+  }
+  const uint64_t hash = StemHash(stem);
+  for (size_t index = 0; index < count_; ++index) {
+    if (stemHash_[index] != hash) continue;
+    const auto it = std::lower_bound(renamed_.begin(), renamed_.end(), index,
+                                     [](const auto& entry, size_t i) { return entry.first < i; });
+    if (it == renamed_.end() || it->first != index) return true;  // its own stem, not renamed
+  }
+  return false;
+}
+
 }  // namespace polvec::batch

@@ -64,6 +64,9 @@ class GroupNames {
   // holds now; empty when that is not the code it was named by (the file
   // changed in the meantime), so that it never takes another subject's name.
   std::string stemFor(size_t index, std::string stem) const;
+  // True when some subject's files get `stem` (as far as the kept hashes tell:
+  // a false yes needs two stems of one 64-bit hash).
+  bool holdsStem(std::string_view stem) const;
 
  private:
   struct Block {

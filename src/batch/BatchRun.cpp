@@ -1,11 +1,13 @@
 #include "BatchRun.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -18,20 +20,19 @@
 #include "BatchFiles.h"
 #include "BatchNames.h"
 #include "CommandFailure.h"
+#include "DataChecks.h"
 #include "DataCommands.h"
 #include "DistanceFile.h"
+#include "FileIdentity.h"
 #include "GroupTables.h"
 #include "InputError.h"
+#include "OutFolder.h"
 #include "OutputFileNames.h"
 #include "ReorderWindow.h"
 #include "ReportWriters.h"
 
 namespace polvec::batch {
 namespace {
-
-unsigned ThreadCount(unsigned jobs, size_t count) {
-  return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(jobs, count)));
-}
 
 // Runs work(worker) on `threads` threads, the calling one included. They are
 // Qt's threads because a subject's PDF lays its pages out with Qt's text
@@ -99,7 +100,7 @@ std::string Guard(const std::string& path, Step step) {
 // Reads every data file once for its code and gives every subject the stem of its
 // files; a file that cannot be read becomes a failure.
 GroupNames NameAll(const BatchInputs& inputs, const BatchOptions& options, Failures& failures, BatchOutcome& outcome) {
-  const unsigned threads = ThreadCount(options.jobs, inputs.size());
+  const unsigned threads = WorkerCount(options.jobs, inputs.size());
   GroupNames names(inputs.size(), threads);
   std::atomic<size_t> next{0};
   OnThreads(threads, [&](unsigned) {
@@ -156,35 +157,108 @@ std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path,
   record->subject = analysis.Subject;
   record->ratings = analysis.Ratings;
   record->results = analysis.Results;
+  record->warning = DataFileWarning(CheckDataFile(analysis.Subject, analysis.Ratings));
   return record;
 }
 
-std::string FailuresText(const std::vector<BatchFailure>& failures) {
+// The files of the whole group that the batch writes.
+std::vector<std::string> GroupFileNames(const BatchOptions& options) {
+  std::vector<std::string> names = {kSummaryFileName, kFailuresFileName, kWarningsFileName};
+  if (options.xlsx) names.emplace_back("summary.xlsx");
+  names.insert(names.end(), options.groupFileNames.begin(), options.groupFileNames.end());
+  return names;
+}
+
+// True when `name` is one of a subject's files that the batch writes.
+bool IsSubjectFileName(const std::string& name, const GroupNames& names, const BatchOptions& options) {
+  // The file name of each kind, for the stem the name would have.
+  std::vector<std::function<std::string(std::string_view)>> kinds = {[](std::string_view s) { return DistanceFileName(s); }};
+  if (options.rtf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s); });
+  if (options.reportPdf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s, ".pdf"); });
+  if (options.chartPair != 0) {
+    kinds.emplace_back([&](std::string_view s) { return ChartFileName(s, options.chartPair, options.chartSuffix); });
+  }
+  for (const auto& kind : kinds) {
+    const std::string suffix = kind("");
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    const std::string stem = name.substr(0, name.size() - suffix.size());
+    if (kind(stem) == name && names.holdsStem(stem)) return true;
+  }
+  return false;
+}
+
+// The first file the batch would write that is one of its data files. Costs
+// nothing when the output folder holds none of them, as a new folder does.
+std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names, const BatchInputs& inputs,
+                                              const BatchOptions& options) {
+  if (!folder.holdsAnInput()) return std::nullopt;
+  auto refuse = [&](const std::string& name) {
+    const FileIdentity reached = *folder.inputAt(name);
+    std::string input;
+    for (size_t i = 0; i < inputs.size() && input.empty(); ++i) {
+      if (IdentityOf(std::string(inputs.paths[i])) == reached) input = inputs.paths[i];
+    }
+    return BatchRefusal{(options.outFolder / name).string(), input};
+  };
+  for (const std::string& name : GroupFileNames(options)) {
+    if (folder.inputAt(name)) return refuse(name);
+  }
+  for (const std::string& name : folder.namesOfInputs()) {
+    if (IsSubjectFileName(name, names, options)) return refuse(name);
+  }
+  return std::nullopt;
+}
+
+std::string FailuresText(const BatchOutcome& outcome, size_t files) {
   std::string text;
-  for (const BatchFailure& f : failures) {
+  for (const BatchFailure& f : outcome.failures) {
     text += f.path;
     text += ": ";
     text += f.reason;
     text += '\n';
   }
+  if (outcome.stopped) text += InterruptedLine(outcome.notStarted, files) + '\n';
   return text;
 }
 
 }  // namespace
 
+unsigned WorkerCount(unsigned jobs, size_t subjects) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::max<size_t>(1, std::min({size_t{jobs}, subjects, 4 * cores})));
+}
+
+std::string InterruptedLine(size_t notStarted, size_t files) {
+  const int count = static_cast<int>(notStarted);  // a plain name: lupdate reads no cast here
+  return QCoreApplication::translate("BatchRun", "The batch was interrupted: %n of %1 data files were not started.", nullptr,
+                                     count)
+      .arg(files)
+      .toStdString();
+}
+
 BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   BatchOutcome outcome;
   Failures failures;
+  const OutFolder folder(options.outFolder, inputs);
   const GroupNames names = NameAll(inputs, options, failures, outcome);
+  outcome.refusal = OutputOverAnInput(folder, names, inputs, options);
+  if (outcome.refusal) return outcome;
+  folder.removeStaleTemporaries();
 
   GroupTables tables(options);
-  const unsigned threads = ThreadCount(options.jobs, inputs.size());
+  // In path order like failures.txt; written as the subjects come, like the tables.
+  AtomicOutputFile warnings(options.outFolder / kWarningsFileName);
+  const unsigned threads = WorkerCount(options.jobs, inputs.size());
   ReorderWindow<std::unique_ptr<SubjectRecord>> window(options.window != 0 ? options.window : 4 * size_t{threads});
   // In path order, on one thread at a time: the subject's rows, then the front's hook.
   auto handOn = [&](const std::unique_ptr<SubjectRecord>& record) {
     if (!record) return;  // a failure: no rows
     tables.add(*record);
     ++outcome.analysed;
+    if (!record->warning.empty()) {
+      warnings.write(record->row.file + ": " + record->warning + '\n');
+      ++outcome.doubtful;
+    }
     if (options.subjectDone) options.subjectDone(*record);
   };
   std::atomic<size_t> next{0};
@@ -210,13 +284,15 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   window.rethrow();
   tables.finish();
   outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());
+  outcome.stopped = Stopped(options);
   outcome.failures = failures.inPathOrder(inputs);
 
   // The subjects' files are on the disk before the tables that list them.
   FlushBatchFolder(options.outFolder);
   tables.commit();
   outcome.conceptSheets = tables.conceptSheets();
-  WriteFileAtomically(options.outFolder / "failures.txt", FailuresText(outcome.failures));
+  WriteFileAtomically(options.outFolder / kFailuresFileName, FailuresText(outcome, inputs.size()));
+  warnings.commit();
   return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,23 @@ struct BatchOptions {
   const std::atomic<bool>* stop = nullptr;
   // How many subjects may wait for an earlier one; 0 for four per thread.
   size_t window = 0;
+  // The files of the whole group that the front writes into outFolder after the
+  // batch (group.rtf, group.json ...): no data file may be one of them either.
+  std::vector<std::string> groupFileNames;
 };
+
+// The files the batch writes for the whole group besides summary.xlsx.
+inline constexpr const char* kSummaryFileName = "summary.csv";
+inline constexpr const char* kFailuresFileName = "failures.txt";
+inline constexpr const char* kWarningsFileName = "warnings.txt";
+
+// The worker threads for `jobs` asked: no more than one per subject (more would
+// have nothing to do) and four per core (more only cost memory).
+unsigned WorkerCount(unsigned jobs, size_t subjects);
+
+// The closing line of failures.txt (and the tool's message) when the batch was
+// stopped: how many of the `files` data files were not started. Translated.
+std::string InterruptedLine(size_t notStarted, size_t files);
 
 struct BatchFailure {
   std::string path;
@@ -66,18 +83,32 @@ struct BatchRenaming {
   std::string stem;  // the name its files got
 };
 
+// A file the batch would write that is one of its data files: nothing is written.
+struct BatchRefusal {
+  std::string output;  // the path the batch would write
+  std::string input;   // the data file it reaches
+};
+
 struct BatchOutcome {
   size_t analysed = 0;
+  size_t doubtful = 0;                  // analysed, but listed in warnings.txt
+  bool stopped = false;                 // options.stop came before the last subject was taken
   size_t notStarted = 0;                // left out because the batch was stopped
   std::vector<BatchFailure> failures;   // in path order
   std::vector<BatchRenaming> renamed;   // in path order
   int conceptSheets = 0;                // the "Concepts" sheets of summary.xlsx
+  std::optional<BatchRefusal> refusal;  // set when nothing was written
 };
 
-// `inputs` as FindBatchInputs found them. Writes the per-subject files into
-// options.outFolder, which must exist, then summary.csv, summary.xlsx and
-// failures.txt. Throws FileError when a file of the whole group cannot be
-// written; no temporary file is left behind.
+// `inputs` as FindBatchInputs found them. Before anything is written, refuses
+// (outcome.refusal) when a file it would write in options.outFolder is one of the
+// data files, through any name or link; else clears the temporary files that an
+// interrupted run left there, writes the per-subject files, then summary.csv,
+// summary.xlsx, failures.txt (ending with a line that says so when the batch was
+// stopped) and warnings.txt (the analysed files that do not look like a subject's
+// result, one line each, in path order). options.outFolder must exist. Throws
+// FileError when a file of the whole group cannot be written; no temporary file
+// is left behind.
 BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options);
 
 }  // namespace polvec::batch

@@ -6,6 +6,14 @@
 
 namespace polvec::batch {
 
+std::vector<std::string> GroupReportFileNames(const GroupReportFormats& formats) {
+  std::vector<std::string> names = {"group.json"};
+  if (formats.rtf) names.emplace_back("group.rtf");
+  if (formats.html) names.emplace_back("group.html");
+  if (formats.pdf) names.emplace_back("group.pdf");
+  return names;
+}
+
 void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,
                            const std::string& decimalSeparator, const GroupReportFormats& formats) {
   WriteFileAtomically(folder / "group.json", GroupJson(group));

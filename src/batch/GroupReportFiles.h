@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FormattedReport.h"
 #include "GroupReport.h"
@@ -19,6 +20,9 @@ struct GroupReportFormats {
   // pages (the engine links no Gui); none: no group.pdf.
   std::function<std::string(const FormattedReport&)> pdf;
 };
+
+// The names of the files WriteGroupReportFiles writes.
+std::vector<std::string> GroupReportFileNames(const GroupReportFormats& formats);
 
 // Writes each file atomically into `folder`. Throws FileError.
 void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,

@@ -35,6 +35,7 @@ struct SubjectRecord {
   SubjectInfo subject;
   RatingMatrix ratings;
   AnalysisResults results;
+  std::string warning;  // DataFileWarning's sentence; empty for a file that looks sound
 };
 
 }  // namespace polvec::batch

@@ -11,12 +11,14 @@
 
 #include "BatchChart.h"
 #include "BatchInputs.h"
+#include "BatchInterrupt.h"
 #include "BatchProgress.h"
 #include "BatchRun.h"
 #include "CommandFailure.h"
 #include "DataFile.h"
 #include "FactorPairs.h"
 #include "FileError.h"
+#include "FileIdentity.h"
 #include "GroupReportFiles.h"
 #include "Settings.h"
 #include "SystemError.h"
@@ -78,10 +80,47 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
               << QCoreApplication::translate("polvec-cli", "%1 of %2 data files could not be analysed (listed in %3)")
                      .arg(outcome.failures.size())
                      .arg(outcome.failures.size() + outcome.analysed)
-                     .arg(QString::fromStdString((out / "failures.txt").string()))
+                     .arg(QString::fromStdString((out / batch::kFailuresFileName).string()))
                      .toStdString()
               << '\n';
   }
+  if (outcome.doubtful != 0) {
+    std::cerr << "polvec-cli: "
+              << QCoreApplication::translate("polvec-cli",
+                                             "%1 of %2 data files do not look like a subject's result (listed in %3)")
+                     .arg(outcome.doubtful)
+                     .arg(outcome.analysed)
+                     .arg(QString::fromStdString((out / batch::kWarningsFileName).string()))
+                     .toStdString()
+              << '\n';
+  }
+}
+
+// One line when fewer threads are started than asked for.
+void SayWorkerCap(unsigned asked, unsigned workers, size_t files) {
+  std::cerr << "polvec-cli: "
+            << QCoreApplication::translate("polvec-cli",
+                                           "--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)")
+                   .arg(asked)
+                   .arg(workers)
+                   .arg(files)
+                   .arg(4 * std::max(1u, std::thread::hardware_concurrency()))
+                   .toStdString()
+            << '\n';
+}
+
+// --out must name a folder; a data file of the batch named there is the worst case.
+std::string OutIsNotAFolder(const std::filesystem::path& out, const batch::BatchInputs& inputs) {
+  std::error_code ec;
+  if (!std::filesystem::exists(out, ec) || std::filesystem::is_directory(out, ec)) return {};
+  if (const auto identity = IdentityOf(out); identity && inputs.holds(*identity)) {
+    return QCoreApplication::translate("polvec-cli", "--out %1 is one of the data files; name a folder for the results")
+        .arg(QString::fromStdString(out.string()))
+        .toStdString();
+  }
+  return QCoreApplication::translate("polvec-cli", "--out %1 is a file; name a folder for the results")
+      .arg(QString::fromStdString(out.string()))
+      .toStdString();
 }
 
 }  // namespace
@@ -135,6 +174,13 @@ int RunBatchCommand(const Arguments& args) {
       const std::filesystem::path app(QCoreApplication::applicationDirPath().toStdString());
       options.key = LoadDataFileKey(app / "polvec.ini");
     }
+    // From here a signal stops the batch instead of the process.
+    BatchInterrupt interrupt;
+    options.stop = interrupt.stopFlag();
+    const batch::BatchInputs inputs = batch::FindBatchInputs(args.positional);
+    if (const std::string notAFolder = OutIsNotAFolder(options.outFolder, inputs); !notAFolder.empty()) {
+      return Usage(notAFolder);
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.outFolder, ec);
     if (!std::filesystem::is_directory(options.outFolder)) {
@@ -142,8 +188,18 @@ int RunBatchCommand(const Arguments& args) {
     }
     options.decimalSeparator = UserDecimalSeparator();
 
-    const batch::BatchInputs inputs = batch::FindBatchInputs(args.positional);
     if (inputs.empty()) std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "no data files (*.cry) found").toStdString() << '\n';
+    const unsigned workers = batch::WorkerCount(options.jobs, inputs.size());
+    if (args.has("--jobs") && workers < options.jobs && !inputs.empty()) SayWorkerCap(options.jobs, workers, inputs.size());
+    options.jobs = workers;
+    const std::string started = UserShortDate() + " " + UserLongTime();
+    batch::GroupReportFormats formats{true, args.has("--html"), {}};
+    if (pdf) {
+      formats.pdf = [&](const FormattedReport& report) {
+        return GroupReportPdf(report, "Описание группы испытуемых", started);
+      };
+    }
+    if (groupReport) options.groupFileNames = batch::GroupReportFileNames(formats);
     BatchOutcome outcome;
     {
       BatchProgress progress(inputs.size(), BatchProgress::StandardErrorIsTerminal());
@@ -157,21 +213,28 @@ int RunBatchCommand(const Arguments& args) {
           group.add(index, analysis.Subject, analysis.Ratings, analysis.Results);
         };
       }
-      const std::string started = UserShortDate() + " " + UserLongTime();
       outcome = batch::RunBatch(inputs, options);
-      if (groupReport) {
+      if (groupReport && !outcome.refusal) {
         for (size_t n = 0; n < outcome.failures.size(); ++n) group.addFailure();
-        batch::GroupReportFormats formats{true, args.has("--html"), {}};
-        if (pdf) {
-          formats.pdf = [&](const FormattedReport& report) {
-            return GroupReportPdf(report, "Описание группы испытуемых", started);
-          };
-        }
         batch::WriteGroupReportFiles(options.outFolder, GroupRun{args.positional, started}, group.describe(),
                                      options.decimalSeparator, formats);
       }
     }  // the bar is gone before the notes
+    if (outcome.refusal) {
+      const QString output = QString::fromStdString(outcome.refusal->output);
+      const QString input = QString::fromStdString(outcome.refusal->input);
+      return Usage((output == input
+                        ? QCoreApplication::translate("polvec-cli", "%1 is one of the data files, and the batch would overwrite it; choose another --out")
+                              .arg(output)
+                        : QCoreApplication::translate("polvec-cli", "%1 is the data file %2, and the batch would overwrite it; choose another --out")
+                              .arg(output, input))
+                       .toStdString());
+    }
     PrintNotes(outcome, options.outFolder);
+    if (const int signal = interrupt.signal(); signal != 0) {
+      std::cerr << "polvec-cli: " << batch::InterruptedLine(outcome.notStarted, inputs.size()) << '\n';
+      return 128 + signal;  // 130 for SIGINT, 143 for SIGTERM, as a shell reports them
+    }
     return outcome.failures.empty() ? 0 : 1;
   };
   int code = 1;

@@ -57,10 +57,13 @@ const char* const kDescription[] = {
                       "threads (default: all cores) and writes into DIR each subject's distance file (and with\n"
                       "--rtf and --pdf its report, with --chart its chart), summary.csv with every subject's factor\n"
                       "scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with\n"
-                      "--no-xlsx) and failures.txt with the files that could not be analysed. --csv excel writes\n"
-                      "summary.csv as a spreadsheet opens it in the user's locale (byte-order mark, \";\" where the\n"
-                      "decimal separator is \",\", the report's decimals); rfc, the default, is plain RFC 4180 with\n"
-                      "full-stop numbers. Exit code 1 when any file failed.\n"),
+                      "--no-xlsx), failures.txt with the files that could not be analysed and warnings.txt with\n"
+                      "those that do not look like a subject's result (ratings outside 1..7, an empty code).\n"
+                      "--csv excel writes summary.csv as a spreadsheet opens it in the user's locale (byte-order\n"
+                      "mark, \";\" where the decimal separator is \",\", the report's decimals); rfc, the default, is\n"
+                      "plain RFC 4180 with full-stop numbers. At most one thread per data file and four per core.\n"
+                      "Ctrl+C finishes the subjects under way and writes the tables of what was done; a second\n"
+                      "one ends at once. Exit code 1 when any file failed, 130 after SIGINT, 143 after SIGTERM.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
                       "Every option may be written --name=value; \"--output -\" is standard output; no output may\n"
                       "name an input file. polvec-cli --version prints the version.\n"),

@@ -101,6 +101,8 @@ class GroupCommandTest : public QObject {
     QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + kSubjects * 32);
     QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
     QVERIFY(ReadAll(out + "/failures.txt").startsWith((group_ + "/broken.cry: ").toUtf8()));
+    QVERIFY(QFile::exists(out + "/warnings.txt"));  // the same engine: written, and empty for a sound group
+    QCOMPARE(ReadAll(out + "/warnings.txt"), QByteArray());
     // The group description of the analysed subjects, with the failed file counted.
     const QJsonObject group = QJsonDocument::fromJson(ReadAll(out + "/group.json")).object();
     QCOMPARE(group.value("subjects").toInt(-1), kSubjects);
@@ -213,6 +215,9 @@ class GroupCommandTest : public QObject {
     QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), analysed);
     QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + analysed * 32);
     QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
+    QCOMPARE(ReadAll(out + "/failures.txt"), QStringLiteral("The batch was interrupted: %1 of 1500 data files were not started.\n")
+                                                 .arg(1500 - analysed)
+                                                 .toUtf8());
     QCOMPARE(QJsonDocument::fromJson(ReadAll(out + "/group.json")).object().value("subjects").toInt(-1), analysed);
     QCOMPARE(Hidden(out), QStringList());
     QVERIFY(groupWindow()->findChild<QLabel*>("groupSummary")->text().contains("cancelled"));

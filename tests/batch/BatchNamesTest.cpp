@@ -150,7 +150,7 @@ class BatchNamesTest : public QObject {
       written.push_back(entry.path().filename().string());
     }
     std::sort(written.begin(), written.end());
-    QCOMPARE(written, (std::vector<std::string>{"P-17.DNorm.Polvec.txt", "failures.txt", "summary.csv"}));
+    QCOMPARE(written, (std::vector<std::string>{"P-17.DNorm.Polvec.txt", "failures.txt", "summary.csv", "warnings.txt"}));
   }
 };
 

@@ -4,6 +4,7 @@
 // nothing may depend on the number of threads.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "CsvRecords.h"
 #include <charconv>
+#include <filesystem>
 
 #include "DataChecks.h"
 #include "DataCommands.h"
@@ -48,6 +50,15 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
+
+// Every file and link under `root`, relative, sorted.
+QStringList AllFiles(const QString& root) {
+  QStringList files;
+  QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
 
 double ParseNumber(const QString& text) {
   const QByteArray bytes = text.toLatin1();
@@ -205,9 +216,106 @@ class BatchCommandTest : public QObject {
   void outputsDoNotDependOnThreads() {
     const QStringList names = QDir(out(1)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QCOMPARE(QDir(out(4)).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
-    // distance file and report per subject, the table, the workbook, the failures
-    QCOMPARE(names.size(), 9 * 2 + 3);
+    // distance file and report per subject, the table, the workbook, the failures, the warnings
+    QCOMPARE(names.size(), 9 * 2 + 4);
     for (const QString& name : names) QCOMPARE(ReadAll(out(4) + "/" + name), ReadAll(out(1) + "/" + name));
+  }
+
+  void doubtfulFilesAreListedInWarnings() {
+    // field_conversions holds ratings of 0: analysed, and listed with the
+    // sentence a single analysis prints.
+    const QString path = input_ + "/field_conversions.cry";
+    SubjectInfo subject;
+    RatingMatrix ratings;
+    ApplyDataFile(LoadDataFile(path.toStdString(), kDefaultDataFileKey), subject, ratings);
+    const QByteArray line = (path + ": ").toUtf8() + QByteArray::fromStdString(DataFileWarning(CheckDataFile(subject, ratings)));
+    QCOMPARE(ReadAll(out(1) + "/warnings.txt"), line + "\n");
+    QCOMPARE(ReadAll(out(4) + "/warnings.txt"), line + "\n");
+    QVERIFY2(one_.err.contains(("polvec-cli: 1 of 9 data files do not look like a subject's result (listed in " + out(1) +
+                                "/warnings.txt)\n")
+                                   .toUtf8()),
+             one_.err.constData());
+  }
+
+  // A file the batch would write that is one of its data files, by any name or
+  // link: refused before anything is written. A link at a name the batch does not
+  // write this time is no concern.
+  void outputOverAnInput_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refused");  // the named file, relative to the sandbox; empty: the batch runs
+    QTest::newRow("--out is a data file") << "out-is-input" << QStringList{} << "group/all4.cry";
+    QTest::newRow("--out is another file") << "out-is-file" << QStringList{} << "notes.txt";
+    QTest::newRow("a data file named summary.csv") << "named-summary" << QStringList{} << "out/summary.csv";
+    QTest::newRow("failures.txt a hard link to a data file") << "hard-failures" << QStringList{} << "out/failures.txt";
+    QTest::newRow("warnings.txt a link to a data file") << "link-warnings" << QStringList{} << "out/warnings.txt";
+    QTest::newRow("summary.xlsx a link to a data file") << "link-xlsx" << QStringList{} << "out/summary.xlsx";
+    QTest::newRow("a data file named as its own distance file")
+        << "own-distance-file" << QStringList{} << "out/REALISTIC_1.DNorm.Polvec.txt";
+    QTest::newRow("the report a link to a data file (--rtf)") << "link-report" << QStringList{"--rtf"}
+                                                              << "out/ALL4 Polvec.rtf";
+    QTest::newRow("group.json a hard link to a data file (--group-report)")
+        << "hard-group" << QStringList{"--group-report"} << "out/group.json";
+    QTest::newRow("a link at the report's name, no --rtf") << "link-report" << QStringList{} << "";
+    QTest::newRow("a link at summary.xlsx, --no-xlsx") << "link-xlsx" << QStringList{"--no-xlsx"} << "";
+  }
+
+  void outputOverAnInput() {
+    QFETCH(QString, setup);
+    QFETCH(QStringList, options);
+    QFETCH(QString, refused);
+    QTemporaryDir box;
+    const QString group = box.filePath("group");
+    const QString outDir = box.filePath("out");
+    QVERIFY(QDir().mkpath(group) && QDir().mkpath(outDir));
+    QVERIFY(QFile::copy(kCases + "/all4.cry", group + "/all4.cry"));
+    QVERIFY(QFile::copy(kCases + "/random_01.cry", group + "/random_01.cry"));
+    const std::string all4 = (group + "/all4.cry").toStdString();
+    QStringList arguments = {"batch", group, "--out", outDir};
+    if (setup == "out-is-input") {
+      arguments = {"batch", group, "--out", group + "/all4.cry"};
+    } else if (setup == "out-is-file") {
+      WriteAll(box.filePath("notes.txt"), "notes");
+      arguments = {"batch", group, "--out", box.filePath("notes.txt")};
+    } else if (setup == "named-summary") {
+      QVERIFY(QFile::copy(kCases + "/realistic_1.cry", outDir + "/summary.csv"));
+      arguments.insert(2, outDir + "/summary.csv");
+    } else if (setup == "hard-failures") {
+      std::filesystem::create_hard_link(all4, (outDir + "/failures.txt").toStdString());
+    } else if (setup == "link-warnings") {
+      std::filesystem::create_symlink(all4, (outDir + "/warnings.txt").toStdString());
+    } else if (setup == "link-xlsx") {
+      std::filesystem::create_symlink(all4, (outDir + "/summary.xlsx").toStdString());
+    } else if (setup == "own-distance-file") {
+      QVERIFY(QFile::copy(kCases + "/realistic_1.cry", outDir + "/REALISTIC_1.DNorm.Polvec.txt"));
+      arguments.insert(2, outDir + "/REALISTIC_1.DNorm.Polvec.txt");
+    } else if (setup == "link-report") {
+      std::filesystem::create_symlink(all4, (outDir + "/ALL4 Polvec.rtf").toStdString());
+    } else if (setup == "hard-group") {
+      std::filesystem::create_hard_link(all4, (outDir + "/group.json").toStdString());
+    }
+    arguments << options;
+    const QStringList before = AllFiles(box.path());
+    QByteArray contents;
+    for (const QString& file : before) contents += ReadAll(box.filePath(file));
+
+    const Run run = RunCli(arguments);
+    if (refused.isEmpty()) {
+      QCOMPARE(run.exitCode, 0);
+      QCOMPARE(ReadAll(group + "/all4.cry"), ReadAll(kCases + "/all4.cry"));
+      QVERIFY(QFileInfo(box.filePath(setup == "link-xlsx" ? "out/summary.xlsx" : "out/ALL4 Polvec.rtf")).isSymLink());
+      return;
+    }
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(("polvec-cli batch: " + QStringLiteral("--out ").repeated(refused == "notes.txt" || setup == "out-is-input") +
+                                 box.filePath(refused) + " ")
+                                    .toUtf8()),
+             run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(AllFiles(box.path()), before);
+    QByteArray after;
+    for (const QString& file : before) after += ReadAll(box.filePath(file));
+    QVERIFY2(after == contents, "nothing is written");
   }
 
   void badUsage_data() {

@@ -71,9 +71,14 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
   int fds[2] = {outPipe[0], errPipe[0]};
   const auto deadline = start + options.timeout;
   size_t signalsSent = 0;
+  std::optional<std::chrono::steady_clock::time_point> signalsFrom;
+  if (!options.signalsAfterFile) signalsFrom = start;
   while (fds[0] >= 0 || fds[1] >= 0) {
     const auto now = std::chrono::steady_clock::now();
-    if (signalsSent < options.sendSignals.size() && now - start >= options.sendSignals[signalsSent].first) {
+    std::error_code ec;
+    if (!signalsFrom && std::filesystem::exists(*options.signalsAfterFile, ec)) signalsFrom = now;
+    if (signalsFrom && signalsSent < options.sendSignals.size() &&
+        now - *signalsFrom >= options.sendSignals[signalsSent].first) {
       kill(pid, options.sendSignals[signalsSent++].second);
     }
     pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};

@@ -23,6 +23,9 @@ struct ChildOptions {
   std::optional<unsigned> runAsUid;
   // Signals sent to the child at these times after its start (a user pressing Ctrl+C).
   std::vector<std::pair<std::chrono::milliseconds, int>> sendSignals;
+  // When set, the times of sendSignals count from the moment this file first
+  // exists (the child has got that far), not from the start.
+  std::optional<std::filesystem::path> signalsAfterFile;
 };
 
 // An unprivileged user and group for RunChild's runAsUid ("nobody"), or nothing

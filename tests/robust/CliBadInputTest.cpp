@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -165,6 +166,52 @@ class CliBadInputTest : public QObject {
                    files[0].size() >= 25 && files[0].substr(files[0].size() - 17) == ".DNorm.Polvec.txt",
                files[0].c_str());
     }
+  }
+
+  // The same files in one batch: each doubtful one is analysed and listed in
+  // warnings.txt with the sentence that analyze prints, in path order; the sound
+  // ones are not. (The 100 MB files are left to the single runs above.)
+  void badDataFilesInOneBatch() {
+    Sandbox box;
+    const auto files = BadDataFiles();
+    std::vector<std::pair<fs::path, const BadDataFile*>> made;
+    for (size_t i = 0; i < files.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%02zu.cry", i);
+      const fs::path path = box.root() / "in" / name;
+      files[i].make(path);
+      std::error_code ec;
+      if (!fs::is_regular_file(path, ec)) continue;
+      if (fs::file_size(path) > (1 << 20)) {
+        fs::remove(path);
+        continue;
+      }
+      made.emplace_back(path, &files[i]);
+    }
+    const fs::path out = box.root() / "out";
+    const ChildResult run = RunChild({PolvecCliPath(), "batch", (box.root() / "in").string(), "--out", out.string(), "--no-xlsx"},
+                                     {.workDir = box.root() / "work", .timeout = std::chrono::seconds(120)});
+    QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
+    std::vector<std::string> expected;  // the start of each line: the file, then words of its warning
+    size_t failed = 0;
+    for (const auto& [path, file] : made) {
+      failed += file->failure.has_value();
+      if (file->warning) expected.push_back(path.string() + ": ");
+    }
+    QVERIFY2(run.exitCode == (failed == 0 ? 0 : 1), run.describe().c_str());
+    const std::vector<std::string> lines = Lines(ReadAll(out / "warnings.txt"));
+    QCOMPARE(lines.size(), expected.size());
+    size_t n = 0;
+    for (const auto& [path, file] : made) {
+      if (!file->warning) continue;
+      QVERIFY2(lines[n].rfind(expected[n], 0) == 0 && lines[n].find(*file->warning) != std::string::npos &&
+                   lines[n].ends_with(kWarningEnd),
+               lines[n].c_str());
+      ++n;
+    }
+    const std::string count = std::to_string(expected.size()) + " of " + std::to_string(made.size() - failed) +
+                              " data files do not look like a subject's result (listed in " + (out / "warnings.txt").string() + ")";
+    QVERIFY2(run.err.find(count) != std::string::npos, run.describe().c_str());
   }
 
   // The Results folder and the files in it as they may be found.

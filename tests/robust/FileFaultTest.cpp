@@ -98,13 +98,13 @@ std::vector<WrittenFile> WrittenFiles() {
        .target = "out/P-17.DNorm.Polvec.txt",
        .command = [](const fs::path& root) { return Batch(root, {"--no-xlsx"}); },
        .failAfterBytes = 1024,
-       .writtenBefore = {"out/failures.txt", "out/summary.csv"},
+       .writtenBefore = {"out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's report (--rtf)",
        .target = "out/P-17 Polvec.rtf",
        .command = [](const fs::path& root) { return Batch(root, {"--rtf", "--no-xlsx"}); },
        .failAfterBytes = 32 * 1024,
-       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
       // The chart's PNG and SVG are about 40 KB each.
       {.name = "chart (analyze --chart --png)",
@@ -125,13 +125,13 @@ std::vector<WrittenFile> WrittenFiles() {
        .target = "out/P-17 Polvec.pdf",
        .command = [](const fs::path& root) { return Batch(root, {"--pdf", "--no-xlsx"}); },
        .failAfterBytes = 32 * 1024,
-       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's chart (--gif 12)",
        .target = "out/P-17 F12.gif",
        .command = [](const fs::path& root) { return Batch(root, {"--gif", "12", "--no-xlsx"}); },
        .failAfterBytes = 16 * 1024,
-       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv"},
+       .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
       // One subject's rows of the table are about 6.5 KB.
       {.name = "batch: summary.csv",
@@ -139,7 +139,7 @@ std::vector<WrittenFile> WrittenFiles() {
        .command = [](const fs::path& root) { return Batch(root, {"--no-xlsx"}); },
        .failAfterBytes = 6000,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt"},
-       .writtenWithoutLimit = {"out/failures.txt"}},
+       .writtenWithoutLimit = {"out/failures.txt", "out/warnings.txt"}},
       // The workbook's concept rows (about 26 KB before it is zipped to about 13 KB)
       // fail past the table's 6.5 KB: no table is put in place.
       {.name = "batch: summary.xlsx",
@@ -147,7 +147,7 @@ std::vector<WrittenFile> WrittenFiles() {
        .command = [](const fs::path& root) { return Batch(root, {}); },
        .failAfterBytes = 12000,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt"},
-       .writtenWithoutLimit = {"out/failures.txt", "out/summary.csv"}},
+       .writtenWithoutLimit = {"out/failures.txt", "out/summary.csv", "out/warnings.txt"}},
       // Forty missing data files with long names make a list of about 9 KB.
       {.name = "batch: failures.txt",
        .target = "out/failures.txt",
@@ -162,6 +162,7 @@ std::vector<WrittenFile> WrittenFiles() {
            },
        .failAfterBytes = 4096,
        .writtenBefore = {"out/summary.csv"},
+       .writtenWithoutLimit = {"out/warnings.txt"},
        .exitCodeWithoutLimit = 1},
   };
 }

@@ -1,0 +1,40 @@
+#pragma once
+// What the output folder already holds when a batch starts: names that reach one
+// of the batch's own data files (the file itself, a hard link or a symbolic link
+// to it), which the batch must never write over, and the temporary files that an
+// interrupted run left behind. The folder is listed once and each entry looked
+// up among the data files' identities, so a new folder costs nothing however
+// large the group.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BatchInputs.h"
+#include "FileIdentity.h"
+
+namespace polvec::batch {
+
+class OutFolder {
+ public:
+  // A folder that does not exist (yet) holds nothing.
+  OutFolder(std::filesystem::path folder, const BatchInputs& inputs);
+
+  // The data file that the entry `name` of the folder reaches; nullptr when none.
+  const FileIdentity* inputAt(const std::string& name) const;
+  bool holdsAnInput() const { return !inputsByName_.empty(); }
+  // The entries that reach a data file, sorted.
+  std::vector<std::string> namesOfInputs() const;
+
+  // Removes the temporary files of the atomic writer whose process is gone; never
+  // a data file of the batch, whatever its name.
+  void removeStaleTemporaries() const;
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, FileIdentity> inputsByName_;
+  std::vector<std::string> stale_;
+};
+
+}  // namespace polvec::batch
