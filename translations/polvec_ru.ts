@@ -13,6 +13,13 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>a block device; nothing is written to it</source>
+        <translation>блочное устройство; в него ничего не записывается</translation>
+    </message>
+</context>
+<context>
     <name>BatchInputs</name>
     <message>
         <source>not a regular file</source>
@@ -151,6 +158,21 @@ the semantic differential</source>
     <message>
         <source>line %1 holds a character that the key &quot;%2&quot; scrambles to a line break or a zero byte; such a file cannot be read back</source>
         <translation>строка %1 содержит символ, который ключ «%2» превращает в разрыв строки или нулевой байт; такой файл нельзя будет прочитать</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>больше %1 байт</translation>
+    </message>
+</context>
+<context>
+    <name>DistanceFile</name>
+    <message>
+        <source>this is the data file being analysed; its distance file would replace it</source>
+        <translation>это анализируемый файл данных; файл расстояний заменил бы его</translation>
     </message>
 </context>
 <context>
@@ -602,6 +624,13 @@ the semantic differential</source>
     <message>
         <source>page %1 of %2</source>
         <translation>страница %1 из %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>the PDF pages could not be drawn</source>
+        <translation>не удалось построить страницы PDF</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1215,22 @@ one ends at once. Exit code 1 when any file failed, 130 after SIGINT, 143 after 
 второй Ctrl+C прерывает сразу. Код возврата 1, если не удался хотя бы один файл, 130 после
 SIGINT, 143 после SIGTERM.
 </translation>
+    </message>
+    <message>
+        <source>%1 %2 is the input file %3 itself; it is not overwritten</source>
+        <translation>%1 %2 — это сам входной файл %3; он не перезаписывается</translation>
+    </message>
+    <message>
+        <source>the distance file</source>
+        <translation>файл расстояний</translation>
+    </message>
+    <message>
+        <source>%1 and %2 name one file, %3; one would replace the other</source>
+        <translation>%1 и %2 называют один файл, %3; один заменил бы другой</translation>
+    </message>
+    <message>
+        <source>--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1</source>
+        <translation>--seed принимает целое число от 0 до 18446744073709551615 в десятичной записи, а не %1</translation>
     </message>
 </context>
 </TS>

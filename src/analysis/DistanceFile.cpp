@@ -1,5 +1,7 @@
 #include "DistanceFile.h"
 
+#include <QCoreApplication>
+
 #include "AtomicFile.h"
 #include "Cp1251.h"
 #include "FileError.h"
@@ -51,11 +53,15 @@ void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis&
   }
 }
 
+std::filesystem::path DistanceFilePathIn(const std::filesystem::path& folder, const SubjectInfo& subject) {
+  return folder / DistanceFileName(SafeFileStem(subject.Code));
+}
+
 std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder, const SubjectAnalysis& analysis,
                                             const std::optional<std::filesystem::path>& dataFile) {
-  const std::filesystem::path path = folder / DistanceFileName(SafeFileStem(analysis.Subject.Code));
+  const std::filesystem::path path = DistanceFilePathIn(folder, analysis.Subject);
   if (dataFile && IsSameFile(*dataFile, path)) {
-    throw FileError(path.string(), "this is the data file being analysed; its distance file would replace it");
+    throw FileError(path.string(), QCoreApplication::translate("DistanceFile", "this is the data file being analysed; its distance file would replace it").toStdString());
   }
   WriteDistanceFile(path, analysis);
   return path;

@@ -22,6 +22,8 @@ std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis);
 // Writes the analysed subject's distance file at `path`. Throws FileError.
 void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis,
                        FileWriter write = nullptr);
+// The distance file's place in `folder`: DistanceFileName of the code's safe stem.
+std::filesystem::path DistanceFilePathIn(const std::filesystem::path& folder, const SubjectInfo& subject);
 // Writes it into `folder` under DistanceFileName of the code's safe stem; returns its path.
 // Throws FileError, writing nothing, when that name reaches `dataFile` (the data
 // file analysed, kept in the folder under its distance file's name).

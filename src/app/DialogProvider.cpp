@@ -44,7 +44,7 @@ QString QtDialogProvider::getExistingDirectory(QWidget* parent, const FileDialog
 QString FailureMessage(const polvec::CommandFailure& failure) {
   if (failure.OutOfMemory) return QCoreApplication::translate("MainWindow", "Out of memory");
   const QString reason = QString::fromStdString(failure.Reason);
-  return failure.Path.empty() ? reason : QString::fromStdString(failure.Path) + QStringLiteral("\n\n") + reason;
+  return failure.Path.empty() ? reason : QString::fromStdString(polvec::ShownFileName(failure.Path)) + QStringLiteral("\n\n") + reason;
 }
 
 void DialogProvider::showWarning(QWidget* parent, const QString& message) {

@@ -29,6 +29,9 @@
 namespace polvec::cli {
 namespace {
 
+// Every option of analyze and random that names a file to write.
+constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf"};
+
 std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
@@ -40,19 +43,15 @@ AnalysisSettings Settings() {
 }
 
 // The distance file goes to --results, else to the Results folder of polvec.ini
-// (made on first use) or beside the program. `dataFile`, the analysed data file,
-// is never replaced by it.
-void WriteDistanceFileOf(const Arguments& args, const SubjectAnalysis& analysis,
-                         const std::optional<std::filesystem::path>& dataFile = std::nullopt) {
-  std::filesystem::path folder;
-  if (args.has("--results")) {
-    folder = args.value("--results");
-  } else {
-    const ProgramFolders folders = LoadProgramFolders(AppFolder());
-    PrepareProgramFolders(folders, AppFolder());
-    folder = folders.Results;
-  }
-  WriteDistanceFileInto(folder, analysis, dataFile);
+// or beside the program.
+std::filesystem::path ResultsFolder(const Arguments& args) {
+  if (args.has("--results")) return args.value("--results");
+  return LoadProgramFolders(AppFolder()).Results;
+}
+
+// The folders of polvec.ini are made on first use (--results must exist).
+void PrepareResultsFolder(const Arguments& args) {
+  if (!args.has("--results")) PrepareProgramFolders(LoadProgramFolders(AppFolder()), AppFolder());
 }
 
 // A bad --format is refused before anything is analysed or written.
@@ -131,8 +130,35 @@ std::string DataFileKey(const Arguments& args) {
 bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args) {
   for (const char* option : outputs) {
     if (args.has(option) && IsSameFile(input, args.value(option))) {
-      std::cerr << "polvec-cli: " << option << " " << args.value(option) << " is the input file " << input
-                << " itself; it is not overwritten\n";
+      std::cerr << "polvec-cli: "
+                << QCoreApplication::translate("polvec-cli", "%1 %2 is the input file %3 itself; it is not overwritten")
+                       .arg(QString::fromLatin1(option), QString::fromStdString(ShownFileName(args.value(option))),
+                            QString::fromStdString(ShownFileName(input)))
+                       .toStdString()
+                << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Arguments& args,
+                        const std::optional<std::filesystem::path>& distanceFile) {
+  std::vector<std::pair<std::string, std::string>> named;  // option, file
+  for (const char* option : outputs) {
+    // A device, a FIFO or standard output takes every output given to it, in turn.
+    if (args.has(option) && !IsWrittenInPlace(args.value(option))) named.emplace_back(option, args.value(option));
+  }
+  if (distanceFile) named.emplace_back(QCoreApplication::translate("polvec-cli", "the distance file").toStdString(), distanceFile->string());
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (!NameOneFile(named[i].second, named[j].second)) continue;
+      std::cerr << "polvec-cli: "
+                << QCoreApplication::translate("polvec-cli", "%1 and %2 name one file, %3; one would replace the other")
+                       .arg(QString::fromStdString(named[i].first), QString::fromStdString(named[j].first),
+                            QString::fromStdString(ShownFileName(named[j].second)))
+                       .toStdString()
+                << '\n';
       return false;
     }
   }
@@ -161,13 +187,18 @@ int RunAnalyzeCommand(const Arguments& args) {
   }
   ChartRequest charts;
   if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
-  if (!OutputsSpareTheInput(args.positional[0], {"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
+  if (!OutputsSpareTheInput(args.positional[0], kOutputOptions, args) || !OutputsAreDistinct(kOutputOptions, args)) {
+    return 2;
+  }
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, Settings(), analysis);
-    WriteDistanceFileOf(args, analysis, args.positional[0]);
+    const std::filesystem::path results = ResultsFolder(args);
+    if (!OutputsAreDistinct(kOutputOptions, args, DistanceFilePathIn(results, analysis.Subject))) return 2;
+    PrepareResultsFolder(args);
+    WriteDistanceFileInto(results, analysis, args.positional[0]);
     ExportCharts(charts, analysis);
     const int written = EmitReport(args, analysis);
     const std::string doubt = DataFileWarning(CheckDataFile(analysis.Subject, analysis.Ratings));
@@ -181,10 +212,14 @@ int RunRandomCommand(const Arguments& args) {
   if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
   uint64_t seed = 0;
   if (args.has("--seed") && !ParseSeed(args.value("--seed"), seed)) {
-    std::cerr << "polvec-cli: --seed takes a whole number from 0 to 18446744073709551615 in decimal, not "
-              << Quoted(args.value("--seed")) << '\n';
+    std::cerr << "polvec-cli: "
+              << QCoreApplication::translate("polvec-cli", "--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1")
+                     .arg(QString::fromStdString(Quoted(args.value("--seed"))))
+                     .toStdString()
+              << '\n';
     return 2;
   }
+  if (!OutputsAreDistinct(kOutputOptions, args)) return 2;
   return Guarded([&] {
     RatingMatrix ratings;
     if (args.has("--seed")) {
@@ -194,7 +229,10 @@ int RunRandomCommand(const Arguments& args) {
     }
     SubjectAnalysis analysis;
     AnalyzeRandomRatings(ratings, UserShortDate(), UserLongTime(), Settings(), analysis);
-    WriteDistanceFileOf(args, analysis);
+    const std::filesystem::path results = ResultsFolder(args);
+    if (!OutputsAreDistinct(kOutputOptions, args, DistanceFilePathIn(results, analysis.Subject))) return 2;
+    PrepareResultsFolder(args);
+    WriteDistanceFileInto(results, analysis);
     ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
   });
@@ -212,8 +250,8 @@ int RunWriteCryCommand(const Arguments& args) {
   if (!OutputsSpareTheInput(args.value("--input"), {"--output"}, args)) return 2;
   return Guarded([&] {
     const std::string input = args.value("--input");
-    std::ifstream in(input, std::ios::binary);
-    if (!in) throw FileError(input, SystemErrorText(errno ? errno : ENOENT));
+    // A description is a few kilobytes; a FIFO or a device is never waited for.
+    std::istringstream in(ReadRegularFile(input, size_t{1} << 20));
     DataFileContent content;
     std::string line;
     size_t header = 0;

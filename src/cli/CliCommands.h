@@ -4,7 +4,9 @@
 
 #include "CliOptions.h"
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ int EmitText(const Arguments& args, const std::string& text);
 // False, after a line naming both, when one of the `outputs` options names the
 // input file (by any name or link): writing it would replace the input.
 bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args);
+// False, after a line naming both, when two of the `outputs` options (or one of
+// them and `distanceFile`) would write one file: the one written first would be
+// lost. A device, a FIFO or standard output may take several.
+bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Arguments& args,
+                        const std::optional<std::filesystem::path>& distanceFile = std::nullopt);
 
 // Runs a command body, turning file and input errors into one line on stderr.
 template <typename Body>

@@ -10,6 +10,7 @@
 #include "GifWriter.h"
 #include "ShiftChartRenderer.h"
 #include "DataFile.h"
+#include "MessageText.h"
 #include "ReportMarkup.h"
 #include "ReportWriters.h"
 #include "UserLocale.h"
@@ -37,7 +38,7 @@ int RunCompareCommand(const Arguments& args) {
   }
   const std::string format = args.value("--format", "text");
   if (format != "text" && format != "marked" && format != "rtf" && format != "html" && format != "json") {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)").arg(QString::fromStdString(format)).toStdString() << '\n';
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)").arg(QString::fromStdString(Cut(format))).toStdString() << '\n';
     return 2;
   }
   ChartRequest charts;
@@ -45,6 +46,7 @@ int RunCompareCommand(const Arguments& args) {
   for (const std::string& input : args.positional) {
     if (!OutputsSpareTheInput(input, {"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
   }
+  if (!OutputsAreDistinct({"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const LoadedResult a = Load(args.positional[0], key);

@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+
+#include <QCoreApplication>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -63,14 +65,6 @@ void WriteToDescriptor(const std::filesystem::path& path, int fd, std::string_vi
   if (const int error = WriteAll(fd, bytes)) Fail(path == "-" ? "standard output" : path, error);
 }
 
-// True when a user-named target is written in place: one of this process's own
-// descriptors, or an existing file (links followed) that is not a regular file.
-bool IsWrittenInPlace(const std::filesystem::path& path) {
-  if (OwnDescriptor(path.string()) >= 0) return true;
-  struct stat target {};
-  return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
-}
-
 // A user-named target that exists and is not a regular file: written in place.
 // Returns false when the target is to be replaced atomically.
 bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
@@ -83,7 +77,10 @@ bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
   if (::stat(path.c_str(), &target) != 0) return false;  // missing, or a dangling link: replaced
   if (S_ISREG(target.st_mode)) return false;
   if (S_ISDIR(target.st_mode)) Fail(path, EISDIR);
-  if (S_ISBLK(target.st_mode)) throw FileError(path.string(), "a block device; nothing is written to it");
+  if (S_ISBLK(target.st_mode)) {
+    throw FileError(path.string(),
+                    QCoreApplication::translate("AtomicFile", "a block device; nothing is written to it").toStdString());
+  }
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
   const int error = WriteAll(fd, bytes);
@@ -142,6 +139,12 @@ void FlushFolderOf(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+bool IsWrittenInPlace(const std::filesystem::path& path) {
+  if (OwnDescriptor(path.string()) >= 0) return true;
+  struct stat target {};
+  return ::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options) {
   if (options.userNamed && WriteInPlace(path, bytes)) return;

@@ -21,6 +21,11 @@ struct WriteOptions {
 // all of them follow the one rule above.
 inline constexpr WriteOptions kUserNamedOutput{.userNamed = true};
 
+// True when a user-named `path` is written in place rather than replaced: "-",
+// one of this process's descriptors, or an existing file (links followed) that is
+// not a regular file.
+bool IsWrittenInPlace(const std::filesystem::path& path);
+
 // Writes the bytes to a new temporary file beside `path` (created exclusively,
 // never through a link) and renames it over `path`: a failure part way leaves any
 // earlier file of that name intact and no partial file behind, and a link at

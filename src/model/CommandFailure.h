@@ -8,6 +8,7 @@
 
 #include "FileError.h"
 #include "InputError.h"
+#include "MessageText.h"
 #include "SystemError.h"
 
 namespace polvec {
@@ -17,7 +18,7 @@ struct CommandFailure {
   std::string Reason;        // the system's reason, or what is wrong with the input
   bool OutOfMemory = false;  // an allocation failed
   // "path: reason", or the reason alone.
-  std::string message() const { return Path.empty() ? Reason : Path + ": " + Reason; }
+  std::string message() const { return Path.empty() ? Reason : ShownFileName(Path) + ": " + Reason; }
 };
 
 // Runs `body`. A FileError, an InputError or a failed allocation ends it and

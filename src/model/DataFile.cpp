@@ -145,17 +145,19 @@ DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key) {
   return unscrambler.finish();
 }
 
-DataFileText LoadDataFile(const std::string& path, std::string_view key) {
-  RequireValidDataFileKey(key);
-  // Opened without waiting, so that a FIFO or a device named like a data file
-  // cannot hang the command, and read only when it is a regular file.
+namespace {
+
+// Opened without waiting, so that a FIFO or a device named like a data file
+// cannot hang the command, and kept only when it is a regular file.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenRegularFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw FileError(path, SystemErrorText(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = S_ISDIR(st.st_mode) ? EISDIR : 0;
     ::close(fd);
-    throw FileError(path, error ? SystemErrorText(error) : "not a regular file");
+    throw FileError(path, error ? SystemErrorText(error)
+                                : QCoreApplication::translate("DataFile", "not a regular file").toStdString());
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   errno = 0;
@@ -165,6 +167,31 @@ DataFileText LoadDataFile(const std::string& path, std::string_view key) {
     ::close(fd);
     throw FileError(path, SystemErrorText(error ? error : EIO));
   }
+  return file;
+}
+
+}  // namespace
+
+std::string ReadRegularFile(const std::string& path, size_t maxBytes) {
+  const auto file = OpenRegularFile(path);
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (n == 0) {
+      if (std::ferror(file.get())) throw FileError(path, SystemErrorText(errno ? errno : EIO));
+      return bytes;
+    }
+    if (bytes.size() + n > maxBytes) {
+      throw FileError(path, QCoreApplication::translate("DataFile", "larger than %1 bytes").arg(maxBytes).toStdString());
+    }
+    bytes.append(buffer, n);
+  }
+}
+
+DataFileText LoadDataFile(const std::string& path, std::string_view key) {
+  RequireValidDataFileKey(key);
+  const auto file = OpenRegularFile(path);
   Unscrambler unscrambler(key);
   char buffer[64 * 1024];
   for (;;) {

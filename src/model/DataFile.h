@@ -33,6 +33,9 @@ void RequireValidDataFileKey(std::string_view key, std::string_view where = {});
 // Throws FileError when the file cannot be opened or read, or a line runs past
 // kMaxDataFileLineBytes; throws InputError for a malformed key.
 DataFileText LoadDataFile(const std::string& path, std::string_view key);
+// The whole of a small regular file (a description, say): FileError for anything
+// else (a FIFO or a device is never waited for) or for more than maxBytes.
+std::string ReadRegularFile(const std::string& path, size_t maxBytes);
 // The same steps on bytes already in memory (used by the file loader and the fuzzer).
 DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key);
 

@@ -10,6 +10,14 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
   return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
+bool NameOneFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (IsSameFile(a, b)) return true;
+  std::error_code ea, eb;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+  const std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+  return !ea && !eb && first == second;
+}
+
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   const auto first = IdentityOf(a);
   return first && first == IdentityOf(b);

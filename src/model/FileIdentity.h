@@ -19,5 +19,8 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 // True when both names reach one existing file.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// True when writing both names would leave one file: the same existing file by
+// any name or link, or one place for a file still to be made ("x", "./x", "d/../x").
+bool NameOneFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace polvec

@@ -25,10 +25,19 @@ inline std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// A file name in a message: whole when it can name a file at all (PATH_MAX,
+// 4096 bytes), else cut like a quoted text (a 5 MB folder setting, say).
+inline constexpr size_t kLongestFileName = 4096;
+std::string ShownFileName(std::string_view path);
+
 // The same without the quotes, for a message that quotes it itself.
 inline std::string Cut(std::string_view text) {
   const std::string quoted = Quoted(text);
   return quoted.substr(1, quoted.size() - 2);
+}
+
+inline std::string ShownFileName(std::string_view path) {
+  return path.size() <= kLongestFileName ? std::string(path) : Cut(path);
 }
 
 }  // namespace polvec

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <cerrno>
 #include <cstdlib>
@@ -37,7 +38,9 @@ void RequireRegularOrMissingFile(const std::filesystem::path& path) {
     if (errno == ENOENT) return;
     throw FileError(path.string(), std::strerror(errno));
   }
-  if (!S_ISREG(st.st_mode)) throw FileError(path.string(), "not a regular file");
+  if (!S_ISREG(st.st_mode)) {
+    throw FileError(path.string(), QCoreApplication::translate("DataFile", "not a regular file").toStdString());
+  }
 }
 
 ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
@@ -47,7 +50,7 @@ ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
   std::error_code ec;
   if (!std::filesystem::exists(ini, ec)) return folders;
   QSettings settings(QString::fromStdString(ini.string()), QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) throw FileError(ini.string(), "the settings file cannot be read");
+  if (settings.status() != QSettings::NoError) throw FileError(ini.string(), QCoreApplication::translate("Settings", "the settings file cannot be read").toStdString());
   const QString data = settings.value("Folders/Data").toString();
   const QString results = settings.value("Folders/Results").toString();
   if (!data.isEmpty()) folders.Data = FolderOf(data, programFolder);

@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -37,7 +38,9 @@ QByteArray RenderReportPdf(const FormattedReport& report, const PrintedReport& p
 void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& report, const PrintedReport& printed,
                     const WriteOptions& options) {
   const QByteArray bytes = RenderReportPdf(report, printed);
-  if (bytes.isEmpty()) throw FileError(path.string(), "the PDF pages could not be drawn");
+  if (bytes.isEmpty()) {
+    throw FileError(path.string(), QCoreApplication::translate("ReportPdf", "the PDF pages could not be drawn").toStdString());
+  }
   WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
 }
 

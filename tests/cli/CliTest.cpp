@@ -298,6 +298,9 @@ class CliTest : public QObject {
     QTest::newRow("--seed") << QStringList{"random", "--seed", huge} << 2;
     QTest::newRow("unknown option") << QStringList{"analyze", cry, "--" + huge} << 2;
     QTest::newRow("batch --key") << QStringList{"batch", cry, "--out", "OUT", "--key", huge} << 2;
+    QTest::newRow("compare --format") << QStringList{"compare", cry, cry, "--format", huge} << 2;
+    // Longer than any file name can be: cut too.
+    QTest::newRow("--output in no folder") << QStringList{"analyze", cry, "--output", "/no folder/" + huge} << 1;
   }
   void longValuesAreCut() {
     QFETCH(QStringList, args);
@@ -305,10 +308,11 @@ class CliTest : public QObject {
     QTemporaryDir dir;
     args.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("out"));
     args.replaceInStrings(QRegularExpression("^x.gif$"), dir.filePath("x.gif"));
-    const Result r = RunCli(args.first() == "batch" ? args : args + QStringList{"--results", dir.path()});
+    const bool ownFolder = args.first() == "batch" || args.first() == "compare";
+    const Result r = RunCli(ownFolder ? args : args + QStringList{"--results", dir.path()});
     QCOMPARE(r.exitCode, exitCode);
     const QByteArray first = r.err.left(r.err.indexOf('\n'));
-    QVERIFY2(first.size() < 300 && (first.contains("kkk...\"") || first.contains("six lowercase")), first.constData());
+    QVERIFY2(first.size() < 300 && (first.contains("kkk...") || first.contains("six lowercase")), first.constData());
   }
 
   // --name=value is --name value; --version and -h answer on standard output.

@@ -343,6 +343,35 @@ class CliBadInputTest : public QObject {
     QCOMPARE(SubjectsInSummary(out), std::vector<std::string>{(box.root() / listedAs.toStdString()).string()});
   }
 
+  // A FIFO or a device named as the input of any command: refused at once, never waited for.
+  void inputNotARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");  // IN: the odd input
+    QTest::newRow("analyze a FIFO") << "fifo" << QStringList{"analyze", "IN", "--results", "../Results"};
+    QTest::newRow("analyze a character device") << "device" << QStringList{"analyze", "IN", "--results", "../Results"};
+    QTest::newRow("compare a FIFO as B") << "fifo" << QStringList{"compare", "../in/subject.cry", "IN"};
+    QTest::newRow("write-cry --input a FIFO") << "fifo" << QStringList{"write-cry", "--input", "IN", "--output", "made.cry"};
+    QTest::newRow("write-cry --input a character device") << "device" << QStringList{"write-cry", "--input", "IN", "--output", "made.cry"};
+  }
+  void inputNotARegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    Sandbox box;
+    WriteGoodDataFile(box.input());
+    const fs::path odd = box.root() / "in" / "odd.cry";
+    if (kind == "fifo") {
+      QCOMPARE(mkfifo(odd.c_str(), 0600), 0);
+    } else if (mknod(odd.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0) {  // the zero device: endless
+      QSKIP("this user cannot make device nodes");
+    }
+    std::vector<std::string> argv = {PolvecCliPath()};
+    for (const QString& a : args) argv.push_back(a == "IN" ? odd.string() : a.toStdString());
+    const ChildResult run = RunChild(argv, {.workDir = box.root() / "work", .timeout = std::chrono::seconds(20)});
+    QVERIFY2(!run.timedOut, "not waited for");
+    VerifyReportedError(run, odd.string(), "not a regular file");
+    QVERIFY2(fs::is_empty(box.root() / "work") && fs::is_empty(box.root() / "Results"), "nothing written");
+  }
+
   // --output naming a folder: the report cannot be written, nothing is printed instead.
   void outputNamesAFolder() {
     Sandbox box;

@@ -228,6 +228,43 @@ class CliWrittenNamesTest : public QObject {
     QVERIFY2(fs::is_empty(box.results()), "nothing written, not even the distance file");
   }
 
+  // Two outputs naming one file (or an output naming the distance file): the
+  // first written would be lost, so the command is refused before anything is
+  // written. A device takes any number of outputs.
+  void outputsNamingOneFile_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    const QStringList analyze = {"analyze", "IN", "--results", "../Results"};
+    QTest::newRow("--gif and --png, two spellings") << analyze + QStringList{"--chart", "12", "--gif", "c", "--png", "./c"} << 2;
+    QTest::newRow("--output and --svg through ..") << analyze + QStringList{"--chart=23", "--svg=../work/r", "--output", "r"} << 2;
+    QTest::newRow("--pdf and --output through a linked folder")
+        << analyze + QStringList{"--chart", "12", "--pdf", "r", "--output", "../linked/r"} << 2;
+    QTest::newRow("--output the distance file") << analyze + QStringList{"--output", "../Results/DISTANCE"} << 2;
+    QTest::newRow("random --output its distance file")
+        << QStringList{"random", "--seed", "1", "--results", "../Results", "--output", "../Results/Random.DNorm.Polvec.txt"} << 2;
+    QTest::newRow("compare --output and --gif") << QStringList{"compare", "IN", "IN", "--chart", "12", "--gif", "c", "--output", "c"} << 2;
+    QTest::newRow("every output /dev/null")
+        << analyze + QStringList{"--chart", "12", "--gif", "/dev/null", "--svg", "/dev/null", "--output", "/dev/null"} << 0;
+  }
+  void outputsNamingOneFile() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    Sandbox box;
+    fs::create_directory_symlink(box.root() / "work", box.root() / "linked");
+    std::vector<std::string> argv;
+    for (const QString& a : args) {
+      argv.push_back(a == "IN" ? box.input().string() : a.toStdString());
+      const size_t at = argv.back().find("DISTANCE");
+      if (at != std::string::npos) argv.back().replace(at, 8, box.distanceName);
+    }
+    const ChildResult run = box.run(argv);
+    QVERIFY2(run.exitCode == exitCode, run.describe().c_str());
+    if (exitCode == 0) return;
+    QVERIFY2(run.err.find("name one file") != std::string::npos && run.err.find('\n') == run.err.size() - 1,
+             run.describe().c_str());
+    QVERIFY2(fs::is_empty(box.root() / "work") && fs::is_empty(box.results()), "nothing written");
+  }
+
   // The distance file's name reaching the data file (a subject kept in Results
   // under its distance file's name): the data file stays.
   void distanceFileIsNotTheInput() {
