@@ -1165,12 +1165,8 @@ name an input file. polvec-cli --version prints the version.
 </translation>
     </message>
     <message>
-        <source>%1 of %2 data files do not look like a subject&apos;s result (listed in %3)</source>
-        <translation>%1 из %2 файлов данных не похожи на результат испытуемого (список в %3)</translation>
-    </message>
-    <message>
         <source>--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)</source>
-        <translation>--jobs %1: потоков %2 (не больше одного на файл данных, %3, и четырёх на ядро, %4)</translation>
+        <translation>--jobs %1: будет потоков: %2 (не больше одного на файл данных, %3, и четырёх на ядро, %4)</translation>
     </message>
     <message>
         <source>--out %1 is one of the data files; name a folder for the results</source>
@@ -1231,6 +1227,14 @@ SIGINT, 143 после SIGTERM.
     <message>
         <source>--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1</source>
         <translation>--seed принимает целое число от 0 до 18446744073709551615 в десятичной записи, а не %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 data files do not look like a subject&apos;s result (listed in %2)</source>
+        <translation>
+            <numerusform>%n из %1 файлов данных не похож на результат испытуемого (список в %2)</numerusform>
+            <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
+            <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -85,10 +85,11 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
               << '\n';
   }
   if (outcome.doubtful != 0) {
+    const int doubtful = static_cast<int>(outcome.doubtful);
     std::cerr << "polvec-cli: "
               << QCoreApplication::translate("polvec-cli",
-                                             "%1 of %2 data files do not look like a subject's result (listed in %3)")
-                     .arg(outcome.doubtful)
+                                             "%n of %1 data files do not look like a subject's result (listed in %2)",
+                                             nullptr, doubtful)
                      .arg(outcome.analysed)
                      .arg(QString::fromStdString((out / batch::kWarningsFileName).string()))
                      .toStdString()
