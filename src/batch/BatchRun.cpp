@@ -282,11 +282,13 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
     }
   });
   window.rethrow();
-  tables.finish();
   outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());
   outcome.stopped = Stopped(options);
   outcome.failures = failures.inPathOrder(inputs);
 
+  // The tables are finished in their temporary files first: the workbook's row
+  // files (30 KB a subject) are gone by then, and the flush does not write them.
+  tables.finish();
   // The subjects' files are on the disk before the tables that list them.
   FlushBatchFolder(options.outFolder);
   tables.commit();

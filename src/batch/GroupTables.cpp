@@ -26,14 +26,13 @@ void GroupTables::add(const SubjectRecord& record) {
 }
 
 void GroupTables::finish() {
-  if (xlsx_) xlsx_->finish();
-}
-
-void GroupTables::commit() {
   csv_.write(pending_);
   pending_ = std::string();
-  // Neither table is put in place unless both could be written.
   if (xlsx_) xlsx_->wait();
+}
+
+// Neither table is put in place unless both could be written.
+void GroupTables::commit() {
   csv_.commit();
   if (xlsx_) xlsx_->commit();
 }

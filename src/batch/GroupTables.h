@@ -17,8 +17,9 @@ class GroupTables {
  public:
   explicit GroupTables(const BatchOptions& options);
   void add(const SubjectRecord& record);
-  // The last row is in: the workbook goes on to finish itself meanwhile.
+  // The last row is in: both tables are finished in their temporary files.
   void finish();
+  // Puts both under their names; after finish().
   void commit();
   int conceptSheets() const { return xlsx_ ? xlsx_->conceptSheetCount() : 0; }
 

@@ -32,12 +32,6 @@ void SummaryXlsxThread::add(const SubjectRow& row, const AnalysisResults& result
   changed_.notify_all();
 }
 
-void SummaryXlsxThread::finish() {
-  std::lock_guard lock(mutex_);
-  finished_ = true;
-  changed_.notify_all();
-}
-
 void SummaryXlsxThread::wait() {
   stopAndJoin();
   if (error_) std::rethrow_exception(error_);

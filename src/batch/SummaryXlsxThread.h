@@ -33,10 +33,8 @@ class SummaryXlsxThread {
   // Queues a subject's rows; waits while the queue is full. Throws the error
   // that stopped the workbook, if any.
   void add(const SubjectRow& row, const AnalysisResults& results);
-  // No more rows: the thread goes on to assemble the workbook in its temporary
-  // file while the caller does other work.
-  void finish();
-  // Waits until the workbook is finished in its temporary file. Throws FileError.
+  // No more rows: waits until the workbook is finished in its temporary file.
+  // Throws FileError.
   void wait();
   // Waits for the workbook and puts it under its name. Throws FileError.
   void commit();

@@ -253,7 +253,6 @@ class SummaryTablesTest : public QObject {
     {
       batch::SummaryXlsxThread book(threaded.toStdString(), true);
       for (size_t s = 0; s < rows.size(); ++s) book.add(rows[s], analyses_[s % kCaseCount].Results);
-      book.finish();
       book.commit();
     }
     const QByteArray bytes = ReadAll(direct);
