@@ -150,9 +150,9 @@ void BM_SummaryXlsx(benchmark::State& state, bool rowsOnly) {
     book.reset();
     if (rowsOnly) state.ResumeTiming();
   }
-  state.counters["per_subject_us"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kWorkbookSubjects * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds a subject ("u": microseconds).
+  state.counters["per_subject"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWorkbookSubjects,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["bytes_per_subject"] =
       static_cast<double>(std::filesystem::file_size(folder / "summary.xlsx")) / kWorkbookSubjects;
   std::filesystem::remove_all(folder);
