@@ -233,9 +233,13 @@ void MainWindow::mmSelObjectsClick() {
   }
 }
 
-// Save never replaces the data file whose report is shown (by its name, another name or a link).
+// Save never replaces a data file whose report is shown (by its name, another
+// name or a link): the subject's, or B's while a comparison is shown.
 void MainWindow::requireNotTheDataFile(const QString& path) const {
-  if (!dataFile_.isEmpty() && polvec::IsSameFile(FsPath(dataFile_), FsPath(path))) {
+  const auto shown = [&](const QString& file) {
+    return !file.isEmpty() && polvec::IsSameFile(FsPath(file), FsPath(path));
+  };
+  if (shown(dataFile_) || (comparison_ && shown(comparison_->bFile))) {
     throw polvec::FileError(
         QFile::encodeName(path).toStdString(),
         QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten").toStdString());

@@ -47,6 +47,7 @@ void MainWindow::compareWith(const QString& path) {
     auto next = std::make_unique<WindowComparison>();
     polvec::RatingMatrix ratingsB;
     polvec::ApplyDataFile(file, next->b, ratingsB);
+    next->bFile = path;
     next->figuresA = polvec::ComputeResultFigures(analysis_->Ratings);
     next->figuresB = polvec::ComputeResultFigures(ratingsB);
     next->figures = polvec::CompareResults(next->figuresA, next->figuresB);

@@ -6,8 +6,11 @@
 #include "ResultComparison.h"
 #include "Subject.h"
 
+#include <QString>
+
 struct WindowComparison {
   polvec::SubjectInfo b;
+  QString bFile;  // B's data file, as shown as A's: never a Save target
   polvec::ResultFigures figuresA;
   polvec::ResultFigures figuresB;
   polvec::ComparisonFigures figures;

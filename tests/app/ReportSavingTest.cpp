@@ -206,6 +206,21 @@ void ReportSavingTest::saveNeverReplacesTheDataFileShown() {
       QCOMPARE(ReadAll(data), before);
     }
   }
+  // While a comparison is shown, B's data file is shown too.
+  const QString b = WriteDataFile(f.folder.filePath("Results"), "OTHER");
+  const QByteArray bBefore = ReadAll(b);
+  f.dialogs.answers << b;
+  f.trigger("mmCompare");
+  QVERIFY(f.window->comparison());
+  f.trigger("mmFactors12");  // the shift chart
+  for (const char* command : {"Analys1", "mmSaveChart"}) {
+    f.dialogs.errors.clear();
+    f.dialogs.answers << b;
+    f.trigger(command);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
+    QCOMPARE(ReadAll(b), bBefore);
+  }
 }
 
 QTEST_MAIN(ReportSavingTest)
