@@ -1084,16 +1084,17 @@ the semantic differential</source>
     </message>
     <message>
         <source>analyze and random run the Open and Random commands of the window: the report goes to
-standard output (or --output), the distance file to the Results folder beside the program
-(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,
-LANG). The data file key comes from --key, else from polvec.ini beside the program, else
-the default.
+standard output (or --output), the distance file to the Results folder beside the program,
+the one polvec.ini names (the installed package: ~/Polvec/Results) or --results. Report
+numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG). The data file
+key comes from --key, else from polvec.ini beside the program, else the default.
 </source>
         <translation>analyze и random выполняют команды окна Open и Random: отчёт выводится на стандартный
-вывод (или в --output), файл расстояний записывается в папку Results рядом с программой
-(или в --results). Числа в отчёте пишутся с десятичным разделителем локали (LC_ALL,
-LC_NUMERIC, LANG). Ключ файла данных берётся из --key, иначе из polvec.ini рядом
-с программой, иначе используется ключ по умолчанию.
+вывод (или в --output), файл расстояний записывается в папку Results рядом с программой,
+в папку из polvec.ini (у установленного пакета ~/Polvec/Results) или в --results. Числа
+в отчёте пишутся с десятичным разделителем локали (LC_ALL, LC_NUMERIC, LANG). Ключ файла
+данных берётся из --key, иначе из polvec.ini рядом с программой, иначе используется ключ
+по умолчанию.
 </translation>
     </message>
     <message>
@@ -1157,11 +1158,12 @@ holds the same figures for scripts.
         <translation>неизвестная команда «%1»</translation>
     </message>
     <message>
-        <source>Every option may be written --name=value; &quot;--output -&quot; is standard output; no output may
-name an input file. polvec-cli --version prints the version.
+        <source>Every option may be written --name=value; &quot;-&quot; as any output is standard output; no output
+may name an input file or another output. polvec-cli --version prints the version.
 </source>
-        <translation>Любой параметр можно записать как --имя=значение; «--output -» — стандартный вывод; вывод
-не может указывать на входной файл. polvec-cli --version печатает версию.
+        <translation>Любой параметр можно записать как --имя=значение; «-» вместо любого вывода — стандартный
+вывод; вывод не может указывать на входной файл или на другой вывод. polvec-cli --version
+печатает версию.
 </translation>
     </message>
     <message>

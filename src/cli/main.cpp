@@ -32,10 +32,10 @@ const char* const kSynopsis =
 const char* const kDescription[] = {
     QT_TRANSLATE_NOOP("polvec-cli",
                       "analyze and random run the Open and Random commands of the window: the report goes to\n"
-                      "standard output (or --output), the distance file to the Results folder beside the program\n"
-                      "(or --results). Report numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC,\n"
-                      "LANG). The data file key comes from --key, else from polvec.ini beside the program, else\n"
-                      "the default.\n"),
+                      "standard output (or --output), the distance file to the Results folder beside the program,\n"
+                      "the one polvec.ini names (the installed package: ~/Polvec/Results) or --results. Report\n"
+                      "numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG). The data file\n"
+                      "key comes from --key, else from polvec.ini beside the program, else the default.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
                       "--format pdf writes the report on A4 landscape pages with a running header and page\n"
                       "numbers; --with-charts appends the three factor planes, one per page.\n"),
@@ -65,8 +65,8 @@ const char* const kDescription[] = {
                       "Ctrl+C finishes the subjects under way and writes the tables of what was done; a second\n"
                       "one ends at once. Exit code 1 when any file failed, 130 after SIGINT, 143 after SIGTERM.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
-                      "Every option may be written --name=value; \"--output -\" is standard output; no output may\n"
-                      "name an input file. polvec-cli --version prints the version.\n"),
+                      "Every option may be written --name=value; \"-\" as any output is standard output; no output\n"
+                      "may name an input file or another output. polvec-cli --version prints the version.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
                       "--group-report also describes the whole group in group.rtf (and group.html with --html,\n"
                       "group.pdf with --pdf): each concept's means over the subjects with their SD, the concepts\n"
