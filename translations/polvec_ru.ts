@@ -1238,5 +1238,9 @@ SIGINT, 143 после SIGTERM.
             <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>standard output</source>
+        <translation>стандартный вывод</translation>
+    </message>
 </context>
 </TS>

@@ -142,21 +142,44 @@ bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const 
   return true;
 }
 
+namespace {
+
+// The names of this process's standard output.
+bool IsStandardOutput(const std::string& name) {
+  return name == "-" || name == "/dev/stdout" || name == "/dev/fd/1" || name == "/proc/self/fd/1";
+}
+
+}  // namespace
+
 bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Arguments& args,
                         const std::optional<std::filesystem::path>& distanceFile) {
-  std::vector<std::pair<std::string, std::string>> named;  // option, file
+  struct Output {
+    std::string option, file;
+  };
+  std::vector<Output> named;
   for (const char* option : outputs) {
-    // A device, a FIFO or standard output takes every output given to it, in turn.
-    if (args.has(option) && !IsWrittenInPlace(args.value(option))) named.emplace_back(option, args.value(option));
+    if (args.has(option)) {
+      named.push_back({option, args.value(option)});
+    } else if (std::string_view(option) == "--output") {
+      named.push_back({option, "-"});  // the report goes to standard output
+    }
   }
-  if (distanceFile) named.emplace_back(QCoreApplication::translate("polvec-cli", "the distance file").toStdString(), distanceFile->string());
+  if (distanceFile) {
+    named.push_back({QCoreApplication::translate("polvec-cli", "the distance file").toStdString(), distanceFile->string()});
+  }
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
-      if (!NameOneFile(named[i].second, named[j].second)) continue;
+      const std::string& a = named[i].file;
+      const std::string& b = named[j].file;
+      // A device or a FIFO takes every output given to it, in turn; standard
+      // output takes one, or the bytes of two files would be mixed in one stream.
+      const bool bothStandard = IsStandardOutput(a) && IsStandardOutput(b);
+      if (!bothStandard && (IsWrittenInPlace(a) || IsWrittenInPlace(b) || !NameOneFile(a, b))) continue;
+      const QString where = bothStandard ? QCoreApplication::translate("polvec-cli", "standard output")
+                                         : QString::fromStdString(ShownFileName(b));
       std::cerr << "polvec-cli: "
                 << QCoreApplication::translate("polvec-cli", "%1 and %2 name one file, %3; one would replace the other")
-                       .arg(QString::fromStdString(named[i].first), QString::fromStdString(named[j].first),
-                            QString::fromStdString(ShownFileName(named[j].second)))
+                       .arg(QString::fromStdString(named[i].option), QString::fromStdString(named[j].option), where)
                        .toStdString()
                 << '\n';
       return false;

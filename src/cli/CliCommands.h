@@ -27,7 +27,8 @@ int EmitText(const Arguments& args, const std::string& text);
 bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args);
 // False, after a line naming both, when two of the `outputs` options (or one of
 // them and `distanceFile`) would write one file: the one written first would be
-// lost. A device, a FIFO or standard output may take several.
+// lost. A device or a FIFO may take several; standard output (also the report's
+// when --output is not given) takes one.
 bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Arguments& args,
                         const std::optional<std::filesystem::path>& distanceFile = std::nullopt);
 

@@ -243,6 +243,9 @@ class CliWrittenNamesTest : public QObject {
     QTest::newRow("random --output its distance file")
         << QStringList{"random", "--seed", "1", "--results", "../Results", "--output", "../Results/Random.DNorm.Polvec.txt"} << 2;
     QTest::newRow("compare --output and --gif") << QStringList{"compare", "IN", "IN", "--chart", "12", "--gif", "c", "--output", "c"} << 2;
+    QTest::newRow("--gif - beside the report on standard output") << analyze + QStringList{"--chart", "12", "--gif", "-"} << 2;
+    QTest::newRow("--png /dev/stdout and --output -")
+        << analyze + QStringList{"--chart", "13", "--png", "/dev/stdout", "--output", "-"} << 2;
     QTest::newRow("every output /dev/null")
         << analyze + QStringList{"--chart", "12", "--gif", "/dev/null", "--svg", "/dev/null", "--output", "/dev/null"} << 0;
   }
