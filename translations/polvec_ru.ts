@@ -189,6 +189,14 @@ the semantic differential</source>
         <source>the picture cannot be reduced to 256 colours</source>
         <translation>изображение нельзя свести к 256 цветам</translation>
     </message>
+    <message>
+        <source>out of memory for the GIF picture</source>
+        <translation>не хватает памяти для рисунка GIF</translation>
+    </message>
+    <message>
+        <source>the GIF encoder failed: %1</source>
+        <translation>ошибка записи GIF: %1</translation>
+    </message>
 </context>
 <context>
     <name>GroupRun</name>

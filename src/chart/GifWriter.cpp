@@ -31,9 +31,16 @@ int PaddedPaletteSize(int colors) {
   return size;
 }
 
+// Written to memory, the encoder can only run out of it; anything else is named
+// with the library's own (English) words inside our sentence.
 std::string GifErrorText(int code) {
+  if (code == E_GIF_ERR_NOT_ENOUGH_MEM) {
+    return QCoreApplication::translate("GifWriter", "out of memory for the GIF picture").toStdString();
+  }
   const char* text = GifErrorString(code);
-  return text ? text : "GIF error " + std::to_string(code);
+  return QCoreApplication::translate("GifWriter", "the GIF encoder failed: %1")
+      .arg(text ? QString::fromUtf8(text) : QString::number(code))
+      .toStdString();
 }
 
 // The GIF bytes of an 8-bit picture with its own palette.
