@@ -17,7 +17,7 @@
 
 // The library zips every part of the workbook with zlib's default level, and at
 // 30 KB of sheet XML a subject that compression was most of the workbook's
-// cost: closing it took about 0.48 ms a subject, at zlib's fastest level 0.15 ms,
+// cost: closing it took about 0.45 ms a subject, at zlib's fastest level 0.15 ms,
 // for a file about 30 % larger. The library has no option for it, so the one
 // minizip call that opens a zip member with that level is taken here on its way
 // to minizip (this program's definition comes first in the dynamic lookup) and
