@@ -1,5 +1,6 @@
 #include "SubjectCollection.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QDir>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 #include "AtomicFile.h"
+#include "FileIdentity.h"
 #include "BlankForm.h"
 #include "Cp1251.h"
 #include "DialogProvider.h"
@@ -226,6 +228,15 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
   if (path.isEmpty()) return false;
+  // A correction is saved beside the data file it corrects (and the one shown),
+  // never over it: the answers as first given stay.
+  for (const QString& kept : {sourceFile, window_->currentDataFile()}) {
+    if (!kept.isEmpty() && polvec::IsSameFile(FsPath(kept), FsPath(path))) {
+      dialogs_->showError(parent, path + QStringLiteral("\n\n") +
+                                      QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten"));
+      return false;
+    }
+  }
   try {
     polvec::WriteFileAtomically(FsPath(path), bytes, polvec::kUserNamedOutput);
   } catch (const polvec::FileError& e) {

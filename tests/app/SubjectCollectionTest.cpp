@@ -487,6 +487,13 @@ class SubjectCollectionTest : public QObject {
       QTest::keyClick(grid->table(), '4');
     }
     QVERIFY(save->isEnabled());
+    // Saved over the file it corrects: refused, the grid stays for another name.
+    f.dialogs.answers << source;
+    CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
+    QVERIFY(f.grid());
+    QVERIFY(ReadBack(source) == before);
     f.dialogs.answers << f.savedFile("fixed.cry");
     CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(!f.grid());
