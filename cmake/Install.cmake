@@ -22,12 +22,16 @@ endif()
 # Qt's Russian texts, for a machine whose Qt has no translations folder.
 install(FILES ${POLVEC_QTBASE_RU_QM} DESTINATION translations)
 # Both folders exist even without sample subjects: Open starts in Data, every
-# analysis writes its distance file to Results.
+# analysis writes its distance file to Results. The package's users have folders
+# of their own; its Data holds the samples copied to theirs, and a Results folder
+# in /opt would only mislead.
 install(DIRECTORY DESTINATION Data)
 if(POLVEC_SAMPLE_DATA)
   install(FILES ${POLVEC_SAMPLE_DATA} DESTINATION Data)
 endif()
-install(DIRECTORY DESTINATION Results)
+if(NOT POLVEC_DESKTOP_INTEGRATION)
+  install(DIRECTORY DESTINATION Results)
+endif()
 
 if(POLVEC_DESKTOP_INTEGRATION)
   set(POLVEC_INSTALL_DIR /opt/polvec)

@@ -1250,5 +1250,9 @@ SIGINT, 143 после SIGTERM.
         <source>standard output</source>
         <translation>стандартный вывод</translation>
     </message>
+    <message>
+        <source>--version takes no arguments</source>
+        <translation>--version не принимает аргументов</translation>
+    </message>
 </context>
 </TS>

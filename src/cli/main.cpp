@@ -102,6 +102,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
+    // A script that writes "--version --bogus" has a mistake that a success would hide.
+    if (argc > 2) {
+      return UsageError(QCoreApplication::translate("polvec-cli", "--version takes no arguments").toStdString(), nullptr);
+    }
     std::cout << "polvec-cli " << POLVEC_VERSION << '\n';
     return 0;
   }

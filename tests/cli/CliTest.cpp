@@ -330,6 +330,9 @@ class CliTest : public QObject {
     QCOMPARE(version.exitCode, 0);
     QVERIFY2(version.out.startsWith("polvec-cli ") && version.out.count('\n') == 1 && version.err.isEmpty(),
              version.out.constData());
+    const Result versionAndMore = RunCli({"--version", "--bogus"});
+    QVERIFY2(versionAndMore.exitCode == 2 && versionAndMore.out.isEmpty() && versionAndMore.err.contains("--version"),
+             qPrintable(Describe(versionAndMore)));
     for (const QStringList& help : {QStringList{"-h"}, QStringList{"--help"}, QStringList{"batch", "-h"}}) {
       const Result r = RunCli(help);
       QVERIFY2(r.exitCode == 0 && r.out.contains("polvec-cli batch ") && r.err.isEmpty(), qPrintable(help.join(' ')));
