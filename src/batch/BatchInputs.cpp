@@ -7,10 +7,16 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <numeric>
 #include <optional>
 
+#include "FileIdentity.h"
 #include "SystemError.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace polvec::batch {
 
@@ -31,8 +37,54 @@ const std::string* BatchInputs::failure(size_t index) const {
   return it != failures.end() && it->first == index ? &it->second : nullptr;
 }
 
-bool BatchInputs::holds(const FileIdentity& file) const {
-  return std::binary_search(identities.begin(), identities.end(), file);
+uint32_t PathList::addFolder(std::string_view prefix) {
+  folders_.push_back(prefix);
+  return static_cast<uint32_t>(folders_.size() - 1);
+}
+
+void PathList::add(uint32_t folder, std::string_view name) {
+  if (runs_.empty() || runs_.back().folder != folder) runs_.push_back({static_cast<uint32_t>(names_.size()), folder});
+  names_.push_back(name);
+}
+
+uint32_t PathList::folderIndexOf(size_t i) const {
+  const auto run = std::upper_bound(runs_.begin(), runs_.end(), i, [](size_t n, const Run& r) { return n < r.first; });
+  return std::prev(run)->folder;
+}
+
+int PathList::compare(size_t a, size_t b) const {
+  const uint32_t folderA = folderIndexOf(a);
+  const uint32_t folderB = folderIndexOf(b);
+  if (folderA == folderB) return names_[a].compare(names_[b]);
+  // Both paths in their two pieces, a common stretch at a time.
+  std::string_view x = folders_[folderA];
+  std::string_view y = folders_[folderB];
+  bool xLast = false;
+  bool yLast = false;
+  for (;;) {
+    if (x.empty() && !xLast) {
+      x = names_[a];
+      xLast = true;
+      continue;
+    }
+    if (y.empty() && !yLast) {
+      y = names_[b];
+      yLast = true;
+      continue;
+    }
+    if (x.empty() || y.empty()) return x.empty() == y.empty() ? 0 : x.empty() ? -1 : 1;
+    const size_t n = std::min(x.size(), y.size());
+    const int c = x.substr(0, n).compare(y.substr(0, n));
+    if (c != 0) return c;
+    x.remove_prefix(n);
+    y.remove_prefix(n);
+  }
+}
+
+void PathList::shrink_to_fit() {
+  folders_.shrink_to_fit();
+  names_.shrink_to_fit();
+  runs_.shrink_to_fit();
 }
 
 namespace {
@@ -57,42 +109,46 @@ std::optional<FileIdentity> OwnIdentity(const std::string& path) {
   return IdentityOf(st);
 }
 
-// Everything the search met, in the order met.
+// Everything the search met, in the order met. The identities are kept in a
+// deque, which grows without copying, only until the list is sorted.
 class Found {
  public:
-  void add(std::string_view path, std::optional<FileIdentity> identity, std::string reason = {}) {
-    paths_.push_back(path);
+  uint32_t addFolder(std::string_view prefix) { return inputs_.met.addFolder(prefix); }
+  void add(uint32_t folder, std::string_view name, std::optional<FileIdentity> identity, std::string reason = {}) {
+    inputs_.met.add(folder, name);
     identities_.push_back(identity.value_or(FileIdentity{}));
     hasIdentity_.push_back(identity.has_value());
-    if (!reason.empty()) reasons_.emplace_back(paths_.size() - 1, std::move(reason));
+    if (!reason.empty()) reasons_.emplace_back(inputs_.met.size() - 1, std::move(reason));
   }
   // A file named or found: its type decides whether it is a data file to load.
-  void addFile(std::string_view path, const struct stat& st) {
-    add(path, IdentityOf(st), S_ISREG(st.st_mode) ? std::string() : NotRegularText());
+  void addFile(uint32_t folder, std::string_view name, const struct stat& st) {
+    add(folder, name, IdentityOf(st), S_ISREG(st.st_mode) ? std::string() : NotRegularText());
   }
   BatchInputs sorted() &&;
 
  private:
-  StringList paths_;
-  std::vector<FileIdentity> identities_;
+  BatchInputs inputs_;
+  std::deque<FileIdentity> identities_;
   std::vector<bool> hasIdentity_;
-  std::vector<std::pair<size_t, std::string>> reasons_;
+  std::vector<std::pair<size_t, std::string>> reasons_;  // by index in `met`
 };
 
 // Sorts by path and keeps each file once: an exact repeat of a path, or a file
 // already listed under an earlier path, is dropped.
 BatchInputs Found::sorted() && {
-  const size_t count = paths_.size();
-  std::vector<uint32_t> order(count);
+  const PathList& met = inputs_.met;
+  const size_t count = met.size();
+  std::vector<uint32_t>& order = inputs_.order;
+  order.resize(count);
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const int c = paths_[a].compare(paths_[b]);
+    const int c = met.compare(a, b);
     return c != 0 ? c < 0 : a < b;
   });
   // keep[r]: whether the r-th path in byte order is listed.
   std::vector<bool> keep(count, true);
   for (size_t r = 1; r < count; ++r) {
-    if (paths_[order[r]] == paths_[order[r - 1]]) keep[r] = false;
+    if (met.compare(order[r], order[r - 1]) == 0) keep[r] = false;
   }
   {
     // By identity, then by rank: the first of each run is the one listed.
@@ -109,23 +165,20 @@ BatchInputs Found::sorted() && {
       if (identities_[order[byIdentity[k]]] == identities_[order[byIdentity[k - 1]]]) keep[byIdentity[k]] = false;
     }
   }
+  identities_ = {};
   std::sort(reasons_.begin(), reasons_.end());
-  BatchInputs inputs;
-  inputs.paths.reserve(count, paths_.bytes());
-  for (uint32_t r = 0; r < count; ++r) {
+  size_t listed = 0;
+  for (size_t r = 0; r < count; ++r) {
     if (!keep[r]) continue;
     const uint32_t i = order[r];
     const auto reason = std::lower_bound(reasons_.begin(), reasons_.end(), std::pair<size_t, std::string>(i, ""));
-    if (reason != reasons_.end() && reason->first == i) {
-      inputs.failures.emplace_back(inputs.paths.size(), std::move(reason->second));
-    }
-    if (hasIdentity_[i]) inputs.identities.push_back(identities_[i]);
-    inputs.paths.push_back(paths_[i]);
+    if (reason != reasons_.end() && reason->first == i) inputs_.failures.emplace_back(listed, std::move(reason->second));
+    order[listed++] = i;
   }
-  inputs.paths.shrink_to_fit();
-  std::sort(inputs.identities.begin(), inputs.identities.end());
-  inputs.identities.shrink_to_fit();
-  return inputs;
+  order.resize(listed);
+  order.shrink_to_fit();
+  inputs_.met.shrink_to_fit();
+  return std::move(inputs_);
 }
 
 // As std::filesystem::path's "/" joins them, so that paths read as before.
@@ -138,8 +191,8 @@ std::string Joined(const std::string& folder, const char* name) {
 
 // Every entry below `top` with the data file extension that is not a folder
 // (a dangling link is listed, so that the batch names it), and every folder
-// that cannot be read.
-void SearchFolder(const std::string& top, Found& found) {
+// that cannot be read. Whole paths (a folder's own) go below `whole`.
+void SearchFolder(const std::string& top, uint32_t whole, Found& found) {
   std::vector<std::string> pending = {top};
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
@@ -147,17 +200,19 @@ void SearchFolder(const std::string& top, Found& found) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
       const int error = errno;
-      found.add(folder, OwnIdentity(folder), UnreadableFolderText(error));
+      found.add(whole, folder, OwnIdentity(folder), UnreadableFolderText(error));
       continue;
     }
     const int fd = ::dirfd(dir);
+    const std::string prefix = Joined(folder, "");
+    uint32_t here = UINT32_MAX;  // this folder's entry in the list, once it lists a file
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(dir);
       if (entry == nullptr) {
         if (errno != 0) {
           const int error = errno;
-          found.add(folder, OwnIdentity(folder), UnreadableFolderText(error));
+          found.add(whole, folder, OwnIdentity(folder), UnreadableFolderText(error));
         }
         break;
       }
@@ -169,16 +224,18 @@ void SearchFolder(const std::string& top, Found& found) {
         if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0) type = S_ISDIR(own.st_mode) ? DT_DIR : DT_REG;
       }
       if (type == DT_DIR) {
-        pending.push_back(Joined(folder, name));
+        pending.push_back(prefix + name);
         continue;
       }
       if (!HasDataFileExtension(name)) continue;
       struct stat st {};
-      if (::fstatat(fd, name, &st, 0) != 0) {
-        const std::string path = Joined(folder, name);
-        found.add(path, OwnIdentity(path));  // the load names the reason
-      } else if (!S_ISDIR(st.st_mode)) {             // a link to a folder is not followed
-        found.addFile(Joined(folder, name), st);
+      const bool reached = ::fstatat(fd, name, &st, 0) == 0;
+      if (reached && S_ISDIR(st.st_mode)) continue;  // a link to a folder is not followed
+      if (here == UINT32_MAX) here = found.addFolder(prefix);
+      if (reached) {
+        found.addFile(here, name, st);
+      } else {
+        found.add(here, name, OwnIdentity(prefix + name));  // the load names the reason
       }
     }
     ::closedir(dir);
@@ -188,18 +245,26 @@ void SearchFolder(const std::string& top, Found& found) {
 }  // namespace
 
 BatchInputs FindBatchInputs(const std::vector<std::string>& arguments) {
-  Found found;
-  for (const std::string& argument : arguments) {
-    struct stat st {};
-    if (::stat(argument.c_str(), &st) != 0) {
-      found.add(argument, OwnIdentity(argument));
-    } else if (S_ISDIR(st.st_mode)) {
-      SearchFolder(argument, found);
-    } else {
-      found.addFile(argument, st);
+  BatchInputs inputs;
+  {
+    Found found;
+    const uint32_t whole = found.addFolder("");
+    for (const std::string& argument : arguments) {
+      struct stat st {};
+      if (::stat(argument.c_str(), &st) != 0) {
+        found.add(whole, argument, OwnIdentity(argument));
+      } else if (S_ISDIR(st.st_mode)) {
+        SearchFolder(argument, whole, found);
+      } else {
+        found.addFile(whole, argument, st);
+      }
     }
+    inputs = std::move(found).sorted();
   }
-  return std::move(found).sorted();
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the search's own lists are gone: their room goes back to the system
+#endif
+  return inputs;
 }
 
 }  // namespace polvec::batch

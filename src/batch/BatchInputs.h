@@ -2,35 +2,65 @@
 // The data files of a batch: every ".cry" file named on the command line or
 // found under a named folder, each file once, in one stable order.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "FileIdentity.h"
 #include "StringList.h"
 
 namespace polvec::batch {
 
+// The paths of a group's files: each folder's text once, each file's own name
+// once, so that a file costs the bytes of its name and four more. The files of
+// one folder come one after another, so each run of them names its folder once.
+class PathList {
+ public:
+  size_t size() const { return names_.size(); }
+  bool empty() const { return names_.empty(); }
+  std::string operator[](size_t i) const {
+    std::string path(folderOf(i));
+    path += names_[i];
+    return path;
+  }
+  // A folder's text as it starts its paths (with its "/"); "" holds whole paths.
+  uint32_t addFolder(std::string_view prefix);
+  void add(uint32_t folder, std::string_view name);
+  std::string_view folderOf(size_t i) const { return folders_[folderIndexOf(i)]; }
+  std::string_view nameOf(size_t i) const { return names_[i]; }
+  // The byte order of the whole paths: negative, 0 or positive.
+  int compare(size_t a, size_t b) const;
+  void shrink_to_fit();
+
+ private:
+  uint32_t folderIndexOf(size_t i) const;
+
+  struct Run {
+    uint32_t first;  // the index of its first file
+    uint32_t folder;
+  };
+  StringList folders_;
+  StringList names_;
+  std::vector<Run> runs_;  // ascending by first
+};
+
 struct BatchInputs {
-  // The paths as found (the argument, or the argument joined with the path
-  // below it), in byte order.
-  StringList paths;
-  // What the search already knows cannot be analysed, by index in `paths`,
+  // Every path the search met (the argument, or the argument joined with the
+  // path below it), in the order met.
+  PathList met;
+  // The files listed, each once, in byte order of their paths: indices into `met`.
+  std::vector<uint32_t> order;
+  // What the search already knows cannot be analysed, by index in `order`,
   // ascending: a folder that cannot be read, a FIFO, device or socket named
   // like a data file.
   std::vector<std::pair<size_t, std::string>> failures;
-  // Every existing file listed, by device and inode, ascending (for a name that
-  // cannot be followed, such as a dangling link, the name itself): the batch's
-  // outputs must reach none of them.
-  std::vector<FileIdentity> identities;
 
-  size_t size() const { return paths.size(); }
-  bool empty() const { return paths.empty(); }
+  size_t size() const { return order.size(); }
+  bool empty() const { return order.empty(); }
+  std::string path(size_t index) const { return met[order[index]]; }
   // The reason found by the search why entry `index` cannot be analysed, or null.
   const std::string* failure(size_t index) const;
-  // True when `file` is one of the listed files.
-  bool holds(const FileIdentity& file) const;
 };
 
 // Files named directly are taken whatever their extension; folders are searched

@@ -78,7 +78,7 @@ class Failures {
   }
   std::vector<BatchFailure> inPathOrder(const BatchInputs& inputs) {
     std::vector<BatchFailure> list;
-    for (auto& [index, reason] : byIndex_) list.push_back({std::string(inputs.paths[index]), std::move(reason)});
+    for (auto& [index, reason] : byIndex_) list.push_back({inputs.path(index), std::move(reason)});
     return list;
   }
 
@@ -106,7 +106,7 @@ GroupNames NameAll(const BatchInputs& inputs, const BatchOptions& options, Failu
   OnThreads(threads, [&](unsigned) {
     for (size_t b; !Stopped(options) && (b = next.fetch_add(1, std::memory_order_relaxed)) < names.blocks();) {
       for (size_t i = names.blockBegin(b); i < names.blockEnd(b); ++i) {
-        const std::string path(inputs.paths[i]);
+        const std::string path = inputs.path(i);
         std::string reason;
         if (const std::string* found = inputs.failure(i)) {
           reason = *found;
@@ -125,9 +125,10 @@ GroupNames NameAll(const BatchInputs& inputs, const BatchOptions& options, Failu
       }
     }
   });
-  for (GroupNames::Renaming& r : names.finish()) {
-    outcome.renamed.push_back({std::string(inputs.paths[r.index]), std::move(r.code), std::move(r.stem)});
+  for (GroupNames::Renaming& r : names.finish(kRenamingsListed)) {
+    outcome.renamed.push_back({inputs.path(r.index), std::move(r.code), std::move(r.stem)});
   }
+  outcome.renamedCount = names.renamedCount();
   return names;
 }
 
@@ -196,7 +197,7 @@ std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const Gro
     const FileIdentity reached = *folder.inputAt(name);
     std::string input;
     for (size_t i = 0; i < inputs.size() && input.empty(); ++i) {
-      if (IdentityOf(std::string(inputs.paths[i])) == reached) input = inputs.paths[i];
+      if (IdentityOf(inputs.path(i)) == reached) input = inputs.path(i);
     }
     return BatchRefusal{(options.outFolder / name).string(), input};
   };
@@ -240,10 +241,15 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   BatchOutcome outcome;
   Failures failures;
   const OutFolder folder(options.outFolder, inputs);
-  const GroupNames names = NameAll(inputs, options, failures, outcome);
+  GroupNames names = NameAll(inputs, options, failures, outcome);
   outcome.refusal = OutputOverAnInput(folder, names, inputs, options);
   if (outcome.refusal) return outcome;
   folder.removeStaleTemporaries();
+  // From here on only stemFor answers.
+  names.release();
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the codes' room goes back to the system before the analyses need theirs
+#endif
 
   GroupTables tables(options);
   // In path order like failures.txt; written as the subjects come, like the tables.
@@ -269,7 +275,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
       if (!window.waitForRoom(i)) return;
       std::unique_ptr<SubjectRecord> record;
       if (names.named(i)) {
-        const std::string path(inputs.paths[i]);
+        const std::string path = inputs.path(i);
         const std::string reason = Guard(path, [&] {
           record = AnalyzeOne(i, path, names, options, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
@@ -282,6 +288,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
     }
   });
   window.rethrow();
+
   outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());
   outcome.stopped = Stopped(options);
   outcome.failures = failures.inPathOrder(inputs);

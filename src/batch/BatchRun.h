@@ -89,13 +89,18 @@ struct BatchRefusal {
   std::string input;   // the data file it reaches
 };
 
+inline constexpr size_t kRenamingsListed = 20;
+
 struct BatchOutcome {
   size_t analysed = 0;
   size_t doubtful = 0;                  // analysed, but listed in warnings.txt
   bool stopped = false;                 // options.stop came before the last subject was taken
   size_t notStarted = 0;                // left out because the batch was stopped
   std::vector<BatchFailure> failures;   // in path order
-  std::vector<BatchRenaming> renamed;   // in path order
+  // The first kRenamingsListed renamed subjects in path order, of renamedCount
+  // (summary.csv's output_name shows every subject's stem).
+  std::vector<BatchRenaming> renamed;
+  size_t renamedCount = 0;
   int conceptSheets = 0;                // the "Concepts" sheets of summary.xlsx
   std::optional<BatchRefusal> refusal;  // set when nothing was written
 };

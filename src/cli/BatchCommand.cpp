@@ -33,7 +33,7 @@ using batch::BatchOutcome;
 using batch::BatchRenaming;
 
 // More notes than this on standard error would bury the last lines; the files hold them all.
-constexpr size_t kMaxNotes = 20;
+constexpr size_t kMaxNotes = batch::kRenamingsListed;
 
 int Usage(const std::string& message) {
   std::cerr << "polvec-cli batch: " << message << '\n';
@@ -59,10 +59,10 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
                      .toStdString()
               << '\n';
   }
-  if (outcome.renamed.size() > kMaxNotes) {
+  if (outcome.renamedCount > kMaxNotes) {
     std::cerr << "polvec-cli: "
               << QCoreApplication::translate("polvec-cli", "%1 more subjects renamed (column output_name of summary.csv)")
-                     .arg(outcome.renamed.size() - kMaxNotes)
+                     .arg(outcome.renamedCount - kMaxNotes)
                      .toStdString()
               << '\n';
   }

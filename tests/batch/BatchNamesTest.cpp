@@ -56,7 +56,7 @@ std::vector<std::string> Named(const std::vector<std::string>& codes, unsigned t
       }
     }
   }
-  names.finish();
+  names.finish(0);
   std::vector<std::string> stems;
   for (size_t i = 0; i < codes.size(); ++i) {
     stems.push_back(names.named(i) ? names.stemFor(i, SafeFileStem(codes[i])) : "-");
