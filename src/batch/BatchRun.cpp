@@ -238,6 +238,16 @@ std::string InterruptedLine(size_t notStarted, size_t files) {
 }
 
 BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
+#if defined(__GLIBC__)
+  // glibc gives a block its own mapping from a threshold that it raises to the
+  // size of every such block freed, and lets an arena keep twice that unused.
+  // The group's lists grow with the group, and once one of them is freed, every
+  // thread's arena would keep the room of its analyses' large lists: 100,000
+  // subjects on 15 threads needed 20 MB more than 10,000. glibc's own first
+  // thresholds, held fixed, keep them out.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
   BatchOutcome outcome;
   Failures failures;
   const OutFolder folder(options.outFolder, inputs);
