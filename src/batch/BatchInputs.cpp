@@ -37,6 +37,23 @@ const std::string* BatchInputs::failure(size_t index) const {
   return it != failures.end() && it->first == index ? &it->second : nullptr;
 }
 
+std::vector<bool> BatchInputs::held(const std::vector<FileIdentity>& files) const {
+  std::vector<bool> held(files.size(), false);
+  if (files.empty()) return held;
+  std::vector<uint32_t> byIdentity(files.size());
+  std::iota(byIdentity.begin(), byIdentity.end(), 0u);
+  std::sort(byIdentity.begin(), byIdentity.end(), [&](uint32_t a, uint32_t b) { return files[a] < files[b]; });
+  for (size_t i = 0; i < size(); ++i) {
+    struct stat st {};
+    if (::stat(path(i).c_str(), &st) != 0) continue;
+    const FileIdentity file{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    auto it = std::lower_bound(byIdentity.begin(), byIdentity.end(), file,
+                               [&](uint32_t k, const FileIdentity& f) { return files[k] < f; });
+    for (; it != byIdentity.end() && files[*it] == file; ++it) held[*it] = true;
+  }
+  return held;
+}
+
 uint32_t PathList::addFolder(std::string_view prefix) {
   folders_.push_back(prefix);
   return static_cast<uint32_t>(folders_.size() - 1);

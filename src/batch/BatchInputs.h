@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileIdentity.h"
 #include "StringList.h"
 
 namespace polvec::batch {
@@ -61,6 +62,11 @@ struct BatchInputs {
   std::string path(size_t index) const { return met[order[index]]; }
   // The reason found by the search why entry `index` cannot be analysed, or null.
   const std::string* failure(size_t index) const;
+  // Which of `files` are listed files (the same device and inode, links
+  // followed), in their order. Looks at every listed path once, so the list
+  // need not keep the identities for the few batches that ask.
+  std::vector<bool> held(const std::vector<FileIdentity>& files) const;
+  bool holds(const FileIdentity& file) const { return held({file})[0]; }
 };
 
 // Files named directly are taken whatever their extension; folders are searched

@@ -5,31 +5,58 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "AtomicFile.h"
 
 namespace polvec::batch {
 
-OutFolder::OutFolder(std::filesystem::path folder, const BatchInputs& inputs) : folder_(std::move(folder)) {
-  DIR* dir = ::opendir(folder_.c_str());
-  if (dir == nullptr) return;
+namespace {
+
+// Calls visit(name, what it reaches with links followed) for every entry of the
+// folder that reaches something; false when the folder cannot be listed.
+template <typename Visit>
+bool ForEachEntry(const std::filesystem::path& folder, Visit visit) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return false;
   const int fd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    // The file the entry reaches, links followed.
     struct stat reached {};
     if (::fstatat(fd, name, &reached, 0) == 0) {
-      const FileIdentity identity{static_cast<uint64_t>(reached.st_dev), static_cast<uint64_t>(reached.st_ino)};
-      if (inputs.holds(identity)) inputsByName_.emplace(name, identity);
+      visit(fd, name, FileIdentity{static_cast<uint64_t>(reached.st_dev), static_cast<uint64_t>(reached.st_ino)});
     }
+  }
+  ::closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+OutFolder::OutFolder(std::filesystem::path folder, const BatchInputs& inputs) : folder_(std::move(folder)) {
+  // First what the entries reach, and the stale temporary files; the names of
+  // entries that reach a data file are looked for again only when there are any.
+  std::vector<FileIdentity> reached;
+  const bool listed = ForEachEntry(folder_, [&](int fd, const char* name, const FileIdentity& identity) {
+    reached.push_back(identity);
     struct stat own {};
     if (IsStaleTemporaryFileName(name) && ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode)) {
       stale_.emplace_back(name);
     }
+  });
+  if (!listed) return;
+  const std::vector<bool> held = inputs.held(reached);
+  std::vector<FileIdentity> inputsThere;
+  for (size_t k = 0; k < reached.size(); ++k) {
+    if (held[k]) inputsThere.push_back(reached[k]);
   }
-  ::closedir(dir);
+  if (inputsThere.empty()) return;
+  std::sort(inputsThere.begin(), inputsThere.end());
+  ForEachEntry(folder_, [&](int, const char* name, const FileIdentity& identity) {
+    if (std::binary_search(inputsThere.begin(), inputsThere.end(), identity)) inputsByName_.emplace(name, identity);
+  });
 }
 
 const FileIdentity* OutFolder::inputAt(const std::string& name) const {

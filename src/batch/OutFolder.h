@@ -2,8 +2,8 @@
 // What the output folder already holds when a batch starts: names that reach one
 // of the batch's own data files (the file itself, a hard link or a symbolic link
 // to it), which the batch must never write over, and the temporary files that an
-// interrupted run left behind. The folder is listed once and each entry looked
-// up among the data files' identities, so a new folder costs nothing however
+// interrupted run left behind. The folder is listed once, and the data files are
+// looked at only when it holds something, so a new folder costs nothing however
 // large the group.
 
 #include <filesystem>
