@@ -5,9 +5,12 @@
 #include <xlsxwriter/packager.h>
 #include <zlib.h>
 
+#include <locale.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "FileError.h"
@@ -48,6 +51,36 @@ constexpr time_t kCreated = 946684800;
 
 constexpr size_t kRowBuffer = 256 * 1024;
 
+// The library prints every number (cell values, column widths, the comments'
+// positions) with the C library's printf, whose decimal separator follows the
+// process locale; under a Russian desktop (LC_NUMERIC ru_RU, as Qt sets it at
+// start) a cell holding 4.17 would read <v>4,17</v>, which Excel refuses and
+// LibreOffice takes as 4. So each call into the library runs with the C
+// locale's numbers on its own thread, the other categories as they were.
+class CNumbersOnThisThread {
+ public:
+  CNumbersOnThisThread() {
+    const locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
+    if (base == static_cast<locale_t>(0)) throw std::bad_alloc();
+    numbers_ = newlocale(LC_NUMERIC_MASK, "C", base);
+    if (numbers_ == static_cast<locale_t>(0)) {
+      freelocale(base);
+      throw std::bad_alloc();
+    }
+    previous_ = uselocale(numbers_);
+  }
+  ~CNumbersOnThisThread() {
+    uselocale(previous_);
+    freelocale(numbers_);
+  }
+  CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+  CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+ private:
+  locale_t numbers_;
+  locale_t previous_;
+};
+
 std::string SheetName(const char* base, int number) {
   return number == 1 ? std::string(base) : std::string(base) + " " + std::to_string(number);
 }
@@ -60,6 +93,7 @@ SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts,
       sheetRows_(sheetRows),
       // A subject's concept rows stay together on one sheet.
       conceptRowsPerSheet_((sheetRows - 1) / kConceptCount * kConceptCount) {
+  const CNumbersOnThisThread numbers;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   // The rows wait in the output folder's file system, not in a /tmp that may be
@@ -144,6 +178,7 @@ void SummaryXlsx::finishSheet(Sheet& sheet, bool concepts) {
 }
 
 void SummaryXlsx::addSubject(const SubjectRow& r) {
+  const CNumbersOnThisThread numbers;
   if (subjects_.rows == sheetRows_) {
     finishSheet(subjects_, false);
     subjects_ = startSheet("Subjects", false);
@@ -173,6 +208,7 @@ void SummaryXlsx::addSubject(const SubjectRow& r) {
 }
 
 void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& results) {
+  const CNumbersOnThisThread numbers;
   if (concepts_.rows - 1 == conceptRowsPerSheet_) {
     finishSheet(concepts_, true);
     concepts_ = startSheet("Concepts", true);
@@ -202,6 +238,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
 
 void SummaryXlsx::close() {
   if (closed_) return;
+  const CNumbersOnThisThread numbers;
   // A close that failed half-way leaves nothing to put under the name.
   if (book_ == nullptr) throw FileError(file_->target().string(), "the workbook could not be finished");
   finishSheet(subjects_, false);
