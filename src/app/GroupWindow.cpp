@@ -99,7 +99,7 @@ void GroupWindow::exportTable(const QString& path) const {
   const std::filesystem::path target(QFile::encodeName(path).toStdString());
   const std::vector<polvec::batch::SubjectRow> rows = shownRows();
   if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-    polvec::batch::SummaryXlsx book(target, false);
+    polvec::batch::SummaryXlsx book(target, false, polvec::batch::SummaryXlsx::kSheetRows, polvec::kUserNamedOutput);
     for (const polvec::batch::SubjectRow& row : rows) book.addSubject(row);
     book.commit();
     return;

@@ -87,8 +87,9 @@ std::string SheetName(const char* base, int number) {
 
 }  // namespace
 
-SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows)
-    : file_(std::make_unique<AtomicOutputFile>(target)),
+SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows,
+                         const WriteOptions& writeOptions)
+    : file_(std::make_unique<AtomicOutputFile>(target, writeOptions)),
       withConcepts_(withConcepts),
       sheetRows_(sheetRows),
       // A subject's concept rows stay together on one sheet.
@@ -96,9 +97,12 @@ SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts,
   const CNumbersOnThisThread numbers;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  // The rows wait in the output folder's file system, not in a /tmp that may be
-  // a small memory disk; the library removes its files as it opens them.
-  tmpdir_ = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+  // The rows wait beside the workbook's own temporary file: in the output
+  // folder's file system, not in a /tmp that may be a small memory disk (for a
+  // device or FIFO as target, in the temporary folder); the library removes its
+  // files as it opens them.
+  const std::filesystem::path rowsFolder = file_->temporaryPath().parent_path();
+  tmpdir_ = rowsFolder.empty() ? std::string(".") : rowsFolder.string();
   options.tmpdir = tmpdir_.data();
   book_ = workbook_new_opt(file_->temporaryPath().c_str(), &options);
   if (book_ == nullptr) throw FileError(target.string(), "cannot start the workbook");

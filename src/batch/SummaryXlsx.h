@@ -32,8 +32,10 @@ class SummaryXlsx {
   static constexpr unsigned kSheetRows = 1048576;
 
   // `withConcepts` false gives a workbook of the "Subjects" sheet alone; the
-  // tests use fewer `sheetRows` to see the rows continue. Throws FileError.
-  SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows = kSheetRows);
+  // tests use fewer `sheetRows` to see the rows continue. `options` as for
+  // every written file (kUserNamedOutput for a name the user chose). Throws FileError.
+  SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows = kSheetRows,
+              const WriteOptions& options = {});
   ~SummaryXlsx();  // without commit: nothing under the target's name changes
   SummaryXlsx(const SummaryXlsx&) = delete;
   SummaryXlsx& operator=(const SummaryXlsx&) = delete;

@@ -204,7 +204,21 @@ mode_t OutputFileMode() {
 AtomicOutputFile::AtomicOutputFile(std::filesystem::path target, const WriteOptions& options)
     : target_(std::move(target)), options_(options) {
   std::string temporary;
-  fd_ = CreateTemporaryBeside(target_, 0600, temporary);
+  // A device, FIFO or standard output gets the bytes at commit; until then they
+  // wait in the temporary folder, not beside the device (in /dev, say).
+  const bool inPlace = options_.userNamed && IsWrittenInPlace(target_);
+  if (!inPlace) {
+    fd_ = CreateTemporaryBeside(target_, 0600, temporary);
+  } else {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) folder = "/tmp";
+    try {
+      fd_ = CreateTemporaryBeside(folder / "polvec-output", 0600, temporary);
+    } catch (const FileError& e) {
+      throw FileError(target_.string(), e.reason());
+    }
+  }
   temporary_ = temporary;
 }
 

@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "FileError.h"
 #include "GifWriter.h"
+#include "SummaryXlsx.h"
 #include "WriteFaults.h"
 
 using namespace polvec::testing;
@@ -247,6 +248,7 @@ class FileFaultTest : public QObject {
     QTest::addColumn<QString>("target");
     QTest::newRow("link to another file") << "link";
     QTest::newRow("user-named FIFO") << "fifo";
+    QTest::newRow("workbook into a user-named FIFO") << "workbook fifo";
     QTest::newRow("writer killed before commit") << "killed";
   }
   void pieceByPieceWriterTargets() {
@@ -268,10 +270,26 @@ class FileFaultTest : public QObject {
       QVERIFY(reader.isOpen());
       {
         polvec::AtomicOutputFile file(path, polvec::kUserNamedOutput);
+        // Not beside the FIFO: a device's folder (/dev) is no place for our files.
+        QVERIFY(file.temporaryPath().parent_path() != root);
         file.write("a,b\n");
         file.commit();
       }
       QCOMPARE(reader.finish(), std::string("a,b\n"));
+      QVERIFY(fs::is_fifo(path));
+    } else if (target == "workbook fifo") {
+      QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+      FifoReader reader(path);
+      QVERIFY(reader.isOpen());
+      {
+        polvec::batch::SummaryXlsx book(path, false, polvec::batch::SummaryXlsx::kSheetRows, polvec::kUserNamedOutput);
+        polvec::batch::SubjectRow row;
+        row.code = "A1";
+        book.addSubject(row);
+        book.commit();
+      }
+      const std::string bytes = reader.finish();
+      QVERIFY2(bytes.rfind("PK", 0) == 0 && bytes.size() > 1000, std::to_string(bytes.size()).c_str());
       QVERIFY(fs::is_fifo(path));
     } else {
       const pid_t child = fork();
