@@ -1,7 +1,9 @@
 // The Group menu through the window: a folder of a few hundred subjects (and a
-// file that is no data file) analysed in the background with the batch engine,
+// file that is no data file, a FIFO and a link to a subject) analysed in the background with the batch engine,
 // the table sorted, searched, opened from and exported, and a run cancelled
 // half-way that leaves the finished subjects and no temporary file.
+
+#include <sys/stat.h>
 
 #include <QDirIterator>
 #include <QLabel>
@@ -79,6 +81,10 @@ class GroupCommandTest : public QObject {
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray(2 << 20, 'A'));  // one line of 2 MiB after unscrambling
     broken.close();
+    // A FIFO named like a data file is a failure, never waited for; a link to a
+    // subject of the group is that subject, analysed once.
+    QCOMPARE(mkfifo(QFile::encodeName(group_ + "/pipe.cry").constData(), 0600), 0);
+    QVERIFY(QFile::link(group_ + "/s0000.cry", group_ + "/z-again.cry"));
     f_.dialogs.folderAnswers << group_;
     f_.trigger("mmGroupOpen");
     QVERIFY(f_.window->findChild<QProgressDialog*>("groupProgress") != nullptr);
@@ -100,13 +106,15 @@ class GroupCommandTest : public QObject {
     QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), kSubjects);
     QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + kSubjects * 32);
     QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
-    QVERIFY(ReadAll(out + "/failures.txt").startsWith((group_ + "/broken.cry: ").toUtf8()));
+    const QByteArray failed = ReadAll(out + "/failures.txt");
+    QVERIFY(failed.startsWith((group_ + "/broken.cry: ").toUtf8()));
+    QVERIFY(failed.endsWith("\n" + (group_ + "/pipe.cry: not a regular file\n").toUtf8()));
     QVERIFY(QFile::exists(out + "/warnings.txt"));  // the same engine: written, and empty for a sound group
     QCOMPARE(ReadAll(out + "/warnings.txt"), QByteArray());
     // The group description of the analysed subjects, with the failed file counted.
     const QJsonObject group = QJsonDocument::fromJson(ReadAll(out + "/group.json")).object();
     QCOMPARE(group.value("subjects").toInt(-1), kSubjects);
-    QCOMPARE(group.value("failed").toInt(-1), 1);
+    QCOMPARE(group.value("failed").toInt(-1), 2);
     QCOMPARE(group.value("concepts").toArray().size(), 32);
     QVERIFY(ReadAll(out + "/group.rtf").startsWith("{\\rtf1"));
     QCOMPARE(Hidden(out), QStringList());
