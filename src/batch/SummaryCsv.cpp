@@ -53,13 +53,22 @@ std::string SummaryCsvHeader(const CsvStyle& style) { return Header(ConceptColum
 
 std::string SubjectTableCsvHeader(const CsvStyle& style) { return Header(SubjectColumns(), style); }
 
-void AppendCsvField(std::string& out, std::string_view text, char separator) {
-  const char special[] = {separator, '"', '\r', '\n', '\0'};
+void AppendCsvField(std::string& out, std::string_view text, const CsvStyle& style) {
+  // A spreadsheet takes a text that starts like a formula for one and runs it
+  // (a subject coded "=1+2" shows 3; worse ones fetch or launch things). The
+  // data files' texts are outside input, so in the spreadsheet's style such a
+  // text starts with an apostrophe and stays text; scripts get the text as it is.
+  const bool formulaLike =
+      style.excel && !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+  const std::string_view prefix = formulaLike ? "'" : "";
+  const char special[] = {style.separator, '"', '\r', '\n', '\0'};
   if (text.find_first_of(special) == std::string_view::npos) {
+    out += prefix;
     out += text;
     return;
   }
   out += '"';
+  out += prefix;
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -73,16 +82,16 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
   const char sep = style.separator;
   // The subject's part is the same on all 32 rows.
   std::string who;
-  AppendCsvField(who, file, sep);
+  AppendCsvField(who, file, style);
   who += sep;
-  AppendCsvField(who, subject.Code, sep);
+  AppendCsvField(who, subject.Code, style);
   who += sep;
-  AppendCsvField(who, subject.FullName, sep);
+  AppendCsvField(who, subject.FullName, style);
   who += sep;
-  AppendCsvField(who, subject.TestDate, sep);
+  AppendCsvField(who, subject.TestDate, style);
   who += sep;
   std::string tail(1, sep);
-  AppendCsvField(tail, stem, sep);
+  AppendCsvField(tail, stem, style);
   tail += sep;
   AppendInteger(tail, ratingsOutsideScale);
   tail += "\r\n";
@@ -91,7 +100,7 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
     out += who;
     AppendInteger(out, ConceptNumber(c));
     out += sep;
-    AppendCsvField(out, ConceptNames[c], sep);
+    AppendCsvField(out, ConceptNames[c], style);
     for (const FactorScore& score : results.FactorScores[c]) {
       out += sep;
       AppendNumber(out, score.Mean, kMeanDecimals, style);
@@ -109,13 +118,13 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
 void AppendSubjectTableCsvRow(std::string& out, const SubjectRow& row, const CsvStyle& style) {
   const char sep = style.separator;
   for (const std::string* text : {&row.file, &row.outputName, &row.code, &row.name, &row.date}) {
-    AppendCsvField(out, *text, sep);
+    AppendCsvField(out, *text, style);
     out += sep;
   }
   for (size_t pair = 0; pair < row.labels.size(); ++pair) {
-    AppendCsvField(out, row.labels[pair], sep);
+    AppendCsvField(out, row.labels[pair], style);
     out += sep;
-    AppendCsvField(out, row.values[pair], sep);
+    AppendCsvField(out, row.values[pair], style);
     out += sep;
   }
   for (size_t f = 0; f < kFactorCount; ++f) {

@@ -42,7 +42,9 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
 std::string SubjectTableCsvHeader(const CsvStyle& style);
 void AppendSubjectTableCsvRow(std::string& out, const SubjectRow& row, const CsvStyle& style);
 
-// One field, quoted when it has to be.
-void AppendCsvField(std::string& out, std::string_view text, char separator = ',');
+// One field, quoted when it has to be; in the Excel style a text that a
+// spreadsheet would take for a formula (starting with = + - @, a tab or CR)
+// gets a leading apostrophe.
+void AppendCsvField(std::string& out, std::string_view text, const CsvStyle& style = {});
 
 }  // namespace polvec::batch

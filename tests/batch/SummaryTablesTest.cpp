@@ -17,6 +17,7 @@
 #include "DataChecks.h"
 #include "DataCommands.h"
 #include "SummaryColumns.h"
+#include "SummaryCsv.h"
 #include "SummaryXlsx.h"
 #include "SummaryXlsxThread.h"
 #include "QuestionnaireTables.h"
@@ -194,6 +195,33 @@ class SummaryTablesTest : public QObject {
       ++numbers;
     }
     QCOMPARE(numbers, kCaseCount * kConceptCount * 9);
+  }
+
+  // A data file's text that a spreadsheet would run as a formula stays text in
+  // the Excel style; scripts get every text as it stands.
+  void csvFieldsThatLookLikeFormulas_data() {
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("excel: =") << true << QByteArray("=1+2") << QByteArray("'=1+2");
+    QTest::newRow("excel: + - @") << true << QByteArray("+7-@") << QByteArray("'+7-@");
+    QTest::newRow("excel: -") << true << QByteArray("-cmd|' /C calc'!A0") << QByteArray("'-cmd|' /C calc'!A0");
+    QTest::newRow("excel: @") << true << QByteArray("@SUM(1)") << QByteArray("'@SUM(1)");
+    QTest::newRow("excel: tab") << true << QByteArray("\t=1") << QByteArray("'\t=1");
+    QTest::newRow("excel: quoted") << true << QByteArray("=a;b") << QByteArray("\"'=a;b\"");
+    QTest::newRow("excel: inside") << true << QByteArray("A=1") << QByteArray("A=1");
+    QTest::newRow("excel: Cyrillic") << true << QByteArray("Иванов") << QByteArray("Иванов");
+    QTest::newRow("rfc: as it stands") << false << QByteArray("=1+2") << QByteArray("=1+2");
+    QTest::newRow("rfc: quoted") << false << QByteArray("=a,b") << QByteArray("\"=a,b\"");
+  }
+  void csvFieldsThatLookLikeFormulas() {
+    QFETCH(bool, excel);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, field);
+    const polvec::batch::CsvStyle style = excel ? polvec::batch::ExcelCsvStyle(",") : polvec::batch::CsvStyle{};
+    std::string out;
+    polvec::batch::AppendCsvField(out, text.toStdString(), style);
+    QCOMPARE(QByteArray::fromStdString(out), field);
   }
 
   void conceptRowsContinueOnFurtherSheets() {
