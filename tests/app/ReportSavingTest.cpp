@@ -192,35 +192,30 @@ void ReportSavingTest::saveNeverReplacesTheDataFileShown() {
   f.open(data);
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
   QCOMPARE(f.window->currentDataFile(), data);
-  const QByteArray before = ReadAll(data);
-  const QString link = f.folder.filePath("Results/link.rtf");
-  QVERIFY(QFile::link(data, link));
-  f.trigger("mmFactors12");  // Save > Chart needs a chart shown
-  for (const char* command : {"Analys1", "mmSaveChart"}) {
-    for (const QString& target : {data, link}) {
+  // Each of the two saves onto `target` is refused with one error box, and `shown` keeps its bytes.
+  auto expectRefused = [&f](const QString& target, const QString& shown) {
+    const QByteArray before = ReadAll(shown);
+    for (const char* command : {"Analys1", "mmSaveChart"}) {
       f.dialogs.errors.clear();
       f.dialogs.answers << target;
       f.trigger(command);
       QCOMPARE(f.dialogs.errors.size(), 1);
       QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
-      QCOMPARE(ReadAll(data), before);
+      QCOMPARE(ReadAll(shown), before);
     }
-  }
+  };
+  const QString link = f.folder.filePath("Results/link.rtf");
+  QVERIFY(QFile::link(data, link));
+  f.trigger("mmFactors12");  // Save > Chart needs a chart shown
+  expectRefused(data, data);
+  expectRefused(link, data);
   // While a comparison is shown, B's data file is shown too.
   const QString b = WriteDataFile(f.folder.filePath("Results"), "OTHER");
-  const QByteArray bBefore = ReadAll(b);
   f.dialogs.answers << b;
   f.trigger("mmCompare");
   QVERIFY(f.window->comparison());
   f.trigger("mmFactors12");  // the shift chart
-  for (const char* command : {"Analys1", "mmSaveChart"}) {
-    f.dialogs.errors.clear();
-    f.dialogs.answers << b;
-    f.trigger(command);
-    QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
-    QCOMPARE(ReadAll(b), bBefore);
-  }
+  expectRefused(b, b);
 }
 
 QTEST_MAIN(ReportSavingTest)
