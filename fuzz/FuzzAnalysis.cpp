@@ -38,23 +38,17 @@ void CheckDistanceFile(const SubjectInfo& subject, const AnalysisResults& result
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ByteReader in(data, size);
-  SubjectInfo subject;
-  RatingMatrix ratings;
-  fuzz::ReadSubject(in, subject, ratings);
+  fuzz::AnalysedSubject a;
+  fuzz::ReadAnalysedSubject(in, size, a);
   const auto sections = ReportSections();
   const size_t choice = in.byte() % (sections.size() + 1);
-
-  AnalysisSettings settings;  // no Results folder: nothing is written
-  settings.DecimalSeparator = size % 2 ? "," : ".";
-  AnalysisResults results;
-  ComputeAnalysisResults(ratings, settings, results);
   if (choice == sections.size()) {
-    CheckDistanceFile(subject, results);
+    CheckDistanceFile(a.subject, a.results);
     return 0;
   }
 
   ReportLines lines;
-  sections[choice].Append(ratings, results, settings.DecimalSeparator, lines);
+  sections[choice].Append(a.ratings, a.results, a.settings.DecimalSeparator, lines);
   const FormattedReport report = ApplyReportMarkup(lines);
   POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
   POLVEC_FUZZ_CHECK(!report.paragraphs.empty(), "the section is there");

@@ -40,26 +40,20 @@ void AppendCappedClusterSection(const ReportLines& section, ReportLines& report)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ByteReader in(data, size);
-  SubjectInfo subject;
-  RatingMatrix ratings;
-  fuzz::ReadSubject(in, subject, ratings);
-
-  AnalysisSettings settings;
-  settings.DecimalSeparator = size % 2 ? "," : ".";
+  fuzz::AnalysedSubject a;
+  fuzz::ReadAnalysedSubject(in, size, a);
   ReportLines lines;
-  AppendOpenHeader(subject, lines);
+  AppendOpenHeader(a.subject, lines);
   const size_t headerLines = lines.lines().size();
   // RunAnalysis section by section, so that the cluster section can be cut.
-  AnalysisResults results;
-  ComputeAnalysisResults(ratings, settings, results);
   bool capped = false;
   for (const ReportSection& section : ReportSections()) {
     if (section.Name != "cluster analysis") {
-      section.Append(ratings, results, settings.DecimalSeparator, lines);
+      section.Append(a.ratings, a.results, a.settings.DecimalSeparator, lines);
       continue;
     }
     ReportLines cluster;
-    section.Append(ratings, results, settings.DecimalSeparator, cluster);
+    section.Append(a.ratings, a.results, a.settings.DecimalSeparator, cluster);
     AppendCappedClusterSection(cluster, lines);
     capped = true;
   }
@@ -67,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FormattedReport report = ApplyReportMarkup(lines);
 
   POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
-  POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() == ChartSubjectLine(subject),
+  POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() == ChartSubjectLine(a.subject),
                     "the header line shows code, name and date verbatim");
   POLVEC_FUZZ_CHECK(report.paragraphs.size() > headerLines + 5, "the header and the sections are there");
   // The report's own lines carry no subject text, and every one of their marks is closed.

@@ -8,6 +8,7 @@
 
 #include "DataFile.h"
 #include "FuzzChecks.h"
+#include "RunAnalysis.h"
 
 namespace polvec::fuzz {
 
@@ -32,6 +33,21 @@ inline void ReadSubject(ByteReader& in, SubjectInfo& subject, RatingMatrix& rati
   for (int i = 0; i < kHeaderLineCount; ++i) text.Lines.push_back(in.bytes(in.byte() % 32));
   RatingMatrix unused;
   ApplyDataFile(text, subject, unused);
+}
+
+// A subject from the input with every figure the report prints. The input's
+// length picks the report's decimal separator (odd: a comma), so both are fuzzed.
+struct AnalysedSubject {
+  SubjectInfo subject;
+  RatingMatrix ratings;
+  AnalysisSettings settings;  // no Results folder: nothing is written
+  AnalysisResults results;
+};
+
+inline void ReadAnalysedSubject(ByteReader& in, size_t inputSize, AnalysedSubject& out) {
+  ReadSubject(in, out.subject, out.ratings);
+  out.settings.DecimalSeparator = inputSize % 2 ? "," : ".";
+  ComputeAnalysisResults(out.ratings, out.settings, out.results);
 }
 
 }  // namespace polvec::fuzz
