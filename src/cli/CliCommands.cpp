@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
@@ -258,67 +257,6 @@ int RunRandomCommand(const Arguments& args) {
     WriteDistanceFileInto(results, analysis);
     ExportCharts(charts, analysis);
     return EmitReport(args, analysis);
-  });
-}
-
-// The description: nine header lines (date, code, full name, three label and
-// value pairs), then 32 rows of 18 ratings separated by blanks, tabs, commas or
-// semicolons; blank lines between the rows are skipped. There are no comment
-// lines: a header text may begin with "#" like any other character.
-int RunWriteCryCommand(const Arguments& args) {
-  if (!args.has("--input") || !args.has("--output")) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "write-cry needs --input DESCRIPTION and --output FILE.cry").toStdString() << '\n';
-    return 2;
-  }
-  if (!OutputsSpareTheInput(args.value("--input"), {"--output"}, args)) return 2;
-  return Guarded([&] {
-    const std::string input = args.value("--input");
-    // A description is a few kilobytes; a FIFO or a device is never waited for.
-    std::istringstream in(ReadRegularFile(input, size_t{1} << 20));
-    DataFileContent content;
-    std::string line;
-    size_t header = 0;
-    int row = 0;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-      ++lineNumber;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (header < kHeaderLineCount) {
-        content.Header[header++] = line;
-        continue;
-      }
-      if (line.find_first_not_of(" \t") == std::string::npos) continue;
-      if (row == kConceptCount) throw InputError(QCoreApplication::translate("polvec-cli", "%1: more than 32 rating rows").arg(QString::fromStdString(input)).toStdString());
-      for (char& c : line) {
-        if (c == ',' || c == ';' || c == '\t') c = ' ';
-      }
-      std::istringstream fields(line);
-      int k = 0;
-      std::string field;
-      while (fields >> field) {
-        size_t used = 0;
-        int v = -1;
-        try {
-          v = std::stoi(field, &used);
-        } catch (const std::exception&) {
-          used = 0;
-        }
-        if (used != field.size() || v < 0 || v > 99) {
-          throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: \"%3\" is not a rating 0..99").arg(QString::fromStdString(input)).arg(lineNumber).arg(QString::fromStdString(field)).toStdString());
-        }
-        if (++k > kScaleCount) break;
-        content.Ratings.set(row + 1, k, static_cast<uint8_t>(v));
-      }
-      if (k != kScaleCount) {
-        throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: a rating row needs 18 ratings").arg(QString::fromStdString(input)).arg(lineNumber).toStdString());
-      }
-      ++row;
-    }
-    if (header < kHeaderLineCount || row < kConceptCount) {
-      throw InputError(QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows").arg(QString::fromStdString(input)).toStdString());
-    }
-    WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)), kUserNamedOutput);
-    return 0;
   });
 }
 
