@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "AtomicFile.h"
+#include "FileIdentity.h"
+#include "OutputFileNames.h"
 
 namespace polvec::batch {
 
@@ -74,6 +77,56 @@ void OutFolder::removeStaleTemporaries() const {
   for (const std::string& name : stale_) {
     if (inputAt(name) == nullptr) ::unlink((folder_ / name).c_str());
   }
+}
+
+namespace {
+
+// The files of the whole group that the batch writes.
+std::vector<std::string> GroupFileNames(const BatchOptions& options) {
+  std::vector<std::string> names = {kSummaryFileName, kFailuresFileName, kWarningsFileName};
+  if (options.xlsx) names.emplace_back("summary.xlsx");
+  names.insert(names.end(), options.groupFileNames.begin(), options.groupFileNames.end());
+  return names;
+}
+
+// True when `name` is one of a subject's files that the batch writes.
+bool IsSubjectFileName(const std::string& name, const GroupNames& names, const BatchOptions& options) {
+  // The file name of each kind, for the stem the name would have.
+  std::vector<std::function<std::string(std::string_view)>> kinds = {[](std::string_view s) { return DistanceFileName(s); }};
+  if (options.rtf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s); });
+  if (options.reportPdf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s, ".pdf"); });
+  if (options.chartPair != 0) {
+    kinds.emplace_back([&](std::string_view s) { return ChartFileName(s, options.chartPair, options.chartSuffix); });
+  }
+  for (const auto& kind : kinds) {
+    const std::string suffix = kind("");
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    const std::string stem = name.substr(0, name.size() - suffix.size());
+    if (kind(stem) == name && names.holdsStem(stem)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names, const BatchInputs& inputs,
+                                              const BatchOptions& options) {
+  if (!folder.holdsAnInput()) return std::nullopt;
+  auto refuse = [&](const std::string& name) {
+    const FileIdentity reached = *folder.inputAt(name);
+    std::string input;
+    for (size_t i = 0; i < inputs.size() && input.empty(); ++i) {
+      if (IdentityOf(inputs.path(i)) == reached) input = inputs.path(i);
+    }
+    return BatchRefusal{(options.outFolder / name).string(), input};
+  };
+  for (const std::string& name : GroupFileNames(options)) {
+    if (folder.inputAt(name)) return refuse(name);
+  }
+  for (const std::string& name : folder.namesOfInputs()) {
+    if (IsSubjectFileName(name, names, options)) return refuse(name);
+  }
+  return std::nullopt;
 }
 
 }  // namespace polvec::batch

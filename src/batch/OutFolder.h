@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BatchInputs.h"
+#include "BatchNames.h"
+#include "BatchRun.h"
 #include "FileIdentity.h"
 
 namespace polvec::batch {
@@ -36,5 +39,11 @@ class OutFolder {
   std::map<std::string, FileIdentity> inputsByName_;
   std::vector<std::string> stale_;
 };
+
+// The first file the batch would write that is one of its data files (by any
+// name or link), for the refusal; nullopt when none. Costs nothing when the
+// output folder holds none of them, as a new folder does.
+std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names, const BatchInputs& inputs,
+                                              const BatchOptions& options);
 
 }  // namespace polvec::batch
