@@ -1,14 +1,15 @@
 // The loader on arbitrary bytes: unscramble, the subject's texts and the rating
 // fields, the report's header lines and the distance file's bytes. Texts from the
-// file must reach the header and the distance file exactly as they stand. The
+// file must reach the header as they are shown (without the blanks at the end of
+// a date, label or value) and the distance file exactly as they stand. The
 // sections after the header are fuzzed by fuzz_analysis and fuzz_report.
 
 #include <cstdint>
 #include <string>
 
-#include "Cp1251.h"
 #include "DataCommands.h"
 #include "DataFile.h"
+#include "DataFileLayout.h"
 #include "DistanceFile.h"
 #include "OutputFileNames.h"
 #include "InputError.h"
@@ -57,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "the header line shows code, name and date verbatim");
   for (int pair = 0; pair < 3; ++pair) {
     const std::string line = report.paragraphs[static_cast<size_t>(2 + pair)].plainText();
-    const std::string label = DecodeCp1251(file.line(static_cast<size_t>(3 + 2 * pair)));
-    const std::string value = DecodeCp1251(file.line(static_cast<size_t>(4 + 2 * pair)));
+    // Blanks at the end of a label or value are the writer's layout, not text.
+    const std::string label = ShownHeaderText(file.line(static_cast<size_t>(3 + 2 * pair)), 3 + 2 * pair);
+    const std::string value = ShownHeaderText(file.line(static_cast<size_t>(4 + 2 * pair)), 4 + 2 * pair);
     POLVEC_FUZZ_CHECK(line.find(label + ": ") != std::string::npos, "a header label stands whole");
     POLVEC_FUZZ_CHECK(line.size() >= value.size() && line.compare(line.size() - value.size(), value.size(), value) == 0,
                       "a header value ends its line");

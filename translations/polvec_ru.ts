@@ -144,20 +144,8 @@ the semantic differential</source>
         <translation>ключ файла данных должен состоять из шести строчных латинских букв, а не «%1»</translation>
     </message>
     <message>
-        <source>header line %1 holds a line break</source>
-        <translation>строка заголовка %1 содержит разрыв строки</translation>
-    </message>
-    <message>
-        <source>header line %1 holds a character outside Windows-1251</source>
-        <translation>строка заголовка %1 содержит символ вне кодировки Windows-1251</translation>
-    </message>
-    <message>
         <source>rating %1 does not fit a two-character field</source>
         <translation>оценка %1 не помещается в поле из двух символов</translation>
-    </message>
-    <message>
-        <source>line %1 holds a character that the key &quot;%2&quot; scrambles to a line break or a zero byte; such a file cannot be read back</source>
-        <translation>строка %1 содержит символ, который ключ «%2» превращает в разрыв строки или нулевой байт; такой файл нельзя будет прочитать</translation>
     </message>
     <message>
         <source>not a regular file</source>
@@ -166,6 +154,46 @@ the semantic differential</source>
     <message>
         <source>larger than %1 bytes</source>
         <translation>больше %1 байт</translation>
+    </message>
+    <message>
+        <source>the date</source>
+        <translation>дата</translation>
+    </message>
+    <message>
+        <source>the code</source>
+        <translation>код</translation>
+    </message>
+    <message>
+        <source>the full name</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>label %1</source>
+        <translation>подпись %1</translation>
+    </message>
+    <message>
+        <source>value %1</source>
+        <translation>значение %1</translation>
+    </message>
+    <message>
+        <source>%1 holds a control character (U+%2), which a data file cannot store</source>
+        <translation>%1: управляющий символ (U+%2) нельзя записать в файл данных</translation>
+    </message>
+    <message>
+        <source>%1 holds &quot;%2&quot; (U+%3), which a data file cannot store: it holds Windows-1251 text only (Russian and Latin letters, digits and the usual signs)</source>
+        <translation>%1: «%2» (U+%3) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 (русские и латинские буквы, цифры и обычные знаки)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (character %2)</source>
+        <translation>«%1» (символ № %2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (characters %2)</source>
+        <translation>«%1» (символы № %2)</translation>
+    </message>
+    <message>
+        <source>%1 %2 cannot be stored with the data file key &quot;%3&quot;: in every layout of the file the key turns one of its letters into a line break or the end of the file; with %4 in capitals it would be stored</source>
+        <translation>%1 %2 нельзя записать с ключом файлов данных «%3»: при любом расположении текста в файле ключ превращает одну из его букв в перевод строки или конец файла; если написать %4 заглавными буквами, текст запишется</translation>
     </message>
 </context>
 <context>
@@ -758,26 +786,6 @@ the semantic differential</source>
 <context>
     <name>SubjectHeaderForm</name>
     <message>
-        <source>Date</source>
-        <translation>Дата</translation>
-    </message>
-    <message>
-        <source>Code</source>
-        <translation>Код</translation>
-    </message>
-    <message>
-        <source>Full name</source>
-        <translation>ФИО</translation>
-    </message>
-    <message>
-        <source>Label %1</source>
-        <translation>Подпись %1</translation>
-    </message>
-    <message>
-        <source>Value %1</source>
-        <translation>Значение %1</translation>
-    </message>
-    <message>
         <source>Test a subject</source>
         <translation>Тестирование испытуемого</translation>
     </message>
@@ -818,12 +826,20 @@ the semantic differential</source>
         <translation>«%1» (U+%2) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 — русские и латинские буквы, цифры и обычные знаки.</translation>
     </message>
     <message>
-        <source>%1: this text cannot be stored with the data file key &quot;%2&quot; (a character at this place would read back as a line break or end the file). Change a letter or add a blank.</source>
-        <translation>%1: этот текст нельзя записать с ключом файла данных «%2» (знак на этом месте прочитается как конец строки или конец файла). Измените букву или добавьте пробел.</translation>
-    </message>
-    <message>
         <source>File names show &quot;_&quot; for &quot;%1&quot;.</source>
         <translation>В именах файлов вместо «%1» будет «_».</translation>
+    </message>
+    <message>
+        <source>File names show &quot;_&quot; for &quot;%1&quot; and for the leading &quot;.&quot;.</source>
+        <translation>В именах файлов вместо «%1» и вместо точки в начале будет «_».</translation>
+    </message>
+    <message>
+        <source>File names show &quot;_&quot; for the leading &quot;.&quot;.</source>
+        <translation>В именах файлов вместо точки в начале будет «_».</translation>
+    </message>
+    <message>
+        <source>Use capital letters: %1</source>
+        <translation>Заглавными буквами: %1</translation>
     </message>
 </context>
 <context>

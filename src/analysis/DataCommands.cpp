@@ -1,6 +1,6 @@
 #include "DataCommands.h"
 
-#include "Cp1251.h"
+#include "DataFileLayout.h"
 #include "ReportMarkup.h"
 #include "ReportShapes.h"
 #include "RunAnalysis.h"
@@ -31,8 +31,8 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   // The indents line the three label and value lines up at their colons.
   static const char* const kIndents[3] = {"    ", " ", ""};
   for (size_t pair = 0; pair < 3; ++pair) {
-    const std::string label = DecodeCp1251(subject.HeaderLines[3 + 2 * pair]);
-    const std::string value = DecodeCp1251(subject.HeaderLines[4 + 2 * pair]);
+    const std::string label = ShownHeaderText(subject.HeaderLines[3 + 2 * pair], 3 + 2 * pair);
+    const std::string value = ShownHeaderText(subject.HeaderLines[4 + 2 * pair], 4 + 2 * pair);
     report.AppendReportLine(
         LineBuilder()
             .markup(std::string(kIndents[pair]) + std::string(kBoldMark))

@@ -16,7 +16,7 @@
 #include "AtomicFile.h"
 #include "FileIdentity.h"
 #include "BlankForm.h"
-#include "Cp1251.h"
+#include "DataFileLayout.h"
 #include "DialogProvider.h"
 #include "FileError.h"
 #include "InputError.h"
@@ -157,9 +157,7 @@ void SubjectCollection::editRatings() {
   const polvec::SubjectAnalysis* current = window_->analysis();
   const QString source = window_->currentDataFile();
   if (!current || source.isEmpty()) return;
-  HeaderTexts header;
-  for (int i = 0; i < polvec::kHeaderLineCount; ++i)
-    header[static_cast<size_t>(i)] = polvec::DecodeCp1251(current->Subject.HeaderLines[static_cast<size_t>(i)]);
+  const HeaderTexts header = polvec::ShownHeaderTexts(current->Subject);
   const polvec::RatingMatrix ratings = current->Ratings;
   askHeader(SubjectHeaderForm::Purpose::Edit, header, [this, ratings, source](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;

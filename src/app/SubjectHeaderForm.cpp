@@ -1,37 +1,49 @@
 #include "SubjectHeaderForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include "Cp1251.h"
-#include "DataFile.h"
-#include "InputError.h"
+#include "DataFileLayout.h"
 #include "OutputFileNames.h"
 
 namespace {
 
-bool FitsDataFile(const QString& character) {
-  if (character.size() == 1 && character[0].unicode() < 0x20) return false;
-  const std::string utf8 = character.toStdString();
-  return character == QLatin1String("?") || polvec::EncodeCp1251(utf8) != "?";
+// The background that marks the letters a data file cannot hold where they stand.
+const QColor kUnstorableBackground(0xff, 0xd5, 0x4f);
+
+// Marks characters of a field as the input method marks its pre-edit text: a
+// line edit has no other way to format part of its text. The ranges count from
+// the cursor, so it goes to the start first; no ranges clears the marks.
+void MarkCharacters(QLineEdit* field, const std::vector<size_t>& positions) {
+  QList<QInputMethodEvent::Attribute> attributes;
+  QTextCharFormat format;
+  format.setBackground(kUnstorableBackground);
+  format.setFontWeight(QFont::Bold);
+  for (const size_t position : positions)
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, static_cast<int>(position), 1, format);
+  const int cursor = field->cursorPosition();
+  field->setCursorPosition(0);
+  QInputMethodEvent event(QString(), attributes);
+  QCoreApplication::sendEvent(field, &event);
+  field->setCursorPosition(cursor);
 }
 
-// Line i of the data file as the form names it.
-QString FieldName(int line) {
-  switch (line) {
-    case 0: return SubjectHeaderForm::tr("Date");
-    case 1: return SubjectHeaderForm::tr("Code");
-    case 2: return SubjectHeaderForm::tr("Full name");
-    default:
-      return (line % 2 ? SubjectHeaderForm::tr("Label %1") : SubjectHeaderForm::tr("Value %1")).arg((line - 1) / 2);
-  }
+// A message of the core ("the code holds ...") as a sentence of its own.
+QString Sentence(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text + QLatin1Char('.');
 }
 
 }  // namespace
@@ -40,7 +52,7 @@ QValidator::State Cp1251Validator::validate(QString& input, int&) const {
   for (qsizetype i = 0; i < input.size(); ++i) {
     const qsizetype length = input[i].isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
     const QString character = input.mid(i, length);
-    if (!FitsDataFile(character)) {
+    if (!polvec::FirstUnstorableCharacter(character.toStdString()).empty()) {
       emit refused(character);
       return Invalid;
     }
@@ -106,6 +118,11 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   message_->setStyleSheet(QStringLiteral("color: #b00020;"));
   message_->hide();
   layout->addWidget(message_);
+  capitals_ = new QPushButton(this);
+  capitals_->setObjectName(QStringLiteral("capitals"));
+  capitals_->hide();
+  connect(capitals_, &QPushButton::clicked, this, &SubjectHeaderForm::useCapitals);
+  layout->addWidget(capitals_, 0, Qt::AlignLeft);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons_, &QDialogButtonBox::accepted, this, &SubjectHeaderForm::accept);
@@ -134,7 +151,7 @@ QLineEdit* SubjectHeaderForm::addField(const char* name, const std::string& text
                     .arg(character, QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, '0')));
   });
   field->setValidator(validator);
-  connect(field, &QLineEdit::textEdited, this, [this] { message_->hide(); });
+  connect(field, &QLineEdit::textEdited, this, [this] { hideMessage(); });
   return field;
 }
 
@@ -143,23 +160,49 @@ void SubjectHeaderForm::showMessage(const QString& text) {
   message_->show();
 }
 
+void SubjectHeaderForm::hideMessage() {
+  message_->hide();
+  capitals_->hide();
+  for (QLineEdit* field : marked_) MarkCharacters(field, {});
+  marked_.clear();
+}
+
 void SubjectHeaderForm::codeChanged() {
   const QString code = fields_[1]->text();
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(!code.trimmed().isEmpty());
+  // What the file names make of the code, character by character: a "." inside
+  // the code stays, only a leading one is hidden by file managers.
+  const QString stem = QString::fromStdString(polvec::SafeFileStem(code.toStdString()));
   QString replaced;
-  for (const QChar c : code) {
-    if (polvec::SafeFileStem(QString(c).toStdString()) != QString(c).toStdString() && !replaced.contains(c))
-      replaced += c;
+  bool leadingDot = false;
+  for (qsizetype i = 0; i < code.size() && i < stem.size(); ++i) {
+    if (code[i] == stem[i]) continue;
+    if (i == 0 && code[i] == QLatin1Char('.'))
+      leadingDot = true;
+    else if (!replaced.contains(code[i]))
+      replaced += code[i];
   }
-  if (code == QLatin1String(".") || code == QLatin1String("..")) replaced = code;
-  codeWarning_->setVisible(!replaced.isEmpty());
-  if (!replaced.isEmpty())
-    codeWarning_->setText(tr("File names show \"_\" for \"%1\".").arg(replaced));
+  QString warning;
+  if (!replaced.isEmpty() && leadingDot)
+    warning = tr("File names show \"_\" for \"%1\" and for the leading \".\".").arg(replaced);
+  else if (!replaced.isEmpty())
+    warning = tr("File names show \"_\" for \"%1\".").arg(replaced);
+  else if (leadingDot)
+    warning = tr("File names show \"_\" for the leading \".\".");
+  codeWarning_->setVisible(!warning.isEmpty());
+  codeWarning_->setText(warning);
 }
 
 HeaderTexts SubjectHeaderForm::header() const {
   HeaderTexts header;
-  for (size_t i = 0; i < polvec::kHeaderLineCount; ++i) header[i] = fields_[i]->text().toStdString();
+  for (size_t i = 0; i < polvec::kHeaderLineCount; ++i) {
+    QString text = fields_[i]->text();
+    // The program drops blanks at the end of these lines wherever it shows them.
+    if (polvec::TakesTrailingBlanks(i)) {
+      while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    }
+    header[i] = text.toStdString();
+  }
   return header;
 }
 
@@ -170,21 +213,58 @@ void SubjectHeaderForm::accept() {
     fields_[1]->setFocus();
     return;
   }
-  // The key scrambles a few characters at a few places into a line break or a
-  // zero byte, which no reader could take back: find the field before saving
-  // twenty minutes of answers in a file that cannot be written.
-  polvec::DataFileContent content;
+  hideMessage();
+  // Find what the file cannot hold before twenty minutes of answers are given:
+  // a character outside the code page (from the file being corrected), or letters
+  // that the key spoils wherever the file can place them.
+  const HeaderTexts texts = header();
+  HeaderTexts encoded;
   for (size_t line = 0; line < polvec::kHeaderLineCount; ++line) {
-    content.Header[line] = fields_[line]->text().toStdString();
-    try {
-      polvec::BuildDataFileBytes(content, key_);
-    } catch (const polvec::InputError&) {
-      showMessage(tr("%1: this text cannot be stored with the data file key \"%2\" (a character at this place "
-                     "would read back as a line break or end the file). Change a letter or add a blank.")
-                      .arg(FieldName(static_cast<int>(line)), QString::fromStdString(key_)));
+    size_t position = 0;
+    const std::string character = polvec::FirstUnstorableCharacter(texts[line], &position);
+    if (!character.empty()) {
+      showMessage(Sentence(polvec::UnstorableCharacterMessage(line, character)));
+      MarkCharacters(fields_[line], {position});
+      marked_ << fields_[line];
       fields_[line]->setFocus();
       return;
     }
+    encoded[line] = polvec::EncodeCp1251(texts[line]);
+  }
+  const polvec::HeaderLayout layout = polvec::LayOutHeader(encoded, key_);
+  if (!layout.holds()) {
+    showUnstorable(layout, texts);
+    return;
   }
   QDialog::accept();
+}
+
+void SubjectHeaderForm::showUnstorable(const polvec::HeaderLayout& layout, const HeaderTexts& texts) {
+  showMessage(Sentence(polvec::UnstorableLettersMessage(layout, texts, key_)));
+  // The capital form of every field at fault, offered when the file holds it.
+  HeaderTexts capital = texts;
+  QStringList shown;
+  capitalLines_.clear();
+  for (const polvec::UnstorableLetters& letters : layout.Unstorable) {
+    QLineEdit* field = fields_[letters.Line];
+    MarkCharacters(field, letters.Positions);
+    marked_ << field;
+    capital[letters.Line] = polvec::WithLatinCapitals(texts[letters.Line]);
+    capitalLines_.push_back(letters.Line);
+    shown << QString::fromStdString(capital[letters.Line]);
+  }
+  HeaderTexts encoded;
+  for (size_t line = 0; line < polvec::kHeaderLineCount; ++line) encoded[line] = polvec::EncodeCp1251(capital[line]);
+  if (polvec::LayOutHeader(encoded, key_).holds()) {
+    capitals_->setText(tr("Use capital letters: %1").arg(shown.join(QStringLiteral(", "))));
+    capitals_->show();
+    capitalForm_ = capital;
+  }
+  fields_[layout.Unstorable.front().Line]->setFocus();
+}
+
+void SubjectHeaderForm::useCapitals() {
+  for (const size_t line : capitalLines_) fields_[line]->setText(QString::fromStdString(capitalForm_[line]));
+  hideMessage();
+  buttons_->button(QDialogButtonBox::Ok)->setFocus();
 }

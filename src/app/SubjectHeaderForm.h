@@ -4,21 +4,24 @@
 // for a test on screen. Every field holds only what a data file can store.
 
 #include <QDialog>
+#include <QList>
 #include <QValidator>
 #include <array>
 #include <string>
+#include <vector>
 
-#include "Subject.h"
+#include "DataFileLayout.h"
 
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 using HeaderTexts = std::array<std::string, polvec::kHeaderLineCount>;
 
-// Refuses a character that Windows-1251 cannot hold (or a control character)
-// and says which through refused().
+// Refuses a character that no data file holds (FirstUnstorableCharacter) and
+// says which through refused().
 class Cp1251Validator : public QValidator {
   Q_OBJECT
  public:
@@ -46,11 +49,19 @@ class SubjectHeaderForm : public QDialog {
   QLineEdit* addField(const char* name, const std::string& text);
   void codeChanged();
   void showMessage(const QString& text);
+  void hideMessage();
+  // Names and marks the letters no layout of the file holds; offers their capitals.
+  void showUnstorable(const polvec::HeaderLayout& layout, const HeaderTexts& texts);
+  void useCapitals();
 
   std::string key_;
   std::array<QLineEdit*, polvec::kHeaderLineCount> fields_{};
   QCheckBox* shuffle_ = nullptr;
   QLabel* codeWarning_ = nullptr;
   QLabel* message_ = nullptr;
+  QPushButton* capitals_ = nullptr;
+  QList<QLineEdit*> marked_;
+  HeaderTexts capitalForm_;
+  std::vector<size_t> capitalLines_;
   QDialogButtonBox* buttons_ = nullptr;
 };

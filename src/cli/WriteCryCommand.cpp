@@ -7,10 +7,33 @@
 
 #include "AtomicFile.h"
 #include "CliCommands.h"
+#include "Cp1251.h"
 #include "DataFile.h"
+#include "DataFileLayout.h"
 #include "InputError.h"
 
 namespace polvec::cli {
+namespace {
+
+// Every character of the header checked alone, as the window's form checks it, so
+// that a "?" in a line never lets another character become one; then the letters
+// the key would spoil. The message names the description's line.
+void RequireStorableHeader(const std::string& input, const HeaderTextLines& header, std::string_view key) {
+  const auto where = [&](size_t line) { return input + ":" + std::to_string(line + 1) + ": "; };
+  HeaderTextLines encoded;
+  for (size_t line = 0; line < kHeaderLineCount; ++line) {
+    const std::string character = FirstUnstorableCharacter(header[line]);
+    if (!character.empty()) throw InputError(where(line) + UnstorableCharacterMessage(line, character));
+    encoded[line] = EncodeCp1251(header[line]);
+  }
+  RequireValidDataFileKey(key);
+  const HeaderLayout layout = LayOutHeader(encoded, key);
+  if (!layout.holds()) {
+    throw InputError(where(layout.Unstorable.front().Line) + UnstorableLettersMessage(layout, header, key));
+  }
+}
+
+}  // namespace
 
 // The description: nine header lines (date, code, full name, three label and
 // value pairs), then 32 rows of 18 ratings separated by blanks, tabs, commas or
@@ -68,6 +91,7 @@ int RunWriteCryCommand(const Arguments& args) {
     if (header < kHeaderLineCount || row < kConceptCount) {
       throw InputError(QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows").arg(QString::fromStdString(input)).toStdString());
     }
+    RequireStorableHeader(input, content.Header, DataFileKey(args));
     WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)), kUserNamedOutput);
     return 0;
   });

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "Cp1251.h"
+#include "DataFileLayout.h"
 #include "FileError.h"
 #include "InputError.h"
 #include "SystemError.h"
@@ -233,7 +235,7 @@ int ConvertRatingField(std::string_view field) {
 }
 
 void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix& ratings) {
-  subject.TestDate = DecodeCp1251(text.line(0));
+  subject.TestDate = ShownHeaderText(text.line(0), 0);
   subject.Code = DecodeCp1251(text.line(1));
   subject.FullName = DecodeCp1251(text.line(2));
   for (size_t i = 0; i < kHeaderLineCount; ++i) subject.HeaderLines[i] = text.line(i);
@@ -250,18 +252,18 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
 
 std::string BuildDataFileBytes(const DataFileContent& content, std::string_view key) {
   RequireValidDataFileKey(key);
+  HeaderTextLines encoded;
+  for (size_t i = 0; i < kHeaderLineCount; ++i) {
+    const std::string character = FirstUnstorableCharacter(content.Header[i]);
+    if (!character.empty()) throw InputError(UnstorableCharacterMessage(i, character));
+    encoded[i] = EncodeCp1251(content.Header[i]);
+  }
+  const HeaderLayout layout = LayOutHeader(encoded, key);
+  if (!layout.holds()) throw InputError(UnstorableLettersMessage(layout, content.Header, key));
   std::string plain;
   for (size_t i = 0; i < kHeaderLineCount; ++i) {
-    const std::string& text = content.Header[i];
-    if (text.find_first_of("\r\n") != std::string::npos) {
-      throw InputError(QCoreApplication::translate("DataFile", "header line %1 holds a line break").arg(i).toStdString());
-    }
-    const std::string encoded = EncodeCp1251(text);
-    if (encoded.find('?') != std::string::npos && text.find('?') == std::string::npos) {
-      throw InputError(
-          QCoreApplication::translate("DataFile", "header line %1 holds a character outside Windows-1251").arg(i).toStdString());
-    }
-    plain += encoded;
+    plain += encoded[i];
+    plain.append(layout.TrailingBlanks[i], ' ');
     plain += "\r\n";
   }
   for (int r = 1; r <= kConceptCount; ++r) {
@@ -276,18 +278,13 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
     }
     plain += "\r\n";
   }
+  // Digits, blanks and line ends never scramble to a byte the reader stops at,
+  // and the layout has placed every text; this is the last word on both.
   std::string scrambled(plain.size(), '\0');
   for (size_t i = 0; i < plain.size(); ++i) {
     const char s = static_cast<char>(plain[i] ^ key[i % key.size()]);
     if (s == '\0' || s == '\r' || s == '\n') {
-      size_t line = 0;
-      for (size_t j = 0; j < i; ++j) line += plain[j] == '\n';
-      throw InputError(QCoreApplication::translate("DataFile",
-                                                   "line %1 holds a character that the key \"%2\" scrambles to a line "
-                                                   "break or a zero byte; such a file cannot be read back")
-                           .arg(line)
-                           .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
-                           .toStdString());
+      throw std::logic_error("a data file byte scrambles to a line break or a zero byte");
     }
     scrambled[i] = s;
   }

@@ -43,7 +43,8 @@ DataFileText UnscrambleDataFile(std::string_view bytes, std::string_view key);
 // decimal digits, or a hexadecimal number after "$" or "x"; anything else is 0.
 int ConvertRatingField(std::string_view field);
 
-// Fills the subject's texts, HeaderLines and all 576 ratings from a loaded file.
+// Fills the subject's texts, HeaderLines and all 576 ratings from a loaded file;
+// the date as shown (ShownHeaderText), HeaderLines as the bytes stand.
 void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix& ratings);
 
 // What a writer of compatible data files takes: the nine header texts (UTF-8:
@@ -53,10 +54,11 @@ struct DataFileContent {
   RatingMatrix Ratings;
 };
 
-// The scrambled bytes of a data file. Throws InputError when a text cannot be
-// written so that it reads back (a character outside Windows-1251, a CR or LF
-// inside a text, a byte that would scramble to 0x00, CR or LF, a rating outside
-// 0..99).
+// The scrambled bytes of a data file, laid out by LayOutHeader: blanks after the
+// date, a label or a value where the key would otherwise spoil a later text.
+// Throws InputError, naming the field and the character, when a text cannot be
+// written so that it reads back (a control character or one outside
+// Windows-1251, letters that no layout holds, a rating outside 0..99).
 std::string BuildDataFileBytes(const DataFileContent& content, std::string_view key);
 
 }  // namespace polvec

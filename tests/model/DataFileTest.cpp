@@ -250,7 +250,7 @@ class DataFileTest : public QObject {
     QTest::newRow("character outside Windows-1251") << 2 << std::string("Müller") << 4;
     QTest::newRow("scrambles to 0x00") << 0 << std::string("q") << 4;          // 'q' ^ 'q'
     QTest::newRow("scrambles to CR") << 0 << std::string("|") << 4;            // '|' ^ 'q' = 0x0D
-    QTest::newRow("scrambles to LF") << 1 << std::string("c") << 4;            // line 1 starts at key 'i'; 'c' ^ 'i' = 0x0A
+    QTest::newRow("scrambles to LF") << 0 << std::string("12c") << 4;         // 'c' ^ 'i' = 0x0A; nothing moves the date
     QTest::newRow("rating above 99") << 3 << std::string("Пол") << 100;
   }
   void writerRefusals() {
