@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -125,6 +127,15 @@ QString CliReport(const QString& path, const QString& results) {
   return QString::fromUtf8(cli.readAllStandardOutput());
 }
 
+// Pixels of a field in the colour that marks the letters a data file cannot hold.
+int MarkedPixels(QWidget* field) {
+  const QImage image = field->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(0xff, 0xd5, 0x4f);
+  return n;
+}
+
 QString ShownReport(const CollectFixture& f) {
   return QString::fromStdString(polvec::WritePlainReport(ReadReport(*f.report()->document())));
 }
@@ -182,15 +193,94 @@ class SubjectCollectionTest : public QObject {
     auto* warning = f.find<QLabel>("codeWarning");
     QVERIFY(warning->isVisible());
     QVERIFY(warning->text().contains(QStringLiteral("\"/\"")));
-    // A name the default key would scramble into a line break: refused at OK, naming the field.
-    CollectFixture::key(Qt::Key_Tab);
-    CollectFixture::type(QStringLiteral("Test Subject"));
-    CollectFixture::key(Qt::Key_Return);
-    QVERIFY(f.form());
-    QVERIFY2(message->text().startsWith(QStringLiteral("Full name")), qPrintable(message->text()));
     CollectFixture::key(Qt::Key_Escape);
     QTRY_VERIFY(!f.form());
     QVERIFY(!f.test());
+  }
+
+  // Latin codes and names as users type them: saved and read back exactly, or
+  // refused with the letters named and marked and their capitals one click away.
+  void latinCodesInTheHeaderForm_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refused");  // the letter named, empty when saved
+    QTest::newRow("ivanov01") << "ivanov01" << "Ivanova Olga" << "";
+    QTest::newRow("petrov") << "petrov" << "" << "";
+    QTest::newRow("subj07") << "subj07" << "Test Subject" << "";
+    QTest::newRow("sokolov") << "sokolov" << "" << "o";
+    QTest::newRow("morozov") << "morozov" << "Морозов Олег" << "o";
+  }
+  void latinCodesInTheHeaderForm() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, refused);
+    CollectFixture f;
+    QTest::keyClick(f.window.get(), Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(f.active(f.form()));
+    auto* codeField = f.find<QLineEdit>("code");
+    CollectFixture::type(code);
+    CollectFixture::key(Qt::Key_Tab);
+    CollectFixture::type(name);
+    QString saved = code;
+    if (!refused.isEmpty()) {
+      CollectFixture::key(Qt::Key_Return);
+      QVERIFY(f.form());
+      auto* message = f.find<QLabel>("message");
+      QVERIFY(message->isVisible());
+      QVERIFY2(message->text().contains("\"" + code + "\"") && message->text().contains("\"" + refused + "\" (character"),
+               qPrintable(message->text()));
+      QVERIFY(MarkedPixels(codeField) > 0);
+      auto* capitals = f.find<QPushButton>("capitals");
+      QVERIFY(capitals->isVisible());
+      saved = code.toUpper();
+      QVERIFY2(capitals->text().contains(saved), qPrintable(capitals->text()));
+      QTest::mouseClick(capitals, Qt::LeftButton);
+      QCOMPARE(codeField->text(), saved);
+      QVERIFY(!message->isVisible());
+      QCOMPARE(MarkedPixels(codeField), 0);
+    }
+    CollectFixture::key(Qt::Key_Return);
+    QTRY_VERIFY(!f.form());
+    QVERIFY(f.active(f.grid()));
+    QString block;
+    for (int r = 0; r < 32; ++r) block += QStringLiteral("4\t").repeated(17) + QStringLiteral("5\n");
+    QApplication::clipboard()->setText(block);
+    CollectFixture::key(Qt::Key_V, Qt::ControlModifier);
+    f.dialogs.answers << f.savedFile(saved + ".cry");
+    CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!f.grid());
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    QCOMPARE(f.dialogs.requests.last().proposedName, saved + ".cry");
+    polvec::SubjectInfo subject;
+    const polvec::RatingMatrix ratings = ReadBack(f.savedFile(saved + ".cry"), &subject);
+    QCOMPARE(QString::fromStdString(subject.Code), saved);
+    QCOMPARE(QString::fromStdString(subject.FullName), name);
+    QCOMPARE(int(ratings.at(32, 18)), 5);
+    QVERIFY2(ShownReport(f).startsWith(QStringLiteral("Код: %1  ФИО: %2  Дата теста: %3")
+                                           .arg(saved, name, QDate::currentDate().toString("dd.MM.yyyy"))),
+             qPrintable(ShownReport(f).left(200)));
+  }
+
+  // File names turn some characters of a code into "_": the form says which.
+  void codeWarningNamesWhatFileNamesChange_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("warning");  // empty when none is shown
+    QTest::newRow("dot inside") << "ivanov.01" << "";
+    QTest::newRow("dots inside and at the end") << "A.B." << "";
+    QTest::newRow("leading dot") << ".ivanov" << "for the leading \".\"";
+    QTest::newRow("dot, dot") << ".." << "for the leading \".\"";
+    QTest::newRow("slash") << "a/b" << "for \"/\"";
+    QTest::newRow("leading dot and colon") << ".a:b" << "for \":\" and for the leading \".\"";
+  }
+  void codeWarningNamesWhatFileNamesChange() {
+    QFETCH(QString, code);
+    QFETCH(QString, warning);
+    SubjectHeaderForm form(SubjectHeaderForm::Purpose::Entry, SubjectHeaderForm::NewSubjectHeader(), "quibog");
+    form.show();
+    form.findChild<QLineEdit*>("code")->setText(code);
+    auto* label = form.findChild<QLabel*>("codeWarning");
+    QCOMPARE(label->isVisible(), !warning.isEmpty());
+    if (!warning.isEmpty()) QVERIFY2(label->text().endsWith(warning + "."), qPrintable(label->text()));
   }
 
   void wholeTestByKeyboard_data() {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "DataFile.h"
+#include "DataFileLayout.h"
 
 using namespace polvec;
 
@@ -408,6 +409,44 @@ class CliTest : public QObject {
     const Result r = RunCli({"write-cry", "--input", dir.filePath("short.txt"), "--output", dir.filePath("s.cry")});
     QVERIFY2(OneClearLine(r, "32"), qPrintable(Describe(r)));
     QVERIFY(!QFile::exists(dir.filePath("s.cry")));
+  }
+
+  // Each character of a header line is checked alone: a "?" already in the line
+  // lets nothing else through as "?". Latin texts are stored exactly, or refused
+  // naming the line and the letter, with the exit of every bad description.
+  void writeCryStoresItsTextOrRefuses_data() {
+    QTest::addColumn<int>("line");  // 0..8, the description's line minus one
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");  // what the message names, empty when stored
+    QTest::newRow("question mark, then emoji") << 2 << "Кто это? 😀" << "s.txt:3: the full name holds \"😀\" (U+1F600)";
+    QTest::newRow("emoji alone") << 2 << "Кто это 😀" << "s.txt:3: the full name holds \"😀\"";
+    QTest::newRow("question marks stay") << 2 << "Кто это? Ну?" << "";
+    QTest::newRow("tab in a value") << 8 << "врач\tхирург" << "s.txt:9: value 3 holds a control character (U+0009)";
+    QTest::newRow("Latin code") << 1 << "ivanov01" << "";
+    QTest::newRow("Latin name") << 2 << "Olga Ivanova" << "";
+    QTest::newRow("Latin value") << 8 << "developer" << "";
+    QTest::newRow("code no layout holds") << 1 << "sokolov" << "s.txt:2: the code \"sokolov\" cannot be stored";
+  }
+  void writeCryStoresItsTextOrRefuses() {
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QList<QByteArray> lines = Description(2).split('\n');
+    lines[line] = text.toUtf8();
+    QVERIFY(WriteAll(dir.filePath("s.txt"), lines.join('\n')));
+    const Result r = RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry")});
+    if (!refusal.isEmpty()) {
+      QVERIFY2(OneClearLine(r, refusal) && r.exitCode == 1, qPrintable(Describe(r)));
+      QVERIFY(!QFile::exists(dir.filePath("s.cry")));
+      return;
+    }
+    QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
+    SubjectInfo subject;
+    RatingMatrix ratings;
+    ApplyDataFile(LoadDataFile(dir.filePath("s.cry").toStdString(), kDefaultDataFileKey), subject, ratings);
+    const HeaderTextLines shown = ShownHeaderTexts(subject);
+    for (int i = 0; i < kHeaderLineCount; ++i) QCOMPARE(QString::fromStdString(shown[i]), QString::fromUtf8(lines[i]));
   }
 
   // The sample data files are what their descriptions make.
