@@ -192,8 +192,8 @@ the semantic differential</source>
         <translation>«%1» (символы № %2)</translation>
     </message>
     <message>
-        <source>%1 %2 cannot be stored with the data file key &quot;%3&quot;: in every layout of the file the key turns one of its letters into a line break or the end of the file; with %4 in capitals it would be stored</source>
-        <translation>%1 %2 нельзя записать с ключом файлов данных «%3»: при любом расположении текста в файле ключ превращает одну из его букв в перевод строки или конец файла; если написать %4 заглавными буквами, текст запишется</translation>
+        <source>%1 &quot;%2&quot; cannot be stored with the data file key &quot;%3&quot;, which would turn one of its letters into a line break or the end of the file; with %4 in capitals it would be stored</source>
+        <translation>%1 «%2» нельзя записать с ключом файлов данных «%3»: ключ превратил бы одну из его букв в перевод строки или конец файла; если написать %4 заглавными буквами, текст запишется</translation>
     </message>
 </context>
 <context>

@@ -241,24 +241,29 @@ void SubjectHeaderForm::accept() {
 
 void SubjectHeaderForm::showUnstorable(const polvec::HeaderLayout& layout, const HeaderTexts& texts) {
   showMessage(Sentence(polvec::UnstorableLettersMessage(layout, texts, key_)));
-  // The capital form of every field at fault, offered when the file holds it.
-  HeaderTexts capital = texts;
-  QStringList shown;
-  capitalLines_.clear();
   for (const polvec::UnstorableLetters& letters : layout.Unstorable) {
-    QLineEdit* field = fields_[letters.Line];
-    MarkCharacters(field, letters.Positions);
-    marked_ << field;
-    capital[letters.Line] = polvec::WithLatinCapitals(texts[letters.Line]);
-    capitalLines_.push_back(letters.Line);
-    shown << QString::fromStdString(capital[letters.Line]);
+    MarkCharacters(fields_[letters.Line], letters.Positions);
+    marked_ << fields_[letters.Line];
   }
-  HeaderTexts encoded;
-  for (size_t line = 0; line < polvec::kHeaderLineCount; ++line) encoded[line] = polvec::EncodeCp1251(capital[line]);
-  if (polvec::LayOutHeader(encoded, key_).holds()) {
-    capitals_->setText(tr("Use capital letters: %1").arg(shown.join(QStringLiteral(", "))));
-    capitals_->show();
-    capitalForm_ = capital;
+  // The capitals of the first field at fault, else of every one, offered when the file holds them.
+  for (const size_t fields : {size_t{1}, layout.Unstorable.size()}) {
+    HeaderTexts capital = texts;
+    QStringList shown;
+    capitalLines_.clear();
+    for (size_t i = 0; i < fields; ++i) {
+      const size_t line = layout.Unstorable[i].Line;
+      capital[line] = polvec::WithLatinCapitals(texts[line]);
+      capitalLines_.push_back(line);
+      shown << QString::fromStdString(capital[line]);
+    }
+    HeaderTexts encoded;
+    for (size_t line = 0; line < polvec::kHeaderLineCount; ++line) encoded[line] = polvec::EncodeCp1251(capital[line]);
+    if (polvec::LayOutHeader(encoded, key_).holds()) {
+      capitals_->setText(tr("Use capital letters: %1").arg(shown.join(QStringLiteral(", "))));
+      capitals_->show();
+      capitalForm_ = capital;
+      break;
+    }
   }
   fields_[layout.Unstorable.front().Line]->setFocus();
 }

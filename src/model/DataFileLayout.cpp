@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 
 #include "Cp1251.h"
 #include "MessageText.h"
@@ -80,17 +81,20 @@ HeaderLayout LayOutHeader(const HeaderTextLines& encoded, std::string_view key) 
   const auto spoiled = [&](size_t line) { return SpoiledPositions(encoded[line], start[line], key); };
   if (auto positions = spoiled(0); !positions.empty()) layout.Unstorable.push_back({0, std::move(positions)});
   for (const MovedLines& move : kMoves) {
+    // The fewest spoiled characters, counted line by line in order: where the code
+    // cannot be placed whole, its letters are named before the name's.
     size_t bestBlanks = 0;
-    size_t bestCount = SIZE_MAX;
-    for (size_t blanks = 0; blanks < kKeyPeriod && bestCount > 0; ++blanks) {
+    std::vector<size_t> best;
+    for (size_t blanks = 0; blanks < kKeyPeriod; ++blanks) {
       layout.TrailingBlanks[move.padded] = blanks;
       place(move.first, move.last);
-      size_t count = 0;
-      for (size_t line = move.first; line <= move.last; ++line) count += spoiled(line).size();
-      if (count < bestCount) {
-        bestCount = count;
+      std::vector<size_t> counts;
+      for (size_t line = move.first; line <= move.last; ++line) counts.push_back(spoiled(line).size());
+      if (best.empty() || counts < best) {
+        best = counts;
         bestBlanks = blanks;
       }
+      if (std::all_of(counts.begin(), counts.end(), [](size_t n) { return n == 0; })) break;
     }
     layout.TrailingBlanks[move.padded] = bestBlanks;
     place(move.first, move.last);
@@ -155,11 +159,11 @@ std::string UnstorableLettersMessage(const HeaderLayout& layout, const HeaderTex
                    .arg(order[k], at.join(QStringLiteral(", ")));
     }
     fields << QCoreApplication::translate("DataFile",
-                                          "%1 %2 cannot be stored with the data file key \"%3\": in every layout of "
-                                          "the file the key turns one of its letters into a line break or the end of "
-                                          "the file; with %4 in capitals it would be stored")
+                                          "%1 \"%2\" cannot be stored with the data file key \"%3\", which would "
+                                          "turn one of its letters into a line break or the end of the file; with %4 "
+                                          "in capitals it would be stored")
                   .arg(QString::fromStdString(HeaderFieldName(letters.Line)),
-                       QString::fromStdString(Quoted(header[letters.Line])),
+                       QString::fromStdString(Quoted(header[letters.Line])).mid(1).chopped(1),
                        QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), named.join(QStringLiteral(", ")));
   }
   return fields.join(QStringLiteral("; ")).toStdString();
