@@ -236,6 +236,10 @@ the semantic differential</source>
         <source>%1 is the data file %2: the group&apos;s files were not written</source>
         <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
     </message>
+    <message>
+        <source>Another batch is writing into %1: the group&apos;s files were not written</source>
+        <translation>В папку %1 сейчас записывает другая обработка группы: файлы группы не записаны</translation>
+    </message>
 </context>
 <context>
     <name>GroupTableModel</name>
@@ -559,6 +563,20 @@ the semantic differential</source>
     <message>
         <source>перемешанный</source>
         <translation>перемешанный</translation>
+    </message>
+</context>
+<context>
+    <name>OutFolder</name>
+    <message>
+        <source>left by an earlier run that this one does not describe, and it cannot be removed: %1</source>
+        <translation>остался от прежней обработки, которую эта не описывает, и его не удаётся удалить: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OutFolderLock</name>
+    <message>
+        <source>not a plain file, as a batch&apos;s lock file is; remove it and start the batch again</source>
+        <translation>не обычный файл, каким должен быть файл блокировки обработки группы; удалите его и запустите обработку снова</translation>
     </message>
 </context>
 <context>
@@ -1269,6 +1287,10 @@ SIGINT, 143 после SIGTERM.
     <message>
         <source>--version takes no arguments</source>
         <translation>--version не принимает аргументов</translation>
+    </message>
+    <message>
+        <source>another batch is writing into %1; choose another --out, or start this one when that one is done</source>
+        <translation>в папку %1 сейчас записывает другая обработка группы; укажите другую папку --out или запустите эту, когда та закончится</translation>
     </message>
 </context>
 </TS>

@@ -44,16 +44,20 @@ void GroupRun::run(std::string key, unsigned threads) {
     };
     const std::string started = polvec::UserShortDate() + " " + polvec::UserLongTime();
     options.groupFileNames = polvec::batch::GroupReportFileNames(polvec::batch::GroupReportFormats{});
-    outcome_ = polvec::batch::RunBatch(inputs, options);
-    if (outcome_.refusal) {
-      // Not met in a new folder of its own; said plainly if it ever is.
-      error_ = tr("%1 is the data file %2: the group's files were not written")
-                   .arg(QString::fromStdString(outcome_.refusal->output), QString::fromStdString(outcome_.refusal->input));
-    } else {
-      for (size_t n = 0; n < outcome_.failures.size(); ++n) group.addFailure();
+    options.writeGroupFiles = [&](const polvec::batch::BatchOutcome& done) {
+      for (size_t n = 0; n < done.failures.size(); ++n) group.addFailure();
       polvec::batch::WriteGroupReportFiles(outFolder_,
                                            polvec::GroupRun{{QFile::encodeName(groupFolder_).toStdString()}, started},
                                            group.describe(), options.decimalSeparator, polvec::batch::GroupReportFormats{});
+    };
+    outcome_ = polvec::batch::RunBatch(inputs, options);
+    // Neither is met in a new folder of its own; said plainly if one ever is.
+    if (outcome_.folderInUse) {
+      error_ = tr("Another batch is writing into %1: the group's files were not written")
+                   .arg(QString::fromStdString(outFolder_.string()));
+    } else if (outcome_.refusal) {
+      error_ = tr("%1 is the data file %2: the group's files were not written")
+                   .arg(QString::fromStdString(outcome_.refusal->output), QString::fromStdString(outcome_.refusal->input));
     }
   } catch (const polvec::FileError& e) {
     error_ = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());

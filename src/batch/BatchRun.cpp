@@ -27,6 +27,7 @@
 #include "GroupTables.h"
 #include "InputError.h"
 #include "OutFolder.h"
+#include "OutFolderLock.h"
 #include "OutputFileNames.h"
 #include "ReorderWindow.h"
 #include "ReportWriters.h"
@@ -201,6 +202,12 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
   BatchOutcome outcome;
+  // Held until the last file is in place: nothing of another batch can mix in.
+  const OutFolderLock lock(options.outFolder);
+  if (!lock.held()) {
+    outcome.folderInUse = true;
+    return outcome;
+  }
   Failures failures;
   const OutFolder folder(options.outFolder, inputs);
   GroupNames names = NameAll(inputs, options, failures, outcome);
@@ -264,6 +271,8 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   outcome.conceptSheets = tables.conceptSheets();
   WriteFileAtomically(options.outFolder / kFailuresFileName, FailuresText(outcome, inputs.size()));
   warnings.commit();
+  if (options.writeGroupFiles) options.writeGroupFiles(outcome);
+  folder.removeEarlierGroupFiles(GroupFileNames(options));
   return outcome;
 }
 

@@ -24,6 +24,8 @@ namespace polvec::batch {
 
 enum class CsvKind { Rfc, Excel };
 
+struct BatchOutcome;
+
 struct BatchOptions {
   std::filesystem::path outFolder;
   std::string key;                      // the data file key
@@ -53,9 +55,12 @@ struct BatchOptions {
   const std::atomic<bool>* stop = nullptr;
   // How many subjects may wait for an earlier one; 0 for four per thread.
   size_t window = 0;
-  // The files of the whole group that the front writes into outFolder after the
-  // batch (group.rtf, group.json ...): no data file may be one of them either.
+  // The files of the whole group that the front writes into outFolder
+  // (group.rtf, group.json ...): no data file may be one of them either.
   std::vector<std::string> groupFileNames;
+  // Writes exactly those files, atomically, when the batch puts its tables in
+  // place, with the folder still locked; throws FileError.
+  std::function<void(const BatchOutcome&)> writeGroupFiles;
 };
 
 // The files the batch writes for the whole group besides summary.xlsx.
@@ -103,17 +108,22 @@ struct BatchOutcome {
   size_t renamedCount = 0;
   int conceptSheets = 0;                // the "Concepts" sheets of summary.xlsx
   std::optional<BatchRefusal> refusal;  // set when nothing was written
+  bool folderInUse = false;             // another batch writes into options.outFolder: nothing was written
 };
 
-// `inputs` as FindBatchInputs found them. Before anything is written, refuses
+// `inputs` as FindBatchInputs found them. Takes the lock of options.outFolder
+// for the whole run (OutFolderLock), and writes nothing when another batch holds
+// it (outcome.folderInUse). Before anything is written, refuses
 // (outcome.refusal) when a file it would write in options.outFolder is one of the
 // data files, through any name or link; else clears the temporary files that an
 // interrupted run left there, writes the per-subject files, then summary.csv,
 // summary.xlsx, failures.txt (ending with a line that says so when the batch was
-// stopped) and warnings.txt (the analysed files that do not look like a subject's
-// result, one line each, in path order). options.outFolder must exist. Throws
-// FileError when a file of the whole group cannot be written; no temporary file
-// is left behind.
+// stopped), warnings.txt (the analysed files that do not look like a subject's
+// result, one line each, in path order) and the front's group files; last it
+// removes the files of the whole group that an earlier run wrote there and this
+// one did not, so that the folder's tables and descriptions are of one run.
+// options.outFolder must exist. Throws FileError when a file of the whole group
+// cannot be written; no temporary file is left behind.
 BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options);
 
 }  // namespace polvec::batch

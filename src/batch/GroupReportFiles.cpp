@@ -14,6 +14,10 @@ std::vector<std::string> GroupReportFileNames(const GroupReportFormats& formats)
   return names;
 }
 
+std::vector<std::string> EveryGroupReportFileName() {
+  return GroupReportFileNames({.rtf = true, .html = true, .pdf = [](const FormattedReport&) { return std::string(); }});
+}
+
 void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,
                            const std::string& decimalSeparator, const GroupReportFormats& formats) {
   WriteFileAtomically(folder / "group.json", GroupJson(group));

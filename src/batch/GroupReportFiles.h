@@ -24,6 +24,9 @@ struct GroupReportFormats {
 // The names of the files WriteGroupReportFiles writes.
 std::vector<std::string> GroupReportFileNames(const GroupReportFormats& formats);
 
+// Every name WriteGroupReportFiles may write, whatever the formats.
+std::vector<std::string> EveryGroupReportFileName();
+
 // Writes each file atomically into `folder`. Throws FileError.
 void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,
                            const std::string& decimalSeparator, const GroupReportFormats& formats);

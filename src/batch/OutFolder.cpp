@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
-#include "AtomicFile.h"
+#include "FileError.h"
 #include "FileIdentity.h"
+#include "GroupReportFiles.h"
 #include "OutputFileNames.h"
+#include "SystemError.h"
+#include "TemporaryFileName.h"
 
 namespace polvec::batch {
 
@@ -45,7 +50,8 @@ OutFolder::OutFolder(std::filesystem::path folder, const BatchInputs& inputs) : 
   const bool listed = ForEachEntry(folder_, [&](int fd, const char* name, const FileIdentity& identity) {
     reached.push_back(identity);
     struct stat own {};
-    if (IsStaleTemporaryFileName(name) && ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode)) {
+    if (name[0] == '.' && std::strstr(name, ".polvec-") != nullptr && ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode) &&
+        IsStaleTemporaryFileName(name, std::max(own.st_mtime, own.st_ctime))) {
       stale_.emplace_back(name);
     }
   });
@@ -79,15 +85,47 @@ void OutFolder::removeStaleTemporaries() const {
   }
 }
 
-namespace {
-
-// The files of the whole group that the batch writes.
 std::vector<std::string> GroupFileNames(const BatchOptions& options) {
   std::vector<std::string> names = {kSummaryFileName, kFailuresFileName, kWarningsFileName};
   if (options.xlsx) names.emplace_back("summary.xlsx");
   names.insert(names.end(), options.groupFileNames.begin(), options.groupFileNames.end());
   return names;
 }
+
+void OutFolder::removeEarlierGroupFiles(const std::vector<std::string>& written) const {
+  std::vector<std::string> own = {kSummaryFileName, "summary.xlsx", kFailuresFileName, kWarningsFileName};
+  for (const std::string& name : EveryGroupReportFileName()) own.push_back(name);
+  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) throw FileError(folder_.string(), SystemErrorText(errno));
+  std::optional<FileError> failed;
+  bool removed = false;
+  for (const std::string& name : own) {
+    if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+    struct stat st {};
+    // The writer puts a plain file with one name in place; anything else is not its file.
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        inputAt(name) != nullptr) {
+      continue;
+    }
+    if (::unlinkat(dir, name.c_str(), 0) == 0) {
+      removed = true;
+    } else if (!failed) {
+      const std::string reason = SystemErrorText(errno);
+      failed.emplace((folder_ / name).string(),
+                     QCoreApplication::translate("OutFolder",
+                                                 "left by an earlier run that this one does not describe, and it "
+                                                 "cannot be removed: %1")
+                         .arg(QString::fromStdString(reason))
+                         .toStdString());
+    }
+  }
+  // The removals reach the disk as the renames did.
+  if (removed) ::fsync(dir);
+  ::close(dir);
+  if (failed) throw *failed;
+}
+
+namespace {
 
 // True when `name` is one of a subject's files that the batch writes.
 bool IsSubjectFileName(const std::string& name, const GroupNames& names, const BatchOptions& options) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the output folder already holds when a batch starts: names that reach one
 // of the batch's own data files (the file itself, a hard link or a symbolic link
-// to it), which the batch must never write over, and the temporary files that an
-// interrupted run left behind. The folder is listed once, and the data files are
+// to it), which the batch must never write over, the temporary files that an
+// interrupted run left behind, and at the end the group files of an earlier run. The folder is listed once, and the data files are
 // looked at only when it holds something, so a new folder costs nothing however
 // large the group.
 
@@ -34,11 +34,21 @@ class OutFolder {
   // a data file of the batch, whatever its name.
   void removeStaleTemporaries() const;
 
+  // Removes the files of the whole group (summary.csv, summary.xlsx,
+  // failures.txt, warnings.txt, group.*) that an earlier run left and this run
+  // did not write (`written`), so that the folder describes one run. Only those
+  // names, only a plain file with no other name (never a link, a hard link or a
+  // data file of the batch). Throws FileError naming a file it could not remove.
+  void removeEarlierGroupFiles(const std::vector<std::string>& written) const;
+
  private:
   std::filesystem::path folder_;
   std::map<std::string, FileIdentity> inputsByName_;
   std::vector<std::string> stale_;
 };
+
+// The files of the whole group that a batch with `options` writes.
+std::vector<std::string> GroupFileNames(const BatchOptions& options);
 
 // The first file the batch would write that is one of its data files (by any
 // name or link), for the refusal; nullopt when none. Costs nothing when the

@@ -214,13 +214,21 @@ int RunBatchCommand(const Arguments& args) {
           group.add(index, analysis.Subject, analysis.Ratings, analysis.Results);
         };
       }
-      outcome = batch::RunBatch(inputs, options);
-      if (groupReport && !outcome.refusal) {
-        for (size_t n = 0; n < outcome.failures.size(); ++n) group.addFailure();
-        batch::WriteGroupReportFiles(options.outFolder, GroupRun{args.positional, started}, group.describe(),
-                                     options.decimalSeparator, formats);
+      if (groupReport) {
+        options.writeGroupFiles = [&](const BatchOutcome& done) {
+          for (size_t n = 0; n < done.failures.size(); ++n) group.addFailure();
+          batch::WriteGroupReportFiles(options.outFolder, GroupRun{args.positional, started}, group.describe(),
+                                       options.decimalSeparator, formats);
+        };
       }
+      outcome = batch::RunBatch(inputs, options);
     }  // the bar is gone before the notes
+    if (outcome.folderInUse) {
+      return Usage(QCoreApplication::translate("polvec-cli", "another batch is writing into %1; choose another --out, or "
+                                                             "start this one when that one is done")
+                       .arg(QString::fromStdString(options.outFolder.string()))
+                       .toStdString());
+    }
     if (outcome.refusal) {
       const QString output = QString::fromStdString(outcome.refusal->output);
       const QString input = QString::fromStdString(outcome.refusal->input);

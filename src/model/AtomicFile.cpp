@@ -1,31 +1,50 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
-
-#include <QCoreApplication>
-#include <signal.h>
 #include <sys/stat.h>
-
-#include <cstdlib>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <thread>
 
 #include "FileError.h"
 #include "SystemError.h"
+#include "TemporaryFileName.h"
 
 namespace polvec {
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".polvec-";
-// The temporary name keeps the target's name (cut, so that it stays within the
-// 255-byte name limit), so that a user who sees one knows what it was for.
-constexpr size_t kMaxNameInTemporary = 200;
+// The process's file mode creation mask, read once at start-up. Linux shows it
+// in /proc/self/status; elsewhere umask can be read only by setting it, which is
+// safe only here, before main, while no other thread creates a file (a moment's
+// 0 would make that thread's file readable and writable by everyone).
+mode_t ReadProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+const mode_t kProcessUmask = ReadProcessUmask();
+
+// The permissions the next contents of `path` get: those of the file it replaces
+// (a user who made the results private keeps them private), or what the umask
+// gives an ordinary new file. Set on the temporary explicitly, never through the
+// process's umask, which is shared by every thread.
+mode_t OutputFileMode(const std::filesystem::path& path) {
+  struct stat earlier {};
+  if (::lstat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) return earlier.st_mode & 0777;
+  return 0666 & ~kProcessUmask;
+}
 
 [[noreturn]] void Fail(const std::filesystem::path& path, int error) {
   throw FileError(path.string(), SystemErrorText(error));
@@ -102,17 +121,16 @@ std::string RandomLetters() {
 
 // A new file beside `path` for its next contents, under the one temporary name
 // pattern (see IsStaleTemporaryFileName), created with O_EXCL and O_NOFOLLOW: the
-// file is new and ours, whatever another user has planted in the folder.
-int CreateTemporaryBeside(const std::filesystem::path& path, mode_t mode, std::string& temporary) {
+// file is new and ours, whatever another user has planted in the folder. Only
+// its owner may open it until it gets the target's permissions.
+int CreateTemporaryBeside(const std::filesystem::path& path, std::string& temporary) {
   const std::string name = path.filename().string();
   if (name.empty() || name == "." || name == "..") Fail(path, EISDIR);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string prefix = "." + name.substr(0, kMaxNameInTemporary);
-  prefix += kTemporaryMark;
-  prefix += std::to_string(::getpid()) + "-";
+  const std::string prefix = TemporaryNamePrefix(name);
   for (int attempt = 0;; ++attempt) {
     temporary = (folder / (prefix + RandomLetters())).string();
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     if (errno != EEXIST || attempt == 100) Fail(path, errno);
   }
@@ -149,17 +167,13 @@ bool IsWrittenInPlace(const std::filesystem::path& path) {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options) {
   if (options.userNamed && WriteInPlace(path, bytes)) return;
   std::string temporary;
-  const int fd = CreateTemporaryBeside(path, 0666, temporary);
+  const int fd = CreateTemporaryBeside(path, temporary);
   auto abandon = [&](int error) {
     ::close(fd);
     ::unlink(temporary.c_str());
     Fail(path, error);
   };
-  // A report the user kept private stays private when it is written again.
-  struct stat earlier {};
-  if (::lstat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode) && earlier.st_uid == ::geteuid()) {
-    if (::fchmod(fd, earlier.st_mode & 07777) != 0) abandon(errno);
-  }
+  if (::fchmod(fd, OutputFileMode(path)) != 0) abandon(errno);
   if (const int error = WriteAll(fd, bytes)) abandon(error);
   if (options.flush && ::fsync(fd) != 0) abandon(errno);
   if (::close(fd) != 0) {
@@ -171,36 +185,6 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (options.flush) FlushFolderOf(path);
 }
 
-bool IsStaleTemporaryFileName(const std::string& name) {
-  if (name.empty() || name[0] != '.') return false;
-  const size_t mark = name.rfind(kTemporaryMark);
-  if (mark == std::string::npos || mark == 0) return false;
-  const size_t digits = mark + kTemporaryMark.size();
-  const size_t dash = name.find('-', digits);
-  if (dash == std::string::npos || dash == digits || dash - digits > 9 || name.size() != dash + 7) return false;
-  if (name.find_first_not_of("0123456789", digits) != dash) return false;
-  for (size_t i = dash + 1; i < name.size(); ++i) {
-    const char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  const pid_t pid = static_cast<pid_t>(std::stol(name.substr(digits, dash - digits)));
-  if (pid == ::getpid()) return false;
-  // A process of that number still runs (perhaps another user's): its file is live.
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-namespace {
-
-// The permissions the user's umask gives an ordinary new file (the temporary is
-// readable by its owner only until commit). umask can only be read by setting it.
-mode_t OutputFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-}  // namespace
-
 AtomicOutputFile::AtomicOutputFile(std::filesystem::path target, const WriteOptions& options)
     : target_(std::move(target)), options_(options) {
   std::string temporary;
@@ -208,13 +192,13 @@ AtomicOutputFile::AtomicOutputFile(std::filesystem::path target, const WriteOpti
   // wait in the temporary folder, not beside the device (in /dev, say).
   const bool inPlace = options_.userNamed && IsWrittenInPlace(target_);
   if (!inPlace) {
-    fd_ = CreateTemporaryBeside(target_, 0600, temporary);
+    fd_ = CreateTemporaryBeside(target_, temporary);
   } else {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
     if (ec) folder = "/tmp";
     try {
-      fd_ = CreateTemporaryBeside(folder / "polvec-output", 0600, temporary);
+      fd_ = CreateTemporaryBeside(folder / "polvec-output", temporary);
     } catch (const FileError& e) {
       throw FileError(target_.string(), e.reason());
     }
@@ -260,7 +244,7 @@ void AtomicOutputFile::commit() {
     if (!WriteInPlace(target_, bytes)) WriteFileAtomically(target_, bytes, options_);
     return;
   }
-  if (::fchmod(fd_, OutputFileMode()) != 0 || (options_.flush && ::fsync(fd_) != 0)) fail(errno);
+  if (::fchmod(fd_, OutputFileMode(target_)) != 0 || (options_.flush && ::fsync(fd_) != 0)) fail(errno);
   if (::close(fd_) != 0) {
     fd_ = -1;
     const int error = errno;

@@ -30,22 +30,18 @@ bool IsWrittenInPlace(const std::filesystem::path& path);
 // never through a link) and renames it over `path`: a failure part way leaves any
 // earlier file of that name intact and no partial file behind, and a link at
 // `path` is replaced by the new file, its target never opened. An earlier
-// regular file's permissions carry over. Throws FileError naming the file and
-// the system's reason.
+// regular file's permissions carry over; a new file gets what the umask gives.
+// The temporary is named as TemporaryNamePrefix says. Throws FileError naming
+// the file and the system's reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options = {});
-
-// The temporary files of WriteFileAtomically and AtomicOutputFile are named
-// ".<name>.polvec-<process id>-<six letters>". True when `name` is one of them,
-// written by a process that no longer runs (what an interrupted run leaves).
-bool IsStaleTemporaryFileName(const std::string& name);
 
 // The same for a file written piece by piece, or by a library that opens the file
 // by its name: the bytes go to a private temporary file beside the target (only
 // its owner may open it until commit), and commit() flushes it to the disk and
 // renames it over the target (or, for a user-named device, FIFO or standard
 // output, copies it there). Destroyed without commit, the temporary is removed
-// and any earlier file of the target's name stays as it was. Throws FileError
-// naming the target.
+// and any earlier file of the target's name stays as it was. The permissions
+// are WriteFileAtomically's. Throws FileError naming the target.
 class AtomicOutputFile {
  public:
   explicit AtomicOutputFile(std::filesystem::path target, const WriteOptions& options = {});

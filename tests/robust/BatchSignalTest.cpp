@@ -13,6 +13,7 @@
 
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
+#include "TemporaryFileName.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;
@@ -54,11 +55,13 @@ struct Group {
   }
 };
 
-// A temporary file of the atomic writer from a process that cannot be running.
+// A temporary file of this machine's atomic writer from a process that cannot be running.
 std::string StaleTemporaryName() {
   long pidMax = 4194304;
   std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
-  return ".summary.csv.polvec-" + std::to_string(pidMax + 1) + "-Ab3dE9";
+  std::string prefix = polvec::TemporaryNamePrefix("summary.csv");  // ends with this process's id and "-"
+  prefix.erase(prefix.rfind('-', prefix.size() - 2) + 1);
+  return prefix + std::to_string(pidMax + 1) + "-Ab3dE9";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "FileError.h"
 #include "GifWriter.h"
 #include "SummaryXlsx.h"
+#include "TemporaryFileName.h"
 #include "WriteFaults.h"
 
 using namespace polvec::testing;
@@ -303,7 +304,7 @@ class FileFaultTest : public QObject {
       std::vector<std::string> left = FilesUnder(root);
       left.erase(std::remove(left.begin(), left.end(), "victim.txt"), left.end());
       QCOMPARE(left.size(), size_t{1});
-      QVERIFY2(polvec::IsStaleTemporaryFileName(left[0]), left[0].c_str());
+      QVERIFY2(polvec::IsStaleTemporaryFileName(left[0], std::time(nullptr)), left[0].c_str());
       return;
     }
     QCOMPARE(FilesUnder(root), (std::vector<std::string>{"table.csv", "victim.txt"}));
