@@ -51,7 +51,7 @@ OutFolder::OutFolder(std::filesystem::path folder, const BatchInputs& inputs) : 
     reached.push_back(identity);
     struct stat own {};
     if (name[0] == '.' && std::strstr(name, ".polvec-") != nullptr && ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode) &&
-        IsStaleTemporaryFileName(name, std::max(own.st_mtime, own.st_ctime))) {
+        IsStaleTemporaryFileName(name, own.st_mtime)) {
       stale_.emplace_back(name);
     }
   });

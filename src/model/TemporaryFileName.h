@@ -21,7 +21,7 @@ std::string TemporaryNamePrefix(const std::string& name);
 // longer runs (what an interrupted run leaves). A name of the earlier form,
 // ".<name>.polvec-<process id>-<six letters>", says nothing of its machine: it
 // is taken for a leftover only when its process does not run here and nothing
-// has changed the file (`lastChanged`, seconds since 1970) for a day.
+// has written to the file (`lastChanged`, its modification time) for a day.
 bool IsStaleTemporaryFileName(const std::string& name, std::time_t lastChanged);
 
 }  // namespace polvec
