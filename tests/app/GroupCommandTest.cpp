@@ -21,8 +21,10 @@
 
 #include "DataCommands.h"
 #include "DataFile.h"
+#include "GroupRun.h"
 #include "GroupTableModel.h"
 #include "GroupWindow.h"
+#include "OutFolderLock.h"
 #include "RandomRatings.h"
 #include "WindowFixture.h"
 
@@ -214,6 +216,15 @@ class GroupCommandTest : public QObject {
     auto* progress = f_.window->findChild<QProgressDialog*>("groupProgress");
     QVERIFY(progress);
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 50, 60000);
+    // A batch into the folder the window writes is refused, and writes nothing there.
+    const QString writing = resultsFolder("big");
+    QProcess batch;
+    batch.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), {"batch", group_, "--out", writing, "--group-report"});
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(batch.readAllStandardError()),
+             "polvec-cli batch: another batch is writing into " + writing +
+                 "; choose another --out, or start this one when that one is done\n");
     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(runFinished(), 60000);
     const int analysed = groupWindow()->table()->model()->rowCount();
@@ -229,6 +240,26 @@ class GroupCommandTest : public QObject {
     QCOMPARE(QJsonDocument::fromJson(ReadAll(out + "/group.json")).object().value("subjects").toInt(-1), analysed);
     QCOMPARE(Hidden(out), QStringList());
     QVERIFY(groupWindow()->findChild<QLabel*>("groupSummary")->text().contains("cancelled"));
+  }
+
+  // The window's run into a folder another batch holds: one sentence naming the
+  // folder, nothing written; the lock file goes with the lock.
+  void groupRunIntoALockedFolder() {
+    const QString out = f_.folder.filePath("Results/held");
+    QVERIFY(QDir().mkpath(out));
+    const auto entries = [&] {
+      return QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    {
+      const polvec::batch::OutFolderLock lock(std::filesystem::path(QFile::encodeName(out).toStdString()));
+      QVERIFY(lock.held());
+      GroupRun run(group_, std::filesystem::path(QFile::encodeName(out).toStdString()), std::string(polvec::kDefaultDataFileKey), 1);
+      QSignalSpy finished(&run, &GroupRun::finished);
+      QVERIFY(finished.wait(60000));
+      QCOMPARE(run.error(), "Another batch is writing into " + out + ": the group's files were not written");
+      QCOMPARE(entries(), QStringList{".polvec-batch.lock"});
+    }
+    QCOMPARE(entries(), QStringList());
   }
 
   void secondRunOfAGroupGetsItsOwnFolder() {
