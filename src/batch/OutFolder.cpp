@@ -14,6 +14,7 @@
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "GroupReportFiles.h"
+#include "OutFolderLock.h"
 #include "OutputFileNames.h"
 #include "SystemError.h"
 #include "TemporaryFileName.h"
@@ -158,7 +159,10 @@ std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const Gro
     }
     return BatchRefusal{(options.outFolder / name).string(), input};
   };
-  for (const std::string& name : GroupFileNames(options)) {
+  // The lock file too: it is opened for writing and removed at the end.
+  std::vector<std::string> groupFiles = GroupFileNames(options);
+  groupFiles.emplace_back(kLockFileName);
+  for (const std::string& name : groupFiles) {
     if (folder.inputAt(name)) return refuse(name);
   }
   for (const std::string& name : folder.namesOfInputs()) {

@@ -31,6 +31,23 @@ bool NameReaches(const std::filesystem::path& path, int fd) {
   return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(open, named);
 }
 
+struct flock WholeFile(short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  return whole;
+}
+
+// True when a batch holds the lock of a file this process may only read.
+bool HeldByAnother(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe = WholeFile(F_WRLCK);
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
 }  // namespace
 
 OutFolderLock::OutFolderLock(const std::filesystem::path& folder) : path_(folder / kLockFileName) {
@@ -42,7 +59,12 @@ OutFolderLock::OutFolderLock(const std::filesystem::path& folder) : path_(folder
     if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) NotALockFile(path_);
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno == ELOOP) NotALockFile(path_);
-    if (fd < 0) Fail(path_, errno);
+    if (fd < 0) {
+      const int error = errno;
+      if (error == EACCES && HeldByAnother(path_)) return;  // another user's batch, whose file we may not open
+      // The folder is named: the user knows it, not the hidden file.
+      Fail(error == EACCES || error == EROFS || error == ENOENT ? folder : path_, error);
+    }
     const bool opened = ::fstat(fd, &st) == 0;
     if (!opened || !S_ISREG(st.st_mode)) {
       const int error = opened ? 0 : errno;
@@ -50,9 +72,7 @@ OutFolderLock::OutFolderLock(const std::filesystem::path& folder) : path_(folder
       if (error != 0) Fail(path_, error);
       NotALockFile(path_);
     }
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
+    struct flock whole = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
       const int error = errno;
       ::close(fd);
@@ -70,8 +90,12 @@ OutFolderLock::OutFolderLock(const std::filesystem::path& folder) : path_(folder
 
 OutFolderLock::~OutFolderLock() {
   if (fd_ < 0) return;
-  // Only the lock's holder removes the file, and only its own.
-  if (NameReaches(path_, fd_)) ::unlink(path_.c_str());
+  // Only the lock's holder removes the file, and only the empty file of a lock:
+  // never one with a second name or with contents (a data file given that name).
+  struct stat st {};
+  if (NameReaches(path_, fd_) && ::fstat(fd_, &st) == 0 && st.st_size == 0 && st.st_nlink == 1) {
+    ::unlink(path_.c_str());
+  }
   ::close(fd_);
 }
 

@@ -256,6 +256,7 @@ class BatchCommandTest : public QObject {
                                                               << "out/ALL4 Polvec.rtf";
     QTest::newRow("group.json a hard link to a data file (--group-report)")
         << "hard-group" << QStringList{"--group-report"} << "out/group.json";
+    QTest::newRow("a data file named as the folder's lock") << "lock-named" << QStringList{} << "out/.polvec-batch.lock";
     QTest::newRow("a link at the report's name, no --rtf") << "link-report" << QStringList{} << "";
     QTest::newRow("a link at summary.xlsx, --no-xlsx") << "link-xlsx" << QStringList{"--no-xlsx"} << "";
   }
@@ -289,6 +290,9 @@ class BatchCommandTest : public QObject {
     } else if (setup == "own-distance-file") {
       QVERIFY(QFile::copy(kCases + "/realistic_1.cry", outDir + "/REALISTIC_1.DNorm.Polvec.txt"));
       arguments.insert(2, outDir + "/REALISTIC_1.DNorm.Polvec.txt");
+    } else if (setup == "lock-named") {
+      QVERIFY(QFile::copy(kCases + "/realistic_1.cry", outDir + "/.polvec-batch.lock"));
+      arguments.insert(2, outDir + "/.polvec-batch.lock");
     } else if (setup == "link-report") {
       std::filesystem::create_symlink(all4, (outDir + "/ALL4 Polvec.rtf").toStdString());
     } else if (setup == "hard-group") {
