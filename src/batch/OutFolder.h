@@ -2,9 +2,9 @@
 // What the output folder already holds when a batch starts: names that reach one
 // of the batch's own data files (the file itself, a hard link or a symbolic link
 // to it), which the batch must never write over, the temporary files that an
-// interrupted run left behind, and at the end the group files of an earlier run. The folder is listed once, and the data files are
-// looked at only when it holds something, so a new folder costs nothing however
-// large the group.
+// interrupted run left behind, and at the end the group files of an earlier run.
+// The folder is listed once, and the data files are looked at only when it holds
+// something, so a new folder costs nothing however large the group.
 
 #include <filesystem>
 #include <map>
