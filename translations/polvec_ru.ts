@@ -481,6 +481,10 @@ the semantic differential</source>
         <source>Compare with...</source>
         <translation>Сравнить с...</translation>
     </message>
+    <message>
+        <source>no free folder name</source>
+        <translation>свободного имени папки нет</translation>
+    </message>
 </context>
 <context>
     <name>OnScreenTest</name>
@@ -588,6 +592,13 @@ the semantic differential</source>
     <message>
         <source>Polvec</source>
         <translation>Polvec</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFolders</name>
+    <message>
+        <source>the folder cannot be made: %1</source>
+        <translation>папку не удаётся создать: %1</translation>
     </message>
 </context>
 <context>

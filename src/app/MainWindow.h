@@ -29,8 +29,9 @@ struct WindowComparison;
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // `appFolder` is the program's folder, "Data" and "Results" lie in it; the
-  // window uses `dialogs` for every question and message to the user.
+  // `appFolder` is the program's folder, with polvec.ini; the Data and Results
+  // folders are those of polvec::ProgramFolders. The window uses `dialogs` for
+  // every question and message to the user.
   MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -39,6 +40,17 @@ class MainWindow : public QMainWindow {
 
   // The folder with a trailing "/".
   const QString& appFolder() const { return AppFolder; }
+  // Data, Results and polvec.ini, every command's: the user's own folders when
+  // polvec.ini names them (made on first use), else those beside the program.
+  // Throws FileError naming a folder that cannot be made, or polvec.ini.
+  polvec::ProgramFolders programFolders() const;
+  QString dataFolder() const;
+  QString resultsFolder() const;
+  QString settingsFile() const;
+  // Where a file dialog of a command starts: Data or Results. A folder that
+  // cannot be made is said to the user (over `parent`, else the window), and
+  // the dialog opens all the same, so that the user can choose another.
+  QString dialogFolder(bool results, QWidget* parent = nullptr);
   // The subject of the last data command that succeeded, if any.
   const polvec::SubjectAnalysis* analysis() const { return analysis_.get(); }
   // The data file of the shown subject; empty for random ratings or none.
@@ -115,8 +127,6 @@ class MainWindow : public QMainWindow {
   // command before its report is shown. Throws FileError.
   // `dataFile`, the data file analysed, is never replaced by it.
   void writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile = {});
-  polvec::ProgramFolders programFolders() const;
-  QString dialogFolder(bool results) const;
   void requireNotTheDataFile(const QString& path) const;
   // Runs a command body under the busy cursor; a file or input error ends it
   // with a message once the cursor is back.

@@ -39,6 +39,7 @@
 namespace {
 
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+QString FromFsPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 // Word wrapping measures a word again for every screen line it fills, so a
 // subject's text of megabytes without a blank would keep the window busy for
@@ -74,22 +75,30 @@ void MainWindow::runCommand(Body body) {
 
 void MainWindow::runCommandBody(const std::function<void()>& body) { runCommand(body); }
 
-// Data and Results: the user's own when polvec.ini names them (made on first
-// use), else beside the program. Throws FileError.
 polvec::ProgramFolders MainWindow::programFolders() const {
   const polvec::ProgramFolders folders = polvec::LoadProgramFolders(FsPath(AppFolder));
   polvec::PrepareProgramFolders(folders, FsPath(AppFolder));
   return folders;
 }
 
-// Where a file dialog starts: the folder, or the program folder when it cannot be told.
-QString MainWindow::dialogFolder(bool results) const {
+QString MainWindow::dataFolder() const { return FromFsPath(programFolders().Data); }
+QString MainWindow::resultsFolder() const { return FromFsPath(programFolders().Results); }
+QString MainWindow::settingsFile() const { return FromFsPath(polvec::SettingsFileIn(FsPath(AppFolder))); }
+
+QString MainWindow::dialogFolder(bool results, QWidget* parent) {
+  polvec::ProgramFolders folders;
   try {
-    const polvec::ProgramFolders folders = programFolders();
-    return QFile::decodeName(QByteArray::fromStdString((results ? folders.Results : folders.Data).string()));
+    folders = polvec::LoadProgramFolders(FsPath(AppFolder));
   } catch (const std::exception&) {
-    return AppFolder + (results ? QStringLiteral("Results") : QStringLiteral("Data"));
+    // polvec.ini cannot be read: the command itself says so.
+    return AppFolder;
   }
+  try {
+    polvec::PrepareProgramFolders(folders, FsPath(AppFolder));
+  } catch (const polvec::FileError& e) {
+    dialogs_->showError(parent ? parent : this, FailureMessage({e.path(), e.reason()}));
+  }
+  return FromFsPath(results ? folders.Results : folders.Data);
 }
 
 polvec::AnalysisSettings MainWindow::analysisSettings() const {
@@ -116,7 +125,7 @@ void MainWindow::mmOpenClick() {
 void MainWindow::openDataFile(const QString& path) {
   std::string doubt;
   runCommand([&] {
-    const std::string key = polvec::LoadDataFileKey(FsPath(AppFolder + QStringLiteral("polvec.ini")));
+    const std::string key = polvec::LoadDataFileKey(FsPath(settingsFile()));
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
     // The new subject is analysed aside: a file that fails leaves the shown
     // report, with the user's edits, and the menus as they were.

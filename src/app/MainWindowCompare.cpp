@@ -32,7 +32,7 @@ void MainWindow::mmCompareClick() {
   if (!analysis_) return;
   FileDialogRequest request;
   request.title = tr("Compare %1 with result B").arg(QString::fromStdString(analysis_->Subject.Code));
-  request.folder = AppFolder + QStringLiteral("Data");
+  request.folder = dialogFolder(false);
   request.filter = QStringLiteral("CRY files (*.cry)");
   const QString path = dialogs_->getOpenFileName(this, request);
   if (path.isEmpty()) return;
@@ -42,7 +42,7 @@ void MainWindow::mmCompareClick() {
 void MainWindow::compareWith(const QString& path) {
   if (!analysis_) return;
   runCommandBody([&] {
-    const std::string key = polvec::LoadDataFileKey(QFile::encodeName(AppFolder + QStringLiteral("polvec.ini")).toStdString());
+    const std::string key = polvec::LoadDataFileKey(QFile::encodeName(settingsFile()).toStdString());
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
     auto next = std::make_unique<WindowComparison>();
     polvec::RatingMatrix ratingsB;

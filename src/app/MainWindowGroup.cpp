@@ -1,6 +1,7 @@
 // The Group menu: a whole folder of subjects analysed in the background by the
 // batch engine, its table in a window of its own, and the table's export.
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "MainWindow.h"
 #include "OutputFileNames.h"
 #include "Settings.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -36,24 +38,32 @@ QString Duration(double seconds) {
 }  // namespace
 
 QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
-  const QDir results(AppFolder + QStringLiteral("Results"));
+  const std::filesystem::path results = FsPathOf(resultsFolder());
   // The group folder's name and today's date, in an order that sorts by date
   // within a group; " (2)", " (3)" ... when the group ran before today.
-  std::string stem = polvec::SafeFileStem(QDir(groupFolder).dirName().toStdString());
-  const QString base = QString::fromStdString(stem) + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate);
-  QString name = base;
-  for (int n = 2; !results.mkdir(name); ++n) {
-    if (!results.exists()) throw polvec::FileError(results.path().toStdString(), "the Results folder is missing");
-    if (n > 9999) throw polvec::FileError(results.filePath(base).toStdString(), "no free folder name");
-    name = base + QStringLiteral(" (%1)").arg(n);
+  const std::string base =
+      polvec::SafeFileStem(QDir(groupFolder).dirName().toStdString()) + ' ' + QDate::currentDate().toString(Qt::ISODate).toStdString();
+  std::string name = base;
+  for (int n = 2;; ++n) {
+    std::error_code ec;
+    if (std::filesystem::create_directory(results / name, ec)) break;
+    if (ec) {
+      // Results itself missing (beside the program), read-only, full...: the folder and the reason.
+      throw polvec::FileError((results / name).string(),
+                              QCoreApplication::translate("ProgramFolders", "the folder cannot be made: %1")
+                                  .arg(QString::fromStdString(polvec::SystemErrorText(ec.value())))
+                                  .toStdString());
+    }
+    if (n > 9999) throw polvec::FileError((results / base).string(), tr("no free folder name").toStdString());
+    name = base + " (" + std::to_string(n) + ")";
   }
-  return results.filePath(name);
+  return QFile::decodeName(QByteArray::fromStdString((results / name).string()));
 }
 
 void MainWindow::mmGroupOpenClick() {
   FileDialogRequest request;
   request.title = tr("Open a folder of data files");
-  request.folder = AppFolder + QStringLiteral("Data");
+  request.folder = dialogFolder(false);
   const QString folder = dialogs_->getExistingDirectory(this, request);
   if (!folder.isEmpty()) openGroupFolder(folder);
 }
@@ -62,7 +72,7 @@ void MainWindow::openGroupFolder(const QString& folder) {
   if (groupRun_) return;
   QString error;
   try {
-    const std::string key = polvec::LoadDataFileKey(FsPathOf(AppFolder + QStringLiteral("polvec.ini")));
+    const std::string key = polvec::LoadDataFileKey(FsPathOf(settingsFile()));
     const QString out = newGroupResultsFolder(folder);
     groupRun_ = std::make_unique<GroupRun>(folder, FsPathOf(out), key, groupThreads_);
   } catch (const polvec::FileError& e) {
@@ -150,7 +160,7 @@ void MainWindow::mmGroupExportClick() {
   if (!groupWindow_) return;
   FileDialogRequest request;
   request.title = tr("Export the group table");
-  request.folder = AppFolder + QStringLiteral("Results");
+  request.folder = dialogFolder(true);
   request.proposedName = groupWindow_->windowTitle() + QStringLiteral(".xlsx");
   request.filter = tr("Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)");
   request.defaultSuffix = QStringLiteral("xlsx");

@@ -94,7 +94,8 @@ void SubjectCollection::createHint() {
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setTextFormat(Qt::RichText);
   hint_->setWordWrap(true);
-  const QString data = QDir::toNativeSeparators(window_->appFolder() + QStringLiteral("Data"));
+  // Made now, so that the user finds it before the first command.
+  const QString data = QDir::toNativeSeparators(window_->dialogFolder(false));
   const QString row = QStringLiteral("<tr><td align=right style='padding-right:14px'>%1</td><td><b>%2</b></td></tr>");
   hint_->setText(
       QStringLiteral("<div style='color:#303030'><p style='font-size:large'>%1</p><table align=center>")
@@ -115,7 +116,7 @@ void SubjectCollection::dataCommandFinished() {
 
 bool SubjectCollection::loadKey(std::string& key) {
   try {
-    key = polvec::LoadDataFileKey(FsPath(window_->appFolder() + QStringLiteral("polvec.ini")));
+    key = polvec::LoadDataFileKey(FsPath(window_->settingsFile()));
     return true;
   } catch (const std::exception& e) {
     dialogs_->showError(window_, QString::fromStdString(e.what()));
@@ -195,12 +196,11 @@ RatingsGrid* SubjectCollection::openGrid(const polvec::SubjectDraft& draft, cons
   return grid;
 }
 
-QString SubjectCollection::proposedName(const std::string& code, const QString& sourceFile) const {
+QString SubjectCollection::proposedName(const std::string& code, const QString& sourceFile, const QDir& data) const {
   const QString stem = QString::fromStdString(polvec::SafeFileStem(code));
   QString name = stem + QStringLiteral(".cry");
   if (sourceFile.isEmpty()) return name;
   // A correction never takes the opened file's name, nor any other file's.
-  const QDir data(window_->appFolder() + QStringLiteral("Data"));
   const QString source = QFileInfo(sourceFile).absoluteFilePath();
   for (int n = 2; QFileInfo::exists(data.filePath(name)) || data.absoluteFilePath(name) == source; ++n)
     name = QStringLiteral("%1 (%2).cry").arg(stem).arg(n);
@@ -220,8 +220,8 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   }
   FileDialogRequest request;
   request.title = tr("Save the subject's data file");
-  request.folder = window_->appFolder() + QStringLiteral("Data");
-  request.proposedName = proposedName(content.Header[1], sourceFile);
+  request.folder = window_->dialogFolder(false, parent);
+  request.proposedName = proposedName(content.Header[1], sourceFile, QDir(request.folder));
   request.filter = QStringLiteral("CRY files (*.cry)");
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
@@ -249,7 +249,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
 void SubjectCollection::saveBlankForm() {
   FileDialogRequest request;
   request.title = tr("Save the blank form");
-  request.folder = window_->appFolder() + QStringLiteral("Results");
+  request.folder = window_->dialogFolder(true);
   request.proposedName = tr("Polvec blank form") + QStringLiteral(".pdf");
   request.filter = QStringLiteral("PDF files (*.pdf)");
   request.defaultSuffix = QStringLiteral("pdf");

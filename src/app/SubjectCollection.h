@@ -16,6 +16,7 @@ class DialogProvider;
 class MainWindow;
 class OnScreenTest;
 class QAction;
+class QDir;
 class QLabel;
 class QMenu;
 class QWidget;
@@ -58,7 +59,7 @@ class SubjectCollection : public QObject {
   bool loadKey(std::string& key);
   void askHeader(SubjectHeaderForm::Purpose purpose, const HeaderTexts& initial,
                  std::function<void(SubjectHeaderForm&)> accepted);
-  QString proposedName(const std::string& code, const QString& sourceFile) const;
+  QString proposedName(const std::string& code, const QString& sourceFile, const QDir& data) const;
 
   MainWindow* window_;
   DialogProvider* dialogs_;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "BatchChart.h"
+#include "CliCommands.h"
 #include "BatchInputs.h"
 #include "BatchInterrupt.h"
 #include "BatchProgress.h"
@@ -172,8 +173,7 @@ int RunBatchCommand(const Arguments& args) {
       options.key = args.value("--key");
       if (!IsValidDataFileKey(options.key)) return Usage(QCoreApplication::translate("polvec-cli", "--key takes six lowercase Latin letters").toStdString());
     } else {
-      const std::filesystem::path app(QCoreApplication::applicationDirPath().toStdString());
-      options.key = LoadDataFileKey(app / "polvec.ini");
+      options.key = LoadDataFileKey(ProgramSettingsFile());
     }
     // From here a signal stops the batch instead of the process.
     BatchInterrupt interrupt;

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,7 @@ namespace {
 constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf"};
 
 std::filesystem::path AppFolder() {
-  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 }
 
 AnalysisSettings Settings() {
@@ -48,9 +49,11 @@ std::filesystem::path ResultsFolder(const Arguments& args) {
   return LoadProgramFolders(AppFolder()).Results;
 }
 
-// The folders of polvec.ini are made on first use (--results must exist).
+// The folders of polvec.ini are made on first use, and so is the Results folder
+// written to, --results or the one beside the program.
 void PrepareResultsFolder(const Arguments& args) {
   if (!args.has("--results")) PrepareProgramFolders(LoadProgramFolders(AppFolder()), AppFolder());
+  MakeFolderOnFirstUse(ResultsFolder(args));
 }
 
 // A bad --format is refused before anything is analysed or written.
@@ -123,8 +126,10 @@ std::string DataFileKey(const Arguments& args) {
     RequireValidDataFileKey(key);
     return key;
   }
-  return LoadDataFileKey(AppFolder() / "polvec.ini");
+  return LoadDataFileKey(ProgramSettingsFile());
 }
+
+std::filesystem::path ProgramSettingsFile() { return SettingsFileIn(AppFolder()); }
 
 bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args) {
   for (const char* option : outputs) {

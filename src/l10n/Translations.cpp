@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
 #include <memory>
 #include <vector>
 
+#include "ProgramFolders.h"
 #include "Settings.h"
 
 namespace polvec {
@@ -85,7 +87,7 @@ bool InstallTranslations(InterfaceLanguage language, const QStringList& qtFolder
 
 void InstallInterfaceLanguage(const QString& appFolder) {
   const std::string setting =
-      LoadInterfaceLanguage(QDir(appFolder).filePath(QStringLiteral("polvec.ini")).toStdString());
+      LoadInterfaceLanguage(SettingsFileIn(QFile::encodeName(appFolder).toStdString()));
   InstallTranslations(ChooseInterfaceLanguage(QString::fromStdString(setting)), QtTranslationFolders(appFolder));
 }
 

@@ -6,10 +6,13 @@
 #include <QSettings>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "AtomicFile.h"
 #include "FileError.h"
+#include "SystemError.h"
 
 namespace polvec {
 namespace {
@@ -24,19 +27,45 @@ std::filesystem::path FolderOf(const QString& setting, const std::filesystem::pa
   return path.is_absolute() ? path : programFolder / path;
 }
 
-void MakeFolder(const std::filesystem::path& folder) {
+// The sample subjects of the program folder into the user's new Data folder;
+// one that cannot be copied is left out, the folder is usable all the same.
+void CopySamples(const std::filesystem::path& samples, const std::filesystem::path& data) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw FileError(folder.string(), ec.message());
+  for (std::filesystem::directory_iterator it(samples, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) continue;
+    try {
+      WriteFileAtomically(data / it->path().filename(), bytes);
+    } catch (const FileError&) {
+    }
+  }
 }
 
 }  // namespace
+
+std::filesystem::path SettingsFileIn(const std::filesystem::path& programFolder) {
+  return programFolder / "polvec.ini";
+}
+
+void MakeFolderOnFirstUse(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec && std::filesystem::is_directory(folder, ec)) return;
+  const std::string reason = ec ? SystemErrorText(ec.value()) : SystemErrorText(ENOTDIR);
+  throw FileError(folder.string(),
+                  QCoreApplication::translate("ProgramFolders", "the folder cannot be made: %1")
+                      .arg(QString::fromStdString(reason))
+                      .toStdString());
+}
 
 void RequireRegularOrMissingFile(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return;
-    throw FileError(path.string(), std::strerror(errno));
+    throw FileError(path.string(), SystemErrorText(errno));
   }
   if (!S_ISREG(st.st_mode)) {
     throw FileError(path.string(), QCoreApplication::translate("DataFile", "not a regular file").toStdString());
@@ -44,8 +73,8 @@ void RequireRegularOrMissingFile(const std::filesystem::path& path) {
 }
 
 ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
-  ProgramFolders folders{programFolder / "Data", programFolder / "Results", false};
-  const std::filesystem::path ini = programFolder / "polvec.ini";
+  const std::filesystem::path ini = SettingsFileIn(programFolder);
+  ProgramFolders folders{programFolder / "Data", programFolder / "Results", ini, false};
   RequireRegularOrMissingFile(ini);
   std::error_code ec;
   if (!std::filesystem::exists(ini, ec)) return folders;
@@ -60,21 +89,16 @@ ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
 }
 
 void PrepareProgramFolders(const ProgramFolders& folders, const std::filesystem::path& programFolder) {
-  if (!folders.Configured) return;
+  // Only a folder that polvec.ini names elsewhere is made.
+  const ProgramFolders beside = {programFolder / "Data", programFolder / "Results", {}, false};
   std::error_code ec;
-  if (!std::filesystem::exists(folders.Data, ec)) {
-    MakeFolder(folders.Data);
-    const std::filesystem::path samples = programFolder / "Data";
-    if (samples != folders.Data) {
-      for (std::filesystem::directory_iterator it(samples, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code copyError;
-        if (it->is_regular_file(copyError)) {
-          std::filesystem::copy_file(it->path(), folders.Data / it->path().filename(), copyError);
-        }
-      }
-    }
+  if (folders.Data != beside.Data && !std::filesystem::is_directory(folders.Data, ec)) {
+    MakeFolderOnFirstUse(folders.Data);
+    CopySamples(beside.Data, folders.Data);
   }
-  if (!std::filesystem::exists(folders.Results, ec)) MakeFolder(folders.Results);
+  if (folders.Results != beside.Results && !std::filesystem::is_directory(folders.Results, ec)) {
+    MakeFolderOnFirstUse(folders.Results);
+  }
 }
 
 }  // namespace polvec

@@ -175,6 +175,11 @@ class CliTest : public QObject {
                                             dir->path()}
                              << 1 << "ключ файла данных должен состоять из шести строчных латинских букв"
                              << "the data file key must be six lowercase Latin letters";
+    WriteAll(dir->filePath("a-file"), "x");
+    QTest::newRow("results folder under a file")
+        << QStringList{"random", "--results", dir->filePath("a-file/sub")} << 1
+        << dir->filePath("a-file/sub") + ": папку не удаётся создать: Это не каталог"
+        << dir->filePath("a-file/sub") + ": the folder cannot be made: Not a directory";
   }
   void messagesInTheUsersLanguage() {
     QFETCH(QStringList, args);
@@ -204,12 +209,8 @@ class CliTest : public QObject {
     QTest::newRow("short key") << QStringList{"analyze", cry, "--key", "abc", "--results", dir->path()} << "key";
     QTest::newRow("missing file") << QStringList{"analyze", dir->filePath("absent.cry"), "--results", dir->path()}
                                   << "absent.cry";
-    QTest::newRow("missing results folder")
-        << QStringList{"analyze", cry, "--results", dir->filePath("no-such-folder")} << "no-such-folder";
     QTest::newRow("results under a file")
-        << QStringList{"analyze", cry, "--results", dir->filePath("a-file/sub")} << "a-file";
-    QTest::newRow("random into a missing folder")
-        << QStringList{"random", "--seed", "1", "--results", dir->filePath("gone")} << "gone";
+        << QStringList{"analyze", cry, "--results", dir->filePath("a-file/sub")} << dir->filePath("a-file/sub");
     QTest::newRow("unknown format") << QStringList{"analyze", cry, "--format", "docx", "--results", dir->path()}
                                     << "--format";
     QTest::newRow("no data file") << QStringList{"analyze", "--results", dir->path()} << "data file";
@@ -342,10 +343,34 @@ class CliTest : public QObject {
 
   void nothingHalfWrittenOnFailure() {
     QTemporaryDir dir;
-    const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--results", dir.filePath("missing"), "--output",
+    QVERIFY(WriteAll(dir.filePath("a-file"), "x"));
+    const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--results", dir.filePath("a-file/sub"), "--output",
                              dir.filePath("report.txt")});
     QVERIFY(r.exitCode != 0);
-    QVERIFY(QDir(dir.path()).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a-file"});
+  }
+
+  // A --results folder that is not there yet is made, with the folders above it,
+  // and gets the distance file; the report is as ever.
+  void missingResultsFolderIsMade_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("distanceFile");
+    QTest::addColumn<QByteArray>("report");  // the start of the marked report
+    QTest::newRow("analyze") << QStringList{"analyze", kCases + "/realistic_1.cry"} << "REALISTIC_1.DNorm.Polvec.txt"
+                             << ReadAll(kCases + "/realistic_1.marked.txt");
+    QTest::newRow("random") << QStringList{"random", "--seed", "1"} << "Random.DNorm.Polvec.txt"
+                            << QByteArray("C\t#051Код:$ Random  ");
+  }
+  void missingResultsFolderIsMade() {
+    QFETCH(QStringList, command);
+    QFETCH(QString, distanceFile);
+    QFETCH(QByteArray, report);
+    QTemporaryDir dir;
+    const QString results = dir.filePath("new/Results");
+    const Result r = RunCli(command + QStringList{"--results", results, "--format", "marked"});
+    QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
+    QVERIFY2(r.out.startsWith(report), r.out.left(80).constData());
+    QCOMPARE(QDir(results).entryList(QDir::Files | QDir::Hidden), QStringList{distanceFile});
   }
 
   void writeCryThenAnalyze() {

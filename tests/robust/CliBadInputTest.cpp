@@ -214,12 +214,14 @@ class CliBadInputTest : public QObject {
     QVERIFY2(run.err.find(count) != std::string::npos, run.describe().c_str());
   }
 
-  // The Results folder and the files in it as they may be found.
+  // The Results folder and the files in it as they may be found (a missing one
+  // is made: see cli_test). The message names the folder when it cannot be made,
+  // else the distance file.
   void resultsFolder_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing Results folder") << "missing" << "No such file or directory";
     QTest::newRow("Results is a regular file") << "file" << "Not a directory";
+    QTest::newRow("Results below a regular file") << "below file" << "Not a directory";
     QTest::newRow("read-only Results folder") << "read-only" << "Permission denied";
     QTest::newRow("distance file's name taken by a folder") << "name-taken" << "Is a directory";
   }
@@ -230,13 +232,14 @@ class CliBadInputTest : public QObject {
     Sandbox box;
     const std::string distanceName = WriteGoodDataFile(box.input());
     fs::path results = box.root() / "Results";
+    fs::path named = results / distanceName;
     std::vector<std::string> expectedFiles = {"in/subject.cry"};
-    if (setup == "missing") {
-      results = box.root() / "NoResults";
-    } else if (setup == "file") {
+    if (setup == "file" || setup == "below file") {
       results = box.root() / "ResultsFile";
       std::ofstream(results) << "kept";
       expectedFiles.insert(expectedFiles.begin(), "ResultsFile");
+      if (setup == "below file") results /= "sub";
+      named = results;
     } else if (setup == "read-only") {
       fs::permissions(results, fs::perms::owner_read | fs::perms::owner_exec);
       std::ofstream probe(results / "probe");
@@ -249,10 +252,9 @@ class CliBadInputTest : public QObject {
     }
     const ChildResult run = box.analyze(results);
     if (setup == "read-only") fs::permissions(results, fs::perms::owner_all);
-    VerifyReportedError(run, (results / distanceName).string(), reason.toStdString());
+    VerifyReportedError(run, named.string(), reason.toStdString());
     QCOMPARE(FilesUnder(box.root()), expectedFiles);
-    if (setup == "missing") QVERIFY2(!fs::exists(results), "the tool never creates Results");
-    if (setup == "file") QCOMPARE(QFile(QString::fromStdString(results.string())).size(), 4);
+    if (setup == "file" || setup == "below file") QCOMPARE(QFile(QString::fromStdString((box.root() / "ResultsFile").string())).size(), 4);
     if (setup == "name-taken") QVERIFY(fs::is_directory(results / distanceName) && fs::is_empty(results / distanceName));
   }
 
