@@ -2,7 +2,10 @@
 // A main window in a scratch program folder, with dialogs answered by script.
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMenu>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -58,7 +61,9 @@ class ScriptedDialogs : public DialogProvider {
   }
   // The folders the next folder dialogs return; an empty queue cancels.
   QStringList folderAnswers;
-  QString getExistingDirectory(QWidget*, const FileDialogRequest&) override {
+  QList<FileDialogRequest> folderRequests;
+  QString getExistingDirectory(QWidget*, const FileDialogRequest& request) override {
+    folderRequests << request;
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
   }
   void showWarning(QWidget*, const QString& message) override { warnings << message; }
@@ -80,18 +85,80 @@ inline QString ConformanceFile(const char* name) {
   return QStringLiteral(POLVEC_TEST_DATA "/conformance/") + QString::fromLatin1(name);
 }
 
+// Where the program's folders lie. Portable: Data and Results beside the
+// program, as in a program folder or the build folder. Packaged: as the
+// installed package has them, a read-only program folder without Data or
+// Results whose polvec.ini (the package's own) names the user's ~/Polvec/Data
+// and ~/Polvec/Results, HOME being a scratch home for the fixture's life.
+enum class FolderLayout { Portable, Packaged };
+
+// Every entry below `folder` with its permissions, size and checksum: what a
+// command must leave unchanged in a program folder.
+inline QStringList FolderListing(const QString& folder) {
+  QStringList listing;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    QFile file(info.filePath());
+    const QByteArray sum = info.isFile() && file.open(QIODevice::ReadOnly)
+                               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
+                               : QByteArray("-");
+    listing << QStringLiteral("%1 %2 %3 %4")
+                   .arg(info.filePath().mid(folder.size()))
+                   .arg(int(info.permissions()), 0, 16)
+                   .arg(info.size())
+                   .arg(QString::fromLatin1(sum));
+  }
+  listing.sort();
+  return listing;
+}
+
 struct WindowFixture {
-  QTemporaryDir folder;  // the program's folder, with Data and Results in it
+  QTemporaryDir folder;  // portable: the program's folder, with Data and Results in it
   ScriptedDialogs dialogs;
   std::unique_ptr<MainWindow> window;
+  FolderLayout layout;
+  QString program;      // the program's folder
+  QString dataFolder;   // where the commands read and write subjects
+  QString resultsFolder;
+  QStringList programAtStart;  // FolderListing(program) before the window was made
 
-  WindowFixture() {
-    QDir(folder.path()).mkpath(QStringLiteral("Results"));
-    QDir(folder.path()).mkpath(QStringLiteral("Data"));
-    window = std::make_unique<MainWindow>(folder.path(), &dialogs);
+  explicit WindowFixture(FolderLayout layout_ = FolderLayout::Portable) : layout(layout_) {
+    if (layout == FolderLayout::Portable) {
+      program = folder.path();
+      dataFolder = folder.filePath(QStringLiteral("Data"));
+      resultsFolder = folder.filePath(QStringLiteral("Results"));
+      QDir(folder.path()).mkpath(QStringLiteral("Results"));
+      QDir(folder.path()).mkpath(QStringLiteral("Data"));
+    } else {
+      program = folder.filePath(QStringLiteral("opt/polvec"));
+      const QString home = folder.filePath(QStringLiteral("home/user"));
+      dataFolder = home + QStringLiteral("/Polvec/Data");
+      resultsFolder = home + QStringLiteral("/Polvec/Results");
+      QDir().mkpath(program);
+      QDir().mkpath(home);
+      if (!QFile::copy(QStringLiteral(POLVEC_TEST_DATA "/../../packaging/debian/polvec.ini"), program + "/polvec.ini"))
+        qFatal("the package's polvec.ini cannot be copied");
+      QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+      savedHome_ = qgetenv("HOME");
+      qputenv("HOME", QFile::encodeName(home));
+    }
+    programAtStart = FolderListing(program);
+    window = std::make_unique<MainWindow>(program, &dialogs);
     window->resize(1024, 651);
     window->show();
   }
+  ~WindowFixture() {
+    window.reset();
+    if (layout == FolderLayout::Packaged) {
+      qputenv("HOME", savedHome_);
+      QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+  }
+  WindowFixture(const WindowFixture&) = delete;
+  WindowFixture& operator=(const WindowFixture&) = delete;
 
   template <typename T = QAction>
   T* find(const char* name) const {
@@ -106,4 +173,7 @@ struct WindowFixture {
     dialogs.answers << path;
     trigger("mmOpen");
   }
+
+ private:
+  QByteArray savedHome_;
 };
