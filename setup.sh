@@ -11,8 +11,10 @@ RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-de
 # What the tests and the benchmarks need besides: unrtf reads the RTF reports
 # back, poppler-utils the PDF files (the reports and the blank form for paper),
 # librsvg2-bin and imagemagick the SVG and PNG charts, LibreOffice Calc (with
-# unzip) the group's workbook and CSV; Google Benchmark builds bench/.
-TEST_PACKAGES=(unrtf poppler-utils librsvg2-bin imagemagick libreoffice-calc-nogui unzip libbenchmark-dev)
+# unzip) the group's workbook and CSV; Google Benchmark builds bench/; Xvfb and
+# xdotool drive the installed package's window in the package test.
+TEST_PACKAGES=(unrtf poppler-utils librsvg2-bin imagemagick libreoffice-calc-nogui unzip libbenchmark-dev
+               xvfb xdotool)
 
 # install_missing PACKAGE...: installs those that are not installed yet.
 install_missing() {
@@ -40,7 +42,7 @@ build() {
 sanitizer_tests() {
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   CC="${CC:-gcc}" CXX="${CXX:-g++}" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPOLVEC_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" \
+    -DPOLVEC_BUILD_BENCH=OFF -DPOLVEC_PACKAGE_TEST=OFF -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
   cmake --build build-asan -j"$(nproc)"
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1" \
