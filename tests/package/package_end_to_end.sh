@@ -133,6 +133,9 @@ has_distance_file() { compgen -G "$RESULTS/*.DNorm.Polvec.txt" >/dev/null; }
 wait_for 60 has_distance_file || fail "the window did not write the data file's distance file into ~/Polvec/Results"
 window_shown() { as_user DISPLAY=":$DISPLAY_NUMBER" xdotool search --onlyvisible --name 'Polvec' >/dev/null 2>&1; }
 wait_for 30 window_shown || fail "the window did not appear"
+# Without a window manager the keys go where the focus is put.
+WINDOW=$(as_user DISPLAY=":$DISPLAY_NUMBER" xdotool search --onlyvisible --name 'Polvec' | head -n1)
+as_user DISPLAY=":$DISPLAY_NUMBER" xdotool windowfocus --sync "$WINDOW"
 keys() { as_user DISPLAY=":$DISPLAY_NUMBER" xdotool key --delay 300 "$@"; }
 keys alt Left Left Down Return
 sleep 2
