@@ -17,7 +17,6 @@ SOURCE_DIR=$1
 WORK_DIR=$2
 BUILD_TYPE=${3:-RelWithDebInfo}
 SKIP=77
-mkdir -p "$WORK_DIR"
 
 skip() {
   echo "SKIPPED: $*"
@@ -43,6 +42,7 @@ if dpkg-query -W -f='${Status}' polvec 2>/dev/null | grep -q installed; then
   skip "a polvec package is installed on this machine; the test does not replace it"
 fi
 
+mkdir -p "$WORK_DIR"
 USER_NAME="polvec-e2e-$$"
 USER_HOME="/home/$USER_NAME"
 APP_PID=""
