@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
 
 #include "DataFile.h"
@@ -47,7 +48,8 @@ QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
   for (int n = 2;; ++n) {
     std::error_code ec;
     if (std::filesystem::create_directory(results / name, ec)) break;
-    if (ec) {
+    // A folder or a file of that name: the next name.
+    if (ec && ec.value() != EEXIST) {
       // Results itself missing (beside the program), read-only, full...: the folder and the reason.
       throw polvec::FileError((results / name).string(),
                               QCoreApplication::translate("ProgramFolders", "the folder cannot be made: %1")

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "BatchChart.h"
-#include "CliCommands.h"
 #include "BatchInputs.h"
 #include "BatchInterrupt.h"
 #include "BatchProgress.h"
 #include "BatchRun.h"
+#include "CliCommands.h"
 #include "CommandFailure.h"
 #include "DataFile.h"
 #include "FactorPairs.h"

@@ -270,6 +270,39 @@ class GroupCommandTest : public QObject {
     QCOMPARE(runs.size(), 2);
     QVERIFY(runs.last().endsWith(" (2)"));
   }
+
+  // Where the run's folder cannot go: a file of its name is passed over; a
+  // Results folder that is not there (beside the program, never made) stops the
+  // run before it starts, with a message naming the folder.
+  void runFolderInTheWay_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("error");  // "" for a run into the next free name
+    QTest::newRow("a file of the run's name") << "file" << "";
+    QTest::newRow("no Results folder") << "no results" << "the folder cannot be made: No such file or directory";
+  }
+  void runFolderInTheWay() {
+    QFETCH(QString, setup);
+    QFETCH(QString, error);
+    WindowFixture f;
+    const QString group = f.folder.filePath("Отдел кадров");
+    WriteGroup(group, 2);
+    const QString run = f.resultsFolder + "/Отдел кадров " + QDate::currentDate().toString(Qt::ISODate);
+    if (setup == "file") {
+      QFile file(run);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+      QVERIFY(QDir(f.resultsFolder).removeRecursively());
+    }
+    f.window->openGroupFolder(group);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->findChild<QProgressDialog*>("groupProgress"), 60000);
+    if (error.isEmpty()) {
+      QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+      QCOMPARE(QDir(run + " (2)").entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), 2);
+    } else {
+      QCOMPARE(f.dialogs.errors, QStringList{run + "\n\n" + error});
+      QVERIFY(!QFileInfo::exists(f.resultsFolder));
+    }
+  }
 };
 
 QTEST_MAIN(GroupCommandTest)
