@@ -74,7 +74,7 @@ void RequireRegularOrMissingFile(const std::filesystem::path& path) {
 
 ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
   const std::filesystem::path ini = SettingsFileIn(programFolder);
-  ProgramFolders folders{programFolder / "Data", programFolder / "Results", ini, false};
+  ProgramFolders folders{programFolder / "Data", programFolder / "Results", ini};
   RequireRegularOrMissingFile(ini);
   std::error_code ec;
   if (!std::filesystem::exists(ini, ec)) return folders;
@@ -84,13 +84,12 @@ ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
   const QString results = settings.value("Folders/Results").toString();
   if (!data.isEmpty()) folders.Data = FolderOf(data, programFolder);
   if (!results.isEmpty()) folders.Results = FolderOf(results, programFolder);
-  folders.Configured = !data.isEmpty() || !results.isEmpty();
   return folders;
 }
 
 void PrepareProgramFolders(const ProgramFolders& folders, const std::filesystem::path& programFolder) {
   // Only a folder that polvec.ini names elsewhere is made.
-  const ProgramFolders beside = {programFolder / "Data", programFolder / "Results", {}, false};
+  const ProgramFolders beside = {programFolder / "Data", programFolder / "Results", {}};
   std::error_code ec;
   if (folders.Data != beside.Data && !std::filesystem::is_directory(folders.Data, ec)) {
     MakeFolderOnFirstUse(folders.Data);

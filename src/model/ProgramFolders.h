@@ -15,7 +15,6 @@ struct ProgramFolders {
   std::filesystem::path Data;
   std::filesystem::path Results;
   std::filesystem::path Settings;  // polvec.ini, always in the program folder
-  bool Configured = false;         // Data or Results named in polvec.ini rather than beside the program
 };
 
 // polvec.ini in `programFolder`: the data file key, the language and the folders.

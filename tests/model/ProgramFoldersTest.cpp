@@ -35,22 +35,20 @@ class ProgramFoldersTest : public QObject {
     QTest::addColumn<QByteArray>("ini");  // "-" for no polvec.ini
     QTest::addColumn<QString>("data");    // expected; PROGRAM and HOME stand for the folders
     QTest::addColumn<QString>("results");
-    QTest::addColumn<bool>("configured");
-    QTest::newRow("no polvec.ini") << QByteArray("-") << "PROGRAM/Data" << "PROGRAM/Results" << false;
-    QTest::newRow("no [Folders]") << QByteArray("[DataFile]\nKey=quibog\n") << "PROGRAM/Data" << "PROGRAM/Results" << false;
+    QTest::newRow("no polvec.ini") << QByteArray("-") << "PROGRAM/Data" << "PROGRAM/Results";
+    QTest::newRow("no [Folders]") << QByteArray("[DataFile]\nKey=quibog\n") << "PROGRAM/Data" << "PROGRAM/Results";
     QTest::newRow("the package's: the user's home")
         << QByteArray("[Folders]\nData=~/Polvec/Data\nResults=~/Polvec/Results\n") << "HOME/Polvec/Data"
-        << "HOME/Polvec/Results" << true;
+        << "HOME/Polvec/Results";
     QTest::newRow("relative to the program") << QByteArray("[Folders]\nData=subjects\n") << "PROGRAM/subjects"
-                                             << "PROGRAM/Results" << true;
+                                             << "PROGRAM/Results";
     QTest::newRow("absolute") << QByteArray("[Folders]\nResults=/srv/polvec/out\n") << "PROGRAM/Data"
-                              << "/srv/polvec/out" << true;
+                              << "/srv/polvec/out";
   }
   void folderSettings() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, data);
     QFETCH(QString, results);
-    QFETCH(bool, configured);
     QTemporaryDir root;
     const QString program = root.filePath("program");
     const QString home = root.filePath("home");
@@ -65,7 +63,6 @@ class ProgramFoldersTest : public QObject {
     QCOMPARE(folders.Results.string(), expected(results));
     QCOMPARE(folders.Settings.string(), (program + "/polvec.ini").toStdString());
     QCOMPARE(SettingsFileIn(program.toStdString()), folders.Settings);
-    QCOMPARE(folders.Configured, configured);
   }
 
   // The user's folders are made once, Data with a copy of the samples; an
