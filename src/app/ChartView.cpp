@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
 
@@ -14,6 +15,19 @@ namespace {
 // The list's place and size at the chart's design size (1024 wide).
 constexpr QRect kInitialListGeometry(833, 6, 180, 422);
 constexpr int kListItemHeight = 13;
+
+// The width that shows every label whole: the text, the check box before it,
+// the item's margins and the list's frame.
+int NeededListWidth(const QListWidget& list) {
+  const QFontMetrics metrics(list.font());
+  int text = 0;
+  for (int row = 0; row < list.count(); ++row) text = std::max(text, metrics.horizontalAdvance(list.item(row)->text()));
+  const QStyle* style = list.style();
+  const int check = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) +
+                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &list);
+  const int margins = 4 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 2 * list.frameWidth();
+  return text + check + margins + metrics.averageCharWidth();
+}
 
 }  // namespace
 
@@ -32,6 +46,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   conceptList_->viewport()->installEventFilter(this);
   listRightGap_ = polvec::kDefaultChartSize.width() - (kInitialListGeometry.x() + kInitialListGeometry.width());
   listTop_ = kInitialListGeometry.y();
+  listWidth_ = kInitialListGeometry.width();
   resize(polvec::kDefaultChartSize);
   connect(conceptList_, &QListWidget::itemChanged, this, &ChartView::conceptItemChanged);
   connect(conceptList_, &QListWidget::itemClicked, this, &ChartView::conceptItemClicked);
@@ -71,7 +86,7 @@ void ChartView::setConceptListVisible(bool visible) {
 // The whole list lies on the chart: no larger than the chart, and moved in
 // from any edge it would cross.
 void ChartView::keepConceptListInside() {
-  const QSize size(std::min(kInitialListGeometry.width(), width()), std::min(kInitialListGeometry.height(), height()));
+  const QSize size(std::min(listWidth_, width()), std::min(kInitialListGeometry.height(), height()));
   conceptList_->resize(size);
   conceptList_->move(std::clamp(width() - listRightGap_ - size.width(), 0, width() - size.width()),
                      std::clamp(listTop_, 0, height() - size.height()));
@@ -98,10 +113,14 @@ void ChartView::fillConceptList() {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(point.Checked ? Qt::Checked : Qt::Unchecked);
     item->setSizeHint(QSize(kInitialListGeometry.width(), kListItemHeight));
-    // The list is narrower than the longest labels.
+    // Whole in the list as far as the chart has room, and whole in the hint.
     item->setToolTip(point.Label);
   }
   fillingList_ = false;
+  listWidth_ = std::max(kInitialListGeometry.width(), NeededListWidth(*conceptList_));
+  for (int row = 0; row < conceptList_->count(); ++row)
+    conceptList_->item(row)->setSizeHint(QSize(listWidth_, kListItemHeight));
+  if (conceptListVisible()) keepConceptListInside();
 }
 
 // Ticking an item shows or hides the label of the point at the same position.

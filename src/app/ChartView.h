@@ -75,6 +75,7 @@ class ChartView : public QWidget {
   // top. A chart too small for that place shows the list as near to it as the
   // chart allows, and the place comes back when the chart grows again.
   int listRightGap_ = 0;
+  int listWidth_ = 0;  // wide enough for the longest label shown
   int listTop_ = 0;
   // Whether the click under way has ticked an item through its check box.
   bool clickTicked_ = false;

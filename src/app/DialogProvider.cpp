@@ -3,7 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTreeView>
+#include <cmath>
+
+#include "ScreenFit.h"
 
 namespace {
 
@@ -16,12 +24,72 @@ QString RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDi
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
+  OpenFileDialogWithin(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace
+
+QString FileSizeText(qint64 bytes, const QLocale& locale) {
+  // Qt's own names of the binary units ("KiB") are English in every locale.
+  static const char* const units[] = {QT_TRANSLATE_NOOP("FileDialog", "%1 bytes"),
+                                      QT_TRANSLATE_NOOP("FileDialog", "%1 KiB"),
+                                      QT_TRANSLATE_NOOP("FileDialog", "%1 MiB"),
+                                      QT_TRANSLATE_NOOP("FileDialog", "%1 GiB"),
+                                      QT_TRANSLATE_NOOP("FileDialog", "%1 TiB")};
+  constexpr int kLargest = static_cast<int>(std::size(units)) - 1;
+  int power = 0;
+  double value = static_cast<double>(std::max<qint64>(bytes, 0));
+  while (value >= 1024 && power < kLargest) {
+    value /= 1024;
+    ++power;
+  }
+  const QString number = power == 0 ? locale.toString(bytes) : locale.toString(value, 'f', 2);
+  return QCoreApplication::translate("FileDialog", units[power]).arg(number);
+}
+
+namespace {
+
+// Qt names the folders' type in a context its Russian catalogue lacks; the
+// program's catalogue has them.
+[[maybe_unused]] const char* const kFileTypeNames[] = {QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Folder"),
+                                                       QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Drive")};
+
+// The size column in the user's language.
+class FileSizeColumn : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files && index.column() == kSizeColumn && role == Qt::DisplayRole) {
+      const QModelIndex source = mapToSource(index);
+      if (!files->isDir(source)) return FileSizeText(files->size(source), QLocale());
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;
+};
+
+}  // namespace
+
+// Qt's own dialog opens at 624 x 412 and hides the year of the date column:
+// as large as the screen allows, up to the size that shows every column, the
+// name taking what the others leave.
+void OpenFileDialogWithin(QFileDialog& dialog) {
+  if (!dialog.proxyModel()) dialog.setProxyModel(new FileSizeColumn(&dialog));
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  screen_fit::OpenWithin(&dialog, dialog.sizeHint().expandedTo(screen_fit::kFileDialogSize));
+}
 
 QString QtDialogProvider::getOpenFileName(QWidget* parent, const FileDialogRequest& request) {
   return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
@@ -38,7 +106,13 @@ void QtDialogProvider::showError(QWidget* parent, const QString& message) {
 QString DialogProvider::getExistingDirectory(QWidget*, const FileDialogRequest&) { return {}; }
 
 QString QtDialogProvider::getExistingDirectory(QWidget* parent, const FileDialogRequest& request) {
-  return QFileDialog::getExistingDirectory(parent, request.title, request.folder);
+  QFileDialog dialog(parent, request.title, request.folder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  OpenFileDialogWithin(dialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList folders = dialog.selectedFiles();
+  return folders.isEmpty() ? QString() : folders.first();
 }
 
 QString FailureMessage(const polvec::CommandFailure& failure) {

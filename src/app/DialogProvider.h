@@ -9,6 +9,8 @@
 
 #include "CommandFailure.h"
 
+class QFileDialog;
+class QLocale;
 class QPrinter;
 class QWidget;
 
@@ -20,6 +22,9 @@ struct FileDialogRequest {
   QString defaultSuffix; // appended to a name typed without one; empty for none
   QString checkBoxText;  // a check box below the file name; empty for none
   bool checkBoxChecked = false;
+  // The title for another filter's suffix ("pdf"), when the title names the
+  // format; the dialog starts with `title`, the first filter's.
+  std::function<QString(const QString& suffix)> titleForSuffix;
 };
 
 // A question with a few answers, e.g. whether to keep the answers of a closed test.
@@ -82,6 +87,15 @@ class QtDialogProvider : public DialogProvider {
   void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) override;
   QString getExistingDirectory(QWidget* parent, const FileDialogRequest& request) override;
 };
+
+// A file's size as the file dialogs show it, "1,28 КиБ" in Russian.
+QString FileSizeText(qint64 bytes, const QLocale& locale);
+// Sizes and places one of Qt's file dialogs on its screen before it is shown,
+// its size column in the user's language.
+void OpenFileDialogWithin(QFileDialog& dialog);
+
+// The suffix a filter names: "PDF files (*.pdf)" -> "pdf".
+QString SuffixOfFilter(const QString& filter);
 
 // The first of the filters separated by ";;".
 QString FirstFilter(const QString& filters);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QDir>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -16,6 +18,13 @@
 #include "ReportView.h"
 #include "WindowComparison.h"
 
+namespace {
+
+// Long enough to be read after the dialog closes, gone before it misleads.
+constexpr int kWrittenMessageMilliseconds = 30000;
+
+}  // namespace
+
 MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent)
     : QMainWindow(parent), AppFolder(appFolder.endsWith('/') ? appFolder : appFolder + '/'), dialogs_(dialogs) {
   setObjectName(QStringLiteral("Form1"));
@@ -25,6 +34,8 @@ MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidge
   createAnalysisPanel();
   createReportPopupMenu();
   createMenus();
+  // Where the saving commands say what they wrote.
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
   aboutBox_ = new AboutBox(this);
   addDesktopIntegration();
 }
@@ -108,6 +119,10 @@ void MainWindow::createReportPopupMenu() {
   reAnalysis->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(reAnalysis, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(reAnalysis->viewport()->mapToGlobal(pos)); });
+}
+
+void MainWindow::showFileWritten(const QString& path) {
+  statusBar()->showMessage(tr("Saved: %1").arg(QDir::toNativeSeparators(path)), kWrittenMessageMilliseconds);
 }
 
 void MainWindow::showAboutBox() { aboutBox_->showBox(); }

@@ -98,6 +98,11 @@ class MainWindow : public QMainWindow {
   // The filters of Save > Analysis and Save > Chart, the first one proposed.
   static QString ReportFilters();
   static QString ChartFilters();
+  // The titles of the two save dialogs for the format chosen ("rtf", "pdf", "gif", ...).
+  static QString ReportSaveTitle(const QString& code, const QString& suffix);
+  static QString ChartSaveTitle(const QString& suffix);
+  // Says in the status bar which file a command wrote.
+  void showFileWritten(const QString& path);
 
  signals:
   // A data command succeeded and its report is shown.

@@ -255,17 +255,12 @@ void MainWindow::requireNotTheDataFile(const QString& path) const {
   }
 }
 
-void MainWindow::SaveReportAsRtf(const QString& path) {
-  requireNotTheDataFile(path);
-  polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())),
-                              polvec::kUserNamedOutput);
-}
-
 void MainWindow::mmSaveDataClick() {
   if (!analysis_) return;
   const std::string& code = analysis_->Subject.Code;
   FileDialogRequest request;
-  request.title = QStringLiteral("Запись анализа данных в ") + QString::fromStdString(code) + QStringLiteral(".rtf файл");
+  request.title = ReportSaveTitle(QString::fromStdString(code), QStringLiteral("rtf"));
+  request.titleForSuffix = [c = QString::fromStdString(code)](const QString& suffix) { return ReportSaveTitle(c, suffix); };
   request.folder = dialogFolder(true);
   request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
   // A comparison shown is saved under both codes.
@@ -288,6 +283,7 @@ void MainWindow::mmSaveDataClick() {
     } else {
       SaveReportAsRtf(choice.path);
     }
+    showFileWritten(choice.path);
   });
 }
 
@@ -295,7 +291,8 @@ void MainWindow::mmSaveChartClick() {
   if (!analysis_) return;
   const int pair = mmFactors12->isChecked() ? 1 : mmFactors13->isChecked() ? 2 : 3;
   FileDialogRequest request;
-  request.title = QStringLiteral("Запись графика результатов анализа в gif.файл");
+  request.title = ChartSaveTitle(QStringLiteral("gif"));
+  request.titleForSuffix = &MainWindow::ChartSaveTitle;
   request.folder = dialogFolder(true);
   request.proposedName =
       QString::fromStdString(polvec::ChartFileName(polvec::SafeFileStem(analysis_->Subject.Code), pair));
@@ -307,5 +304,6 @@ void MainWindow::mmSaveChartClick() {
   runCommand([&] {
     requireNotTheDataFile(choice.path);
     saveChartFile(choice.path, choice.filter);
+    showFileWritten(choice.path);
   });
 }

@@ -21,7 +21,7 @@
 void MainWindow::createCompareAction(QAction* before) {
   // Added after the captions that read the same in every language, so it speaks the
   // user's language like the New and Group menus.
-  mmCompare = new QAction(menu_icons::Open(), tr("Compare with..."), this);
+  mmCompare = new QAction(menu_icons::Open(), tr("Co&mpare with..."), this);
   mmCompare->setObjectName(QStringLiteral("mmCompare"));
   mmCompare->setToolTip(tr("Compare the open result (A) with another result (B): a retest or another person"));
   connect(mmCompare, &QAction::triggered, this, &MainWindow::mmCompareClick);

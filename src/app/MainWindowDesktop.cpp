@@ -12,6 +12,7 @@
 #include "ChartView.h"
 #include "DataFileDrop.h"
 #include "MainWindow.h"
+#include "MenuCaption.h"
 #include "ReportView.h"
 
 namespace {
@@ -49,10 +50,21 @@ void MainWindow::addDesktopIntegration() {
   mmFactors13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
   mmFactors23->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
   mmAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  // Keys for the rest of the everyday commands, clear of the editor's own
+  // (Ctrl+A, C, V, X, Z, Y) and of the desktop's (Ctrl+Q, W, F).
+  mmCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  mmSelObjects->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  mmAnalys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  mmSaveChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  mmPrintPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  mmGroupOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   // The items on the bar itself show no key: their hint does.
-  for (QAction* item : {mmOpen, mmRandom, mmAbout})
-    item->setToolTip(item->text() + QStringLiteral(" (") + item->shortcut().toString(QKeySequence::NativeText) +
+  for (QAction* item : {mmOpen, mmRandom, mmCompare, mmSelObjects, mmAnalys, mmAbout}) {
+    const QString caption = ShownCaption(item->text());
+    if (item->toolTip() == item->text() || item->toolTip() == caption) item->setToolTip(caption);
+    item->setToolTip(item->toolTip() + QStringLiteral(" (") + item->shortcut().toString(QKeySequence::NativeText) +
                      QStringLiteral(")"));
+  }
   new MenuBarHints(menuBar());
 
   auto* drop = new DataFileDrop(this, [this](const QString& path) { openDataFile(path); });

@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -20,10 +21,16 @@
 #include "InputError.h"
 #include "MainWindow.h"
 #include "OutputFileNames.h"
+#include "ScreenFit.h"
 #include "Settings.h"
 #include "SystemError.h"
 
 namespace {
+
+// The progress box: room for "12 of 345 data files done" and the time left
+// side by side with nothing cut; the title bar's icon and buttons besides its text.
+constexpr int kProgressBoxWidth = 420;
+constexpr int kTitleBarExtras = 140;
 
 std::filesystem::path FsPathOf(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -103,6 +110,10 @@ void MainWindow::openGroupFolder(const QString& folder) {
     groupRun_->cancel();
     groupProgress_->setLabelText(tr("Cancelling: the subjects under way are finished..."));
   });
+  // Its title whole: a group folder's name can be long.
+  const int titleWidth = groupProgress_->fontMetrics().horizontalAdvance(groupProgress_->windowTitle());
+  screen_fit::OpenWithin(groupProgress_, QSize(std::max(titleWidth + kTitleBarExtras, kProgressBoxWidth),
+                                               groupProgress_->sizeHint().height()));
   groupProgress_->show();
 
   auto* timer = new QTimer(groupProgress_);
@@ -135,8 +146,7 @@ void MainWindow::finishGroupRun() {
   if (!groupWindow_) {
     groupWindow_ = new GroupWindow(this);
     // As large as the table wants, within the screen.
-    const QRect screen = this->screen()->availableGeometry();
-    groupWindow_->resize(std::min(screen.width() - 40, 1300), std::min(screen.height() - 60, 640));
+    screen_fit::OpenWithin(groupWindow_, QSize(1300, 640));
     // The subject's report comes to the front; the table stays open behind it.
     connect(groupWindow_, &GroupWindow::openSubject, this, [this](const QString& path) {
       openDataFile(path);
@@ -170,6 +180,7 @@ void MainWindow::mmGroupExportClick() {
   if (path.isEmpty()) return;
   try {
     groupWindow_->exportTable(path);
+    showFileWritten(path);
   } catch (const polvec::FileError& e) {
     dialogs_->showError(this, QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
   }

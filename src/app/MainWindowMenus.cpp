@@ -1,6 +1,9 @@
 // The menu bar: Open, Random, Chart (the three factor pairs), Concepts, Analysis,
 // Save (Analysis, Chart) and, since the desktop has no window system menu to
-// hold it, "О программе" last.
+// hold it, "О программе" last. Each item on the bar has its own accelerator
+// letter, in either language, also on the keyboard key it shares with the other
+// alphabet: Latin O, R, H, C, A, S; New N, Compare M, Group G in English;
+// Создать Д, Сравнить В, Группа Г in Russian; О программе М.
 
 #include <QActionGroup>
 #include <QApplication>
@@ -37,16 +40,16 @@ void MainWindow::createMenus() {
   barStyle->setParent(bar);
   bar->setStyle(barStyle);
 
-  mmOpen = NewAction(this, "mmOpen", QStringLiteral("Open"), menu_icons::Open());
+  mmOpen = NewAction(this, "mmOpen", QStringLiteral("&Open"), menu_icons::Open());
   connect(mmOpen, &QAction::triggered, this, &MainWindow::mmOpenClick);
   bar->addAction(mmOpen);
 
-  mmRandom = NewAction(this, "mmRandom", QStringLiteral("Random"), menu_icons::Random());
+  mmRandom = NewAction(this, "mmRandom", QStringLiteral("&Random"), menu_icons::Random());
   connect(mmRandom, &QAction::triggered, this, &MainWindow::mmRandomClick);
   bar->addAction(mmRandom);
   createCompareAction(nullptr);
 
-  mmChart = new QMenu(QStringLiteral("Chart"), bar);
+  mmChart = new QMenu(QStringLiteral("C&hart"), bar);
   mmChart->setObjectName(QStringLiteral("mmChart"));
   mmChart->setIcon(menu_icons::Chart());
   factorPairs_ = new QActionGroup(this);
@@ -71,17 +74,17 @@ void MainWindow::createMenus() {
   }
   bar->addMenu(mmChart);
 
-  mmSelObjects = NewAction(this, "mmSelObjects", QStringLiteral("Concepts"), menu_icons::Concepts());
+  mmSelObjects = NewAction(this, "mmSelObjects", QStringLiteral("&Concepts"), menu_icons::Concepts());
   SetTag(mmSelObjects, 0);
   connect(mmSelObjects, &QAction::triggered, this, &MainWindow::mmSelObjectsClick);
   bar->addAction(mmSelObjects);
 
-  mmAnalys = NewAction(this, "mmAnalys", QStringLiteral("Analysis"), menu_icons::Analysis());
+  mmAnalys = NewAction(this, "mmAnalys", QStringLiteral("&Analysis"), menu_icons::Analysis());
   SetTag(mmAnalys, 0);
   connect(mmAnalys, &QAction::triggered, this, &MainWindow::mmAnalysClick);
   bar->addAction(mmAnalys);
 
-  mmSaveData = new QMenu(QStringLiteral("Save"), bar);
+  mmSaveData = new QMenu(QStringLiteral("&Save"), bar);
   mmSaveData->setObjectName(QStringLiteral("mmSaveData"));
   mmSaveData->setIcon(menu_icons::Save());
   Analys1 = NewAction(this, "Analys1", QStringLiteral("Analysis"), menu_icons::Analysis());
@@ -95,7 +98,7 @@ void MainWindow::createMenus() {
 
   createGroupMenu();
 
-  mmAbout = NewAction(this, "mmAbout", QStringLiteral("О программе"), menu_icons::About());
+  mmAbout = NewAction(this, "mmAbout", QStringLiteral("О програ&мме"), menu_icons::About());
   connect(mmAbout, &QAction::triggered, this, &MainWindow::showAboutBox);
   bar->addAction(mmAbout);
 
@@ -108,7 +111,7 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createGroupMenu() {
-  mmGroup = new QMenu(tr("Group"), menuBar());
+  mmGroup = new QMenu(tr("&Group"), menuBar());
   mmGroup->setObjectName(QStringLiteral("mmGroup"));
   mmGroup->setIcon(menu_icons::Group());
   mmGroupOpen = NewAction(this, "mmGroupOpen", tr("Open folder..."));

@@ -15,7 +15,9 @@
 #include "FileError.h"
 #include "GifWriter.h"
 #include "MainWindow.h"
+#include "ReportDocument.h"
 #include "ReportPdf.h"
+#include "ReportWriters.h"
 #include "ReportView.h"
 
 namespace {
@@ -53,6 +55,16 @@ QString MainWindow::ReportFilters() {
   return QStringLiteral("RTF files (*.rtf);;PDF files (*.pdf)");
 }
 
+// The dialogs' titles name the format: RTF and GIF, the first ones offered, as
+// they always were, and the others in the same words.
+QString MainWindow::ReportSaveTitle(const QString& code, const QString& suffix) {
+  return QStringLiteral("Запись анализа данных в ") + code + QLatin1Char('.') + suffix + QStringLiteral(" файл");
+}
+
+QString MainWindow::ChartSaveTitle(const QString& suffix) {
+  return QStringLiteral("Запись графика результатов анализа в ") + suffix + QStringLiteral(".файл");
+}
+
 void MainWindow::createPrintActions() {
   mmSaveData->addSeparator();
   mmPrint = new QAction(tr("Print..."), this);
@@ -73,6 +85,12 @@ polvec::PrintedReport MainWindow::printedReport(bool withCharts) const {
         polvec::FactorPlanePages(polvec::ChartSubjectLine(analysis_->Subject), analysis_->Results.NormalizedScores);
   }
   return printed;
+}
+
+void MainWindow::SaveReportAsRtf(const QString& path) {
+  requireNotTheDataFile(path);
+  polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())),
+                              polvec::kUserNamedOutput);
 }
 
 void MainWindow::SaveReportAsPdf(const QString& path, bool withCharts) {

@@ -13,18 +13,18 @@
 #include <QToolBar>
 
 #include "DialogProvider.h"
+#include "ScreenFit.h"
 
 namespace {
 
 QString WithChartsText() { return QCoreApplication::translate("PrintDialogs", "Append the three factor charts"); }
 
-// "PDF files (*.pdf)" -> "pdf".
+}  // namespace
+
 QString SuffixOfFilter(const QString& filter) {
   const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
   return match.hasMatch() ? match.captured(1) : QString();
 }
-
-}  // namespace
 
 QString FirstFilter(const QString& filters) { return filters.section(QStringLiteral(";;"), 0, 0); }
 
@@ -44,9 +44,11 @@ SaveFileChoice QtDialogProvider::getSaveFile(QWidget* parent, const FileDialogRe
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
   // Another filter brings its suffix to the name: "K-17 Polvec.rtf" becomes "K-17 Polvec.pdf".
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
     const QString suffix = SuffixOfFilter(filter);
     if (suffix.isEmpty()) return;
+    // A title that names the format names the chosen one.
+    if (request.titleForSuffix) dialog.setWindowTitle(request.titleForSuffix(suffix));
     dialog.setDefaultSuffix(suffix);
     const QStringList files = dialog.selectedFiles();
     if (files.size() != 1 || QFileInfo(files.first()).isDir()) return;
@@ -63,6 +65,7 @@ SaveFileChoice QtDialogProvider::getSaveFile(QWidget* parent, const FileDialogRe
       grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
     }
   }
+  OpenFileDialogWithin(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return SaveFileChoice{files.isEmpty() ? QString() : files.first(), dialog.selectedNameFilter(),
@@ -86,6 +89,9 @@ bool QtDialogProvider::setUpPrinter(QWidget* parent, QPrinter& printer, bool& wi
 
 void QtDialogProvider::showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) {
   QPrintPreviewDialog dialog(&printer, parent);
+  // Room for the whole tool bar (Print, the page number and count, the arrows)
+  // and a page that can be read.
+  screen_fit::OpenWithin(&dialog, screen_fit::ShareOfScreen(screen_fit::AvailableGeometry(parent), screen_fit::kPreviewShare));
   auto* box = new QCheckBox(WithChartsText(), &dialog);
   box->setChecked(withCharts);
   // First on the bar: at the end it would hide behind the overflow button.

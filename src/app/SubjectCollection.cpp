@@ -65,7 +65,7 @@ void SubjectCollection::createMenu() {
   QMenuBar* bar = window_->menuBar();
   // The New menu came after the menus whose captions read the same in every language,
   // so it speaks the user's language like the Group menu.
-  mmNew = new QMenu(tr("New"), bar);
+  mmNew = new QMenu(tr("&New"), bar);
   mmNew->setObjectName(QStringLiteral("mmNew"));
   mmTestSubject = mmNew->addAction(tr("Test a subject..."), this, &SubjectCollection::testSubject);
   mmTestSubject->setObjectName(QStringLiteral("mmTestSubject"));
@@ -77,13 +77,15 @@ void SubjectCollection::createMenu() {
   mmNew->addSeparator();
   mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, &SubjectCollection::editRatings);
   mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
+  mmEditRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   mmEditRatings->setEnabled(false);
   mmNew->addSeparator();
   mmBlankForm =
       mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, &SubjectCollection::saveBlankForm);
   mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
+  mmBlankForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   // The window's shortcuts work while the menu is closed.
-  window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings});
+  window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings, mmBlankForm});
   // First on the bar, before Open.
   bar->insertMenu(bar->actions().value(0), mmNew);
 }
@@ -243,6 +245,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   }
   // The file is safe now; an analysis that fails still says so through Open.
   window_->openDataFile(path);
+  window_->showFileWritten(path);
   return true;
 }
 
@@ -259,6 +262,7 @@ void SubjectCollection::saveBlankForm() {
     const QByteArray pdf = BlankFormPdf();
     polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
                                 polvec::kUserNamedOutput);
+    window_->showFileWritten(path);
   } catch (const polvec::FileError& e) {
     dialogs_->showError(window_, FailureMessage({e.path(), e.reason()}));
   }

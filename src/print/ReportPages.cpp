@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -73,11 +74,33 @@ struct PlacedLine {
   double top;  // the line's top on its page, below the header
 };
 
+double BlockHeight(const QTextBlock& block) {
+  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+  if (!layout || layout->lineCount() == 0) return 0;
+  const QTextLine first = layout->lineAt(0);
+  const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+  return last.y() + last.height() - first.y();
+}
+
+// The row that names a table's columns ("Ранг   D   Понятия ...", " N Ранг
+// Mean   SD ... Понятия (объекты)"): the word "Понятия" and no figure. Its
+// table goes on to the next empty line; the line above it, when there is one,
+// holds the titles of the columns (the reference concepts, "F1 F2 F3").
+bool IsColumnHeading(const QTextBlock& block) {
+  if (!block.isValid()) return false;
+  const QString text = block.text();
+  return text.contains(QStringLiteral("Понятия")) && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool IsEmpty(const QTextBlock& block) { return block.text().trimmed().isEmpty(); }
+
 // The document's lines, page by page. A paragraph that does not fit in what is
 // left of a page starts the next one, so a wrapped table row is never cut in
 // two; only a paragraph longer than a whole page is split, between its lines.
-// Each line is drawn on exactly one page, also for text extractors, which see
-// through clipping.
+// A table's heading starts a page rather than end one without a row under it,
+// and a table continued on the next page has its heading there again. Each
+// line is drawn once on a page, also for text extractors, which see through
+// clipping.
 std::vector<std::vector<PlacedLine>> LinesByPage(QTextDocument& document, double pageHeight) {
   std::vector<std::vector<PlacedLine>> pages(1);
   double used = 0;
@@ -85,15 +108,44 @@ std::vector<std::vector<PlacedLine>> LinesByPage(QTextDocument& document, double
     pages.emplace_back();
     used = 0;
   };
+  auto place = [&](const QTextLayout* layout) {
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      pages.back().push_back(PlacedLine{layout, i, used});
+      used += layout->lineAt(i).height();
+    }
+  };
+  std::vector<QTextBlock> heading;  // the heading of the table under way, empty outside one
+  double headingHeight = 0;
   document.documentLayout()->documentSize();  // lays the whole document out
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
+    if (IsEmpty(block)) heading.clear();
     if (!layout || layout->lineCount() == 0) continue;
-    const QTextLine first = layout->lineAt(0);
-    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-    const double height = last.y() + last.height() - first.y();
+    const double height = BlockHeight(block);
     const bool whole = height <= pageHeight;
-    if (whole && used > 0 && used + height > pageHeight) newPage();
+    // The titles, the column names and the first row go on one page.
+    double together = height;
+    if (IsColumnHeading(block.next()) && !IsEmpty(block)) {
+      together += BlockHeight(block.next()) + BlockHeight(block.next().next());
+    } else if (IsColumnHeading(block) && heading.empty()) {
+      together += BlockHeight(block.next());
+    }
+    if (IsColumnHeading(block)) {
+      heading.clear();
+      if (block.previous().isValid() && !IsEmpty(block.previous())) heading.push_back(block.previous());
+      heading.push_back(block);
+      headingHeight = 0;
+      for (const QTextBlock& line : heading) headingHeight += BlockHeight(line);
+    }
+    const bool row = !heading.empty() && block != heading.back() && block != heading.front();
+    if (together <= pageHeight && used > 0 && used + together > pageHeight) {
+      newPage();
+      if (row && headingHeight + height <= pageHeight) {
+        for (const QTextBlock& line : heading) place(line.layout());
+      }
+    } else if (whole && used > 0 && used + height > pageHeight) {
+      newPage();
+    }
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
       if (!whole && used > 0 && used + line.height() > pageHeight) newPage();
@@ -122,8 +174,9 @@ QPageLayout DefaultReportPageLayout() {
                      QPageLayout::Millimeter);
 }
 
+// The report is Russian whatever the interface speaks, and so is its footer.
 QString PageFooterText(int page, int pageCount) {
-  return QCoreApplication::translate("ReportPages", "page %1 of %2").arg(page).arg(pageCount);
+  return QStringLiteral("страница %1 из %2").arg(page).arg(pageCount);
 }
 
 int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& source, const PrintedReport& printed) {

@@ -1,6 +1,6 @@
 #pragma once
 // The report on paper: pages of a printer or a PDF file with a running header
-// (the subject's code, full name and test date) and a footer "page N of M".
+// (the subject's code, full name and test date) and a footer "страница N из M".
 // The window prints what it displays; the command-line tool lays out the same
 // document from the report, so both give the same pages.
 
@@ -42,7 +42,8 @@ QPageLayout DefaultReportPageLayout();
 // Returns the number of pages, 0 when the device could not be opened.
 int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& document, const PrintedReport& printed);
 
-// The "page N of M" text of the footer.
+// The footer "страница N из M": in the report's language, Russian, in every
+// interface language.
 QString PageFooterText(int page, int pageCount);
 
 }  // namespace polvec

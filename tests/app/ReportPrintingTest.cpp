@@ -106,7 +106,7 @@ void ReportPrintingTest::printGivesTheDisplayedReport() {
   QCOMPARE(text.section('\n', 0, 0).simplified(), QStringLiteral("REALISTIC_1 Петров Петр Петрович 01.11.2007"));
   QVERIFY(PdfInfo(pdf, "Page size").startsWith(QLatin1String("842 x 595")));
   const int pages = Pages(pdf);
-  QVERIFY(text.contains(QStringLiteral("page %1 of %1").arg(pages)));
+  QVERIFY(text.contains(QStringLiteral("страница %1 из %1").arg(pages)));
   // The charts' pages carry their titles as text after the report's last line.
   const qsizetype note = text.indexOf(QStringLiteral("note-42"));
   QCOMPARE(text.indexOf(QStringLiteral("Фактор силы"), note) > 0, withCharts);

@@ -149,7 +149,7 @@ class SubjectCollectionTest : public QObject {
   void newMenuAndEmptyWindowHint() {
     CollectFixture f;
     const QList<QAction*> bar = f.window->menuBar()->actions();
-    QCOMPARE(bar.value(0)->text(), QStringLiteral("New"));
+    QCOMPARE(ShownCaption(bar.value(0)->text()), QStringLiteral("New"));
     QCOMPARE(bar.value(1)->objectName(), QStringLiteral("mmOpen"));
     QCOMPARE(bar.value(2)->objectName(), QStringLiteral("mmRandom"));
     QCOMPARE(f.find("mmTestSubject")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

@@ -135,7 +135,7 @@ void TranslationsTest::standardButtonsAndOurTexts() {
   QVERIFY2(about.contains(russian ? QStringLiteral("семантического дифференциала") : QStringLiteral("semantic differential")),
            qPrintable(about));
   // The fixed captions read the same in every language.
-  QCOMPARE(f.find("mmOpen")->text(), QStringLiteral("Open"));
+  QCOMPARE(ShownCaption(f.find("mmOpen")->text()), QStringLiteral("Open"));
   QCOMPARE(f.find<QDialog>("AboutBox")->windowTitle(), QStringLiteral("About"));
 }
 
@@ -171,7 +171,7 @@ void TranslationsTest::windowTextsGoThroughTranslation() {
   f.trigger("mmAbout");
   QStringList escaped;
   auto check = [&](const QString& text, const QObject* owner) {
-    if (text.isEmpty() || fixed.contains(text) || text.startsWith(QStringLiteral("\u2039"))) return;
+    if (text.isEmpty() || fixed.contains(ShownCaption(text)) || text.startsWith(QStringLiteral("\u2039"))) return;
     // The window's caption followed by the subject's code and name.
     if (owner == f.window.get() && text.startsWith(MainWindow::kCaption + QStringLiteral(" - "))) return;
     escaped << owner->objectName() + QStringLiteral(": ") + text;
@@ -188,7 +188,7 @@ void TranslationsTest::windowTextsGoThroughTranslation() {
   for (const QAction* action : f.window->findChildren<QAction*>()) {
     check(action->text(), action);
     // A bar item's hint is its caption and its key.
-    const QString keyHint = action->text() + QStringLiteral(" (") +
+    const QString keyHint = ShownCaption(action->text()) + QStringLiteral(" (") +
                             action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")");
     if (action->toolTip() != keyHint && action->toolTip() != action->text()) check(action->toolTip(), action);
     check(action->statusTip(), action);

@@ -102,7 +102,7 @@ void WindowCommandsTest::windowAndMenuBar() {
   QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008"));
   QStringList bar;
   for (QAction* a : f.window->menuBar()->actions()) {
-    bar << a->text();
+    bar << ShownCaption(a->text());
     QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
   }
   QCOMPARE(bar, (QStringList{"Open", "Random", "Compare with...", "Chart", "Concepts", "Analysis", "Save", "Group",

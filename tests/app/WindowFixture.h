@@ -16,6 +16,7 @@
 
 #include "DialogProvider.h"
 #include "MainWindow.h"
+#include "MenuCaption.h"
 
 class ScriptedDialogs : public DialogProvider {
  public:

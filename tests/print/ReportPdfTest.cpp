@@ -141,7 +141,7 @@ void ReportPdfTest::textIsTheTextFormat() {
   QCOMPARE(pages.size(), PageCount(pdf));
   QStringList body;
   for (int p = 0; p < pages.size(); ++p) {
-    QCOMPARE(pages[p].footer, QStringLiteral("page %1 of %2").arg(p + 1).arg(pages.size()));
+    QCOMPARE(pages[p].footer, QStringLiteral("страница %1 из %2").arg(p + 1).arg(pages.size()));
     QCOMPARE(pages[p].header, pages[0].header);
     body += pages[p].body;
   }
@@ -257,7 +257,7 @@ void ReportPdfTest::chartsFollowTheReport() {
   QCOMPARE(PageCount(charts), reportPages + 3);
   const QList<PdfPage> pages = ReadPages(charts);
   for (int p = reportPages; p < pages.size(); ++p) {
-    QCOMPARE(pages[p].footer, QStringLiteral("page %1 of %2").arg(p + 1).arg(reportPages + 3));
+    QCOMPARE(pages[p].footer, QStringLiteral("страница %1 из %2").arg(p + 1).arg(reportPages + 3));
     // Text stays text: the axis titles of the three factor pairs.
     QVERIFY2(pages[p].body.join('\n').contains(QStringLiteral("Фактор")), qPrintable(pages[p].body.join('\n')));
   }
