@@ -343,6 +343,10 @@ the semantic differential</source>
             <source>!</source>
             <translation>!</translation>
         </message>
+        <message>
+            <source>Check file</source>
+            <translation>Проверить файл</translation>
+        </message>
     </context>
     <context>
         <name>GroupWindow</name>

@@ -106,7 +106,8 @@ QVariant GroupTableModel::headerData(int section, Qt::Orientation orientation, i
     case Zero: return tr("SD=0");
     case Uniform: return tr("All equal");
     case Outside: return tr("Not 1..7");
-    case Mark: return tr("!");
+    // The cells hold "!"; the heading says what it asks for.
+    case Mark: return tr("Check file");
     default: return {};
   }
 }

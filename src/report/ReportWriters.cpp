@@ -168,15 +168,25 @@ std::string ReportCssFontFamilies(const std::string& first) {
   return families + "'Courier New','Liberation Mono',monospace";
 }
 
+namespace {
+
+constexpr const char* kSolidParagraph = "margin-top:0cm;margin-bottom:0cm;line-height:100%";
+
+}  // namespace
+
 std::string WriteHtmlReport(const FormattedReport& report, const HtmlOptions& options) {
   const std::string families = ReportCssFontFamilies(options.fontFamily);
   std::string out = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>";
   AppendHtmlText(out, options.title);
-  out += "</title>\n<style>body{font-family:" + families +
-         ";font-size:10pt;background:#fff}p{margin:0;white-space:pre-wrap}</style></head><body>\n";
+  // The page of the RTF file, A4 landscape with 1 cm margins, and lines set
+  // solid: a word processor otherwise opens the page portrait and spaces the
+  // paragraphs, and the report runs to twice its pages. Word processors read
+  // the spacing only with a unit ("0cm") and the line height as a percentage.
+  out += "</title>\n<style>@page{size:A4 landscape;margin:1cm}body{font-family:" + families + ";font-size:10pt;background:#fff}p{" +
+         kSolidParagraph + ";white-space:pre-wrap}</style></head><body>\n";
   // A pasted piece arrives without the page's style sheet: each paragraph says it all.
   const std::string paragraphStyle =
-      options.inlineStyles ? "margin:0;white-space:pre-wrap;font-family:" + families + ";font-size:10pt" : "";
+      options.inlineStyles ? std::string(kSolidParagraph) + ";white-space:pre-wrap;font-family:" + families + ";font-size:10pt" : "";
   for (const Paragraph& p : report.paragraphs) {
     std::string style = paragraphStyle;
     if (p.alignment != Alignment::Left) {

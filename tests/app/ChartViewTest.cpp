@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
@@ -161,7 +162,7 @@ void ChartViewTest::pictureIsWhatTheWidgetShows() {
   view_->setConceptListVisible(true);
   QVERIFY(view_->conceptListVisible());
   picture = view_->grabPicture();
-  QCOMPARE(AsRgb32(picture).copy(listArea), AsRgb32(list_->grab().toImage()));
+  QCOMPARE(AsRgb32(picture).copy(list_->geometry()), AsRgb32(list_->grab().toImage()));
 
   view_->resize(900, 560);
   QCOMPARE(view_->grabPicture().size(), QSize(900, 560));
@@ -183,10 +184,12 @@ void ChartViewTest::draggingMovesTheList() {
   const int threshold = QApplication::startDragDistance();
 
   // A press and release without moving far is a plain click on the list.
+  const QPoint start = list_->pos();
+  QCOMPARE(start, QPoint(kDefaultChartSize.width() - 11 - list_->width(), 6));
   SendMouse(viewport, QEvent::MouseButtonPress, grip, Qt::LeftButton);
   SendMouse(viewport, QEvent::MouseMove, grip + QPoint(threshold / 2, 0), Qt::LeftButton);
   SendMouse(viewport, QEvent::MouseButtonRelease, grip + QPoint(threshold / 2, 0), Qt::NoButton);
-  QCOMPARE(list_->pos(), QPoint(833, 6));
+  QCOMPARE(list_->pos(), start);
 
   struct Drop {
     QPoint at;       // in the chart's coordinates: outside it or over the list itself is refused
@@ -214,11 +217,12 @@ void ChartViewTest::listStaysOnASmallChart_data() {
   QTest::addColumn<QRect>("listThere");
   // Dragged, then the window made small (560 x 420: a chart of about 556 x 390).
   // The list keeps its distance to the right edge where there is room, and
-  // its height shrinks to the chart's.
-  QTest::newRow("left, window 560x420") << QPoint(20, 40) << QSize(556, 390) << QRect(0, 0, 180, 390);
-  QTest::newRow("right, window 560x420") << QPoint(800, 200) << QSize(556, 390) << QRect(332, 0, 180, 390);
-  QTest::newRow("bottom left, window 400x300") << QPoint(10, 220) << QSize(396, 270) << QRect(0, 0, 180, 270);
-  QTest::newRow("top right, a tall chart") << QPoint(700, 10) << QSize(600, 900) << QRect(276, 10, 180, 422);
+  // its height shrinks to the chart's. A width of 0: the list's own, as wide
+  // as its longest label.
+  QTest::newRow("left, window 560x420") << QPoint(20, 40) << QSize(556, 390) << QRect(0, 0, 0, 390);
+  QTest::newRow("right, window 560x420") << QPoint(800, 200) << QSize(556, 390) << QRect(332, 0, 0, 390);
+  QTest::newRow("bottom left, window 400x300") << QPoint(10, 220) << QSize(396, 270) << QRect(0, 0, 0, 270);
+  QTest::newRow("top right, a tall chart") << QPoint(700, 10) << QSize(600, 900) << QRect(276, 10, 0, 422);
   QTest::newRow("middle, a chart narrower than the list") << QPoint(400, 100) << QSize(150, 500) << QRect(0, 78, 150, 422);
 }
 
@@ -235,6 +239,7 @@ void ChartViewTest::listStaysOnASmallChart() {
   SendMouse(viewport, QEvent::MouseButtonRelease, viewport->mapFrom(view_, drop), Qt::NoButton);
   const QRect placed = list_->geometry();
   QVERIFY(view_->rect().contains(placed));
+  if (listThere.width() == 0) listThere.setWidth(placed.width());
 
   // Hidden while the chart shrinks, shown again, and shrunk while shown.
   view_->setConceptListVisible(false);
@@ -253,7 +258,13 @@ void ChartViewTest::listStaysOnASmallChart() {
 void ChartViewTest::itemsShowTheirLabelAndTickOnTheirText() {
   view_->plotFactorPlane(1, RealisticScores());
   view_->setConceptListVisible(true);
-  for (int p = 0; p < kConceptCount; ++p) QCOMPARE(list_->item(p)->toolTip(), list_->item(p)->text());
+  // Every label whole in the list, and in its hint.
+  const int indicator = list_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list_);
+  for (int p = 0; p < kConceptCount; ++p) {
+    QCOMPARE(list_->item(p)->toolTip(), list_->item(p)->text());
+    QVERIFY2(list_->viewport()->width() >= indicator + list_->fontMetrics().horizontalAdvance(list_->item(p)->text()),
+             qPrintable(list_->item(p)->text()));
+  }
 
   const int position = 3;
   QListWidgetItem* item = list_->item(position);

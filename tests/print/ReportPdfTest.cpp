@@ -119,10 +119,11 @@ void ReportPdfTest::initTestCase() {
 void ReportPdfTest::textIsTheTextFormat_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("header");
-  QTest::newRow("all equal, 11,076 lines") << "all4" << "ALL4 Испытуемый Тестовый 15.04.2008";
-  QTest::newRow("realistic") << "realistic_1" << "";
-  QTest::newRow("field conversions") << "field_conversions" << "";
-  QTest::newRow("random") << "seed 7" << "";
+  QTest::addColumn<bool>("tablesContinue");  // some table is continued on a page of its own
+  QTest::newRow("all equal, 11,076 lines") << "all4" << "ALL4 Испытуемый Тестовый 15.04.2008" << true;
+  QTest::newRow("realistic") << "realistic_1" << "" << true;
+  QTest::newRow("field conversions") << "field_conversions" << "" << true;
+  QTest::newRow("random") << "seed 7" << "" << true;
 }
 
 void ReportPdfTest::textIsTheTextFormat() {
@@ -137,22 +138,57 @@ void ReportPdfTest::textIsTheTextFormat() {
   // Only the warning about a doubtful data file (field_conversions has ratings of 0), as for text.
   QCOMPARE(written.err, text.err);
 
+  // The text's lines, each row of a table with the table's heading: the line
+  // naming the columns ("Ранг   D   Понятия") and the titles above it.
+  struct Line {
+    QString text;
+    QStringList heading;
+  };
+  QList<Line> lines;
+  QStringList heading;
+  QString previous;
+  for (QString line : QString::fromUtf8(text.out).split(QLatin1Char('\n'))) {
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    if (line.trimmed().isEmpty()) {
+      heading.clear();
+      previous.clear();
+      continue;
+    }
+    const bool columns = line.contains(QStringLiteral("Понятия")) && !line.contains(QRegularExpression(QStringLiteral("\\d")));
+    lines << Line{line, columns ? QStringList() : heading};
+    if (columns) heading = previous.isEmpty() ? QStringList{line} : QStringList{previous, line};
+    previous = line;
+  }
+  QStringList expected;
+  for (const Line& line : lines) expected << line.text;
+  const auto same = [](const QString& a, const QString& b) { return a == b || a.trimmed() == b.trimmed(); };
+
   const QList<PdfPage> pages = ReadPages(pdf);
   QCOMPARE(pages.size(), PageCount(pdf));
   QStringList body;
+  int continued = 0;
   for (int p = 0; p < pages.size(); ++p) {
     QCOMPARE(pages[p].footer, QStringLiteral("страница %1 из %2").arg(p + 1).arg(pages.size()));
     QCOMPARE(pages[p].header, pages[0].header);
-    body += pages[p].body;
+    QStringList pageLines = pages[p].body;
+    // A table continued from the page before starts with its heading again.
+    const qsizetype next = body.size();
+    if (p > 0 && next < lines.size() && !lines[next].heading.isEmpty()) {
+      const QStringList& repeated = lines[next].heading;
+      QVERIFY2(pageLines.size() > repeated.size(), qPrintable(QStringLiteral("page %1").arg(p + 1)));
+      for (qsizetype i = 0; i < repeated.size(); ++i) {
+        QVERIFY2(same(pageLines[i], repeated[i]),
+                 qPrintable(QStringLiteral("page %1 starts with \"%2\", not \"%3\"").arg(p + 1).arg(pageLines[i], repeated[i])));
+      }
+      pageLines = pageLines.mid(repeated.size());
+      ++continued;
+    }
+    body += pageLines;
   }
   if (!header.isEmpty()) QCOMPARE(pages[0].header, header);
+  QFETCH(bool, tablesContinue);
+  QCOMPARE(continued > 0, tablesContinue);
 
-  // Centred and right-aligned lines stand where the page puts them: compare their text.
-  QStringList expected;
-  for (QString line : QString::fromUtf8(text.out).split(QLatin1Char('\n'))) {
-    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-    if (!line.trimmed().isEmpty()) expected << line;
-  }
   QCOMPARE(body.size(), expected.size());
   // Random stamps its header with the clock's time, and the two runs may fall in
   // different seconds: the time is the one thing they need not share.
@@ -309,7 +345,7 @@ void ReportPdfTest::batchWritesEachSubjectsPdf() {
     const QString path = out.filePath(name);
     const QList<PdfPage> pages = ReadPages(path);
     QVERIFY2(pages.size() > 3, qPrintable(name));
-    QVERIFY(pages.last().footer.startsWith(QLatin1String("page")));
+    QVERIFY(pages.last().footer.startsWith(QStringLiteral("страница")));
     QVERIFY(!Info(path, "Title").isEmpty());
   }
 }

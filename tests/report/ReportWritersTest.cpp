@@ -151,7 +151,9 @@ class ReportWritersTest : public QObject {
     QString problem;
     QVERIFY2(HtmlTagsNest(html, problem), qPrintable(problem));
     QVERIFY(html.contains("<title>K&lt;1&gt; Иванов &amp; Co</title>"));
-    QVERIFY(html.contains("<p style=\"margin:0;white-space:pre-wrap;font-family:'DejaVu Sans Mono','Courier New',"
+    // The page and line spacing of the RTF file, also in a word processor.
+    QVERIFY(html.contains("@page{size:A4 landscape;margin:1cm}"));
+    QVERIFY(html.contains("<p style=\"margin-top:0cm;margin-bottom:0cm;line-height:100%;white-space:pre-wrap;font-family:'DejaVu Sans Mono','Courier New',"
                           "'Liberation Mono',monospace;font-size:10pt;text-align:right\">"
                           "&nbsp;&nbsp;a &nbsp;&nbsp;b </p>"));
     QCOMPARE(ReportCssFontFamilies("Liberation Mono"), std::string("'Courier New','Liberation Mono',monospace"));
