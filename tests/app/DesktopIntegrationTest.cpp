@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include "CommandLine.h"
+#include "SubjectCollection.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -71,6 +73,9 @@ class DesktopIntegrationTest : public QObject {
   void dropsOnTheReport();
   void shortcutsShownAndBoundToTheirCommands();
   void shortcutsFireOnlyWhileTheirCommandCanRun();
+  void keysAndLettersAreDistinct_data();
+  void keysAndLettersAreDistinct();
+  void newKeysReachTheirCommands();
 
  private:
   Shown realistic_;
@@ -199,7 +204,10 @@ void DesktopIntegrationTest::shortcutsShownAndBoundToTheirCommands() {
   } keys[] = {{"mmOpen", Qt::CTRL | Qt::Key_O},      {"mmRandom", Qt::CTRL | Qt::Key_R},
               {"Analys1", Qt::CTRL | Qt::Key_S},     {"mmFactors12", Qt::CTRL | Qt::Key_1},
               {"mmFactors13", Qt::CTRL | Qt::Key_2}, {"mmFactors23", Qt::CTRL | Qt::Key_3},
-              {"mmAbout", Qt::Key_F1}};
+              {"mmAbout", Qt::Key_F1},               {"mmCompare", Qt::CTRL | Qt::Key_K},
+              {"mmSelObjects", Qt::CTRL | Qt::Key_L}, {"mmAnalys", Qt::CTRL | Qt::Key_0},
+              {"mmSaveChart", Qt::CTRL | Qt::SHIFT | Qt::Key_S}, {"mmPrintPreview", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
+              {"mmGroupOpen", Qt::CTRL | Qt::Key_G}};
   for (const auto& k : keys) QCOMPARE(f.find(k.action)->shortcut(), k.key);
 
   // The bar's own items show their key in their hint.
@@ -239,6 +247,89 @@ void DesktopIntegrationTest::shortcutsFireOnlyWhileTheirCommandCanRun() {
 
   QTest::keyClick(w, Qt::Key_F1);
   QTRY_VERIFY(f.find<QWidget>("AboutBox")->isVisible());
+}
+
+void DesktopIntegrationTest::keysAndLettersAreDistinct_data() {
+  QTest::addColumn<bool>("russian");
+  QTest::newRow("English") << false;
+  QTest::newRow("Russian") << true;
+}
+
+// No two commands share a key, none takes the editor's own (copy, cut, paste,
+// select all, undo, redo), and every item on the bar has a letter of its own,
+// also on the keyboard: a Cyrillic letter and the Latin one on the same key
+// would open two menus with one press.
+void DesktopIntegrationTest::keysAndLettersAreDistinct() {
+  QFETCH(bool, russian);
+  polvec::InstallTranslations(russian ? polvec::InterfaceLanguage::Russian : polvec::InterfaceLanguage::English,
+                              polvec::QtTranslationFolders(QStringLiteral(POLVEC_BIN_DIR)));
+  {
+    WindowFixture f;
+    QTemporaryDir drafts;
+    new SubjectCollection(f.window.get(), &f.dialogs, drafts.path());
+    QMap<QKeySequence, QString> owners;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo}) {
+      for (const QKeySequence& sequence : QKeySequence::keyBindings(key)) owners[sequence] = QStringLiteral("the editor");
+    }
+    for (const QAction* action : f.window->findChildren<QAction*>()) {
+      // The popup menu shows the editor's own keys.
+      if (action->shortcut().isEmpty() || action->parent() == f.find<QMenu>("PopupMenu1")) continue;
+      QVERIFY2(!owners.contains(action->shortcut()),
+               qPrintable(action->objectName() + " and " + owners.value(action->shortcut()) + ": " +
+                          action->shortcut().toString()));
+      owners[action->shortcut()] = action->objectName();
+    }
+    for (const char* name : {"mmTestSubject", "mmEnterRatings", "mmEditRatings", "mmBlankForm", "mmCompare",
+                             "mmSelObjects", "mmAnalys", "mmGroupOpen", "mmPrintPreview", "mmSaveChart"}) {
+      QVERIFY2(!f.find(name)->shortcut().isEmpty(), name);
+    }
+
+    // The keys of the Russian layout over the Latin letters.
+    const QString cyrillic = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ");
+    const QString latin = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
+    QMap<QChar, QString> keys;
+    QStringList captions;
+    for (const QAction* item : f.window->menuBar()->actions()) {
+      const QChar letter = CaptionMnemonic(item->text());
+      QVERIFY2(!letter.isNull(), qPrintable(item->text()));
+      QVERIFY2(ShownCaption(item->text()).contains(letter, Qt::CaseInsensitive), qPrintable(item->text()));
+      const qsizetype cyrillicAt = cyrillic.indexOf(letter);
+      const QChar key = cyrillicAt >= 0 ? latin[cyrillicAt] : letter;
+      QVERIFY2(!keys.contains(key), qPrintable(item->text() + " and " + keys.value(key)));
+      keys[key] = item->text();
+      captions << ShownCaption(item->text());
+    }
+    // The captions read as before.
+    const QStringList shown = russian ? QStringList{"Создать", "Open", "Random", "Сравнить с...", "Chart", "Concepts",
+                                                    "Analysis", "Save", "Группа", "О программе"}
+                                      : QStringList{"New", "Open", "Random", "Compare with...", "Chart", "Concepts",
+                                                    "Analysis", "Save", "Group", "О программе"};
+    QCOMPARE(captions, shown);
+  }
+  polvec::InstallTranslations(polvec::InterfaceLanguage::English, {});
+}
+
+// The new keys do what their menu items do, and a letter with Alt opens its item.
+void DesktopIntegrationTest::newKeysReachTheirCommands() {
+  WindowFixture f;
+  f.window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+  QWidget* w = f.window.get();
+  QTest::keyClick(w, Qt::Key_R, Qt::AltModifier);
+  QVERIFY(f.window->analysis());
+  QTest::keyClick(f.report(), Qt::Key_K, Qt::ControlModifier);
+  QCOMPARE(f.dialogs.requests.size(), 1);  // Compare with..., cancelled
+  QTest::keyClick(f.report(), Qt::Key_1, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+  QTRY_VERIFY(f.find<QWidget>("clbObjects")->isVisible());
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(f.dialogs.requests.size(), 2);
+  QVERIFY(f.dialogs.requests.last().title.contains(QStringLiteral("gif.файл")));
+  QTest::keyClick(w, Qt::Key_0, Qt::ControlModifier);
+  QCOMPARE(f.panel()->currentWidget()->objectName(), QStringLiteral("reAnalysis"));
+  QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(f.dialogs.previews, 1);
 }
 
 QTEST_MAIN(DesktopIntegrationTest)

@@ -79,17 +79,20 @@ void ReportClipboardTest::copyOffersEveryFormat() {
   QCOMPARE(data->text(), plain);
 
   const QString html = data->html();
+  const QStringList lines = plain.split(QLatin1Char('\n'));
   const QString family = f.report()->document()->defaultFont().family();
   QVERIFY2(html.contains(QStringLiteral("font-family:'%1'").arg(family)) ||
                html.contains(QStringLiteral("font-family:'Courier New','Liberation Mono',monospace")),
            qPrintable(family));
   QVERIFY(html.contains(QStringLiteral("monospace;font-size:10pt")));
   QVERIFY(html.contains(QStringLiteral("white-space:pre-wrap")));
+  // The RTF file's page and solid lines, so that a word processor gives the same pages.
+  QVERIFY(html.contains(QStringLiteral("@page{size:A4 landscape;margin:1cm}")));
+  QCOMPARE(html.count(QStringLiteral("<p style=\"margin-top:0cm;margin-bottom:0cm;line-height:100%;")), lines.size());
   QVERIFY(html.contains(QStringLiteral(";text-align:center\">")));
   QVERIFY(html.contains(QStringLiteral(";text-align:right\">")));
   QVERIFY(html.contains(QStringLiteral("font-weight:bold")));
   QVERIFY(QRegularExpression(QStringLiteral("color:#(?!000000)[0-9a-f]{6}")).match(html).hasMatch());
-  QStringList lines = plain.split(QLatin1Char('\n'));
   QCOMPARE(HtmlParagraphs(html), lines);
 }
 

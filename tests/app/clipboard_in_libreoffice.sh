@@ -3,8 +3,10 @@
 # clipboard flavour back as a word processor does: the X clipboard's TARGETS
 # must offer RTF (text/rtf, text/richtext) and HTML, and LibreOffice, converting
 # the RTF and the HTML it would paste, must give back the report's lines with
-# their columns (the text format of polvec-cli). Not run by CTest: it needs an
-# X server of its own, xdotool, xclip and LibreOffice (libreoffice-writer).
+# their columns (the text format of polvec-cli), and the RTF and the HTML laid
+# out as PDF must fill the same number of A4 landscape pages. Not run by CTest:
+# it needs an X server of its own, xdotool, xclip, LibreOffice
+# (libreoffice-writer) and poppler-utils.
 #
 #   tests/app/clipboard_in_libreoffice.sh BUILD_DIR [DISPLAY_NUMBER]
 set -euo pipefail
@@ -37,7 +39,13 @@ xclip -selection clipboard -t text/html -o >"$work/clip.html"
 xclip -selection clipboard -o >"$work/plain.txt"
 "$build/bin/polvec-cli" analyze "$data" --results "$work" >"$work/report.txt"
 (cd "$work" && soffice --headless --convert-to txt:Text --outdir rtf clip.rtf >/dev/null 2>&1 &&
-  soffice --headless --infilter="HTML (StarWriter)" --convert-to txt:Text --outdir html clip.html >/dev/null 2>&1)
+  soffice --headless --infilter="HTML (StarWriter)" --convert-to txt:Text --outdir html clip.html >/dev/null 2>&1 &&
+  soffice --headless --convert-to pdf --outdir rtf clip.rtf >/dev/null 2>&1 &&
+  soffice --headless --infilter="HTML (StarWriter)" --convert-to pdf:writer_pdf_Export --outdir html clip.html >/dev/null 2>&1)
+for format in rtf html; do
+  pdfinfo "$work/$format/clip.pdf" | awk '/^Pages:/ {print $2} /^Page size:/ {print ($3 > $5) ? "landscape" : "portrait"}' \
+    | paste -sd' ' >"$work/$format/pages"
+done
 
 python3 - "$work" <<'PY'
 import sys
@@ -54,6 +62,10 @@ for name in ("plain.txt", "rtf/clip.txt", "html/clip.txt"):
     ok = len(got) == len(expected) and not bad
     failed += not ok
     print(f"{'ok  ' if ok else 'FAIL'} {name}: {len(got)} of {len(expected)} lines, {len(bad)} differ", *bad[:1])
-print(f"{3 - failed} passed, {failed} failed")
+pages = {f: open(f"{work}/{f}/pages").read().split() for f in ("rtf", "html")}
+ok = pages["rtf"] == pages["html"] and pages["rtf"][-1:] == ["landscape"]
+failed += not ok
+print(f"{'ok  ' if ok else 'FAIL'} pages: RTF {' '.join(pages['rtf'])}, HTML {' '.join(pages['html'])}")
+print(f"{4 - failed} passed, {failed} failed")
 sys.exit(failed != 0)
 PY
