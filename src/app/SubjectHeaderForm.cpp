@@ -158,6 +158,11 @@ QLineEdit* SubjectHeaderForm::addField(const char* name, const std::string& text
 void SubjectHeaderForm::showMessage(const QString& text) {
   message_->setText(text);
   message_->show();
+  // The wrapped message's height depends on the form's width, which the
+  // layout's minimum does not know: grow to it, or the fields are squeezed.
+  layout()->activate();
+  const int needed = layout()->totalHeightForWidth(width());
+  if (height() < needed) resize(width(), needed);
 }
 
 void SubjectHeaderForm::hideMessage() {

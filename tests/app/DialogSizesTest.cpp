@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QFileIconProvider>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -16,6 +19,7 @@
 #include "DialogProvider.h"
 #include "MainWindow.h"
 #include "ScreenFit.h"
+#include "SubjectHeaderForm.h"
 #include "Translations.h"
 
 using polvec::InterfaceLanguage;
@@ -52,6 +56,8 @@ class DialogSizesTest : public QObject {
   void previewTakesMostOfTheScreen();
   void fileDialogTextsInRussian_data();
   void fileDialogTextsInRussian();
+  void headerFormKeepsItsFields_data();
+  void headerFormKeepsItsFields();
 };
 
 void DialogSizesTest::fittedGeometry_data() {
@@ -176,6 +182,36 @@ void DialogSizesTest::fileDialogTextsInRussian() {
   QCOMPARE(FileSizeText(1311, locale), kibibytes);
   QCOMPARE(FileSizeText(512, locale), bytes);
   polvec::InstallTranslations(InterfaceLanguage::English, {});
+}
+
+void DialogSizesTest::headerFormKeepsItsFields_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("a letter no data file holds, in the code") << "code" << QStringLiteral("漢");
+  QTest::newRow("an emoji in the last value") << "value3" << QStringLiteral("😀");
+}
+
+// A message under the fields makes room for itself: every field keeps its
+// height and the form stays on the screen.
+void DialogSizesTest::headerFormKeepsItsFields() {
+  QFETCH(QString, field);
+  QFETCH(QString, typed);
+  HeaderTexts header = SubjectHeaderForm::NewSubjectHeader();
+  header[1] = "K-7";
+  SubjectHeaderForm form(SubjectHeaderForm::Purpose::Test, header, "quibog");
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QMap<QString, int> heights;
+  for (const QLineEdit* field : form.findChildren<QLineEdit*>()) heights[field->objectName()] = field->height();
+  auto* message = form.findChild<QLabel*>(QStringLiteral("message"));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+  QApplication::sendEvent(form.findChild<QLineEdit*>(field), &press);
+  QTRY_VERIFY(message->isVisible());
+  QApplication::processEvents();
+  for (const QLineEdit* field : form.findChildren<QLineEdit*>())
+    QVERIFY2(field->height() >= heights[field->objectName()], qPrintable(field->objectName()));
+  QVERIFY(message->height() >= message->heightForWidth(message->width()));
+  QVERIFY(Screen().contains(form.geometry()));
 }
 
 QTEST_MAIN(DialogSizesTest)
