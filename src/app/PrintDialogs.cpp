@@ -10,7 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
-#include <QToolBar>
+#include <QLayout>
 
 #include "DialogProvider.h"
 #include "ScreenFit.h"
@@ -94,11 +94,10 @@ void QtDialogProvider::showPrintPreview(QWidget* parent, QPrinter& printer, bool
   screen_fit::OpenWithin(&dialog, screen_fit::ShareOfScreen(screen_fit::AvailableGeometry(parent), screen_fit::kPreviewShare));
   auto* box = new QCheckBox(WithChartsText(), &dialog);
   box->setChecked(withCharts);
-  // First on the bar: at the end it would hide behind the overflow button.
-  if (auto* bar = dialog.findChild<QToolBar*>()) {
-    QAction* first = bar->actions().value(0);
-    bar->insertWidget(first, box);
-    bar->insertSeparator(first);
+  // Below the pages: on the tool bar it would push Print behind the overflow
+  // button on a narrow screen.
+  if (dialog.layout()) {
+    dialog.layout()->addWidget(box);
   }
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&](QPrinter* target) { paint(*target, box->isChecked()); });

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "DialogProvider.h"
 #include "MainWindow.h"
@@ -154,9 +155,19 @@ void DialogSizesTest::previewTakesMostOfTheScreen() {
   QtDialogProvider dialogs;
   QPrinter printer;
   QRect shown;
-  WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) { shown = dialog.geometry(); });
+  bool barWhole = false;
+  WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+    shown = dialog.geometry();
+    // Nothing of the tool bar behind its overflow button: Print is the last item.
+    const auto* bar = dialog.findChild<QToolBar*>();
+    const QList<QAction*> items = bar ? bar->actions() : QList<QAction*>();
+    barWhole = !items.isEmpty() && bar->widgetForAction(items.last()) &&
+               bar->widgetForAction(items.last())->isVisible() &&
+               bar->rect().contains(bar->widgetForAction(items.last())->geometry());
+  });
   dialogs.showPrintPreview(nullptr, printer, false, [](QPrinter&, bool) {});
   QCOMPARE(shown, screen_fit::FittedGeometry(screen_fit::ShareOfScreen(Screen(), screen_fit::kPreviewShare), Screen()));
+  QVERIFY(barWhole);
 }
 
 void DialogSizesTest::fileDialogTextsInRussian_data() {
