@@ -111,7 +111,11 @@ void MainWindow::openGroupFolder(const QString& folder) {
     groupProgress_->setLabelText(tr("Cancelling: the subjects under way are finished..."));
   });
   // Its title whole: a group folder's name can be long.
-  const int titleWidth = groupProgress_->fontMetrics().horizontalAdvance(groupProgress_->windowTitle());
+  // Desktops set titles larger and bold.
+  QFont titleFont = groupProgress_->font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(groupProgress_->windowTitle());
   screen_fit::OpenWithin(groupProgress_, QSize(std::max(titleWidth + kTitleBarExtras, kProgressBoxWidth),
                                                groupProgress_->sizeHint().height()));
   groupProgress_->show();

@@ -14,6 +14,7 @@
 #include "DraftKeeper.h"
 #include "QuestionnaireTables.h"
 #include "ScaleSheet.h"
+#include "ScreenFit.h"
 
 // The subject reads this window alone: its texts are Russian in the source and
 // stay Russian whatever the psychologist's language (a translation may still
@@ -51,7 +52,8 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
   connect(back, &QShortcut::activated, this, &OnScreenTest::goBack);
   auto* altBack = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
   connect(altBack, &QShortcut::activated, this, &OnScreenTest::goBack);
-  resize(1024, 600);
+  // Maximised when shown; until then, and without a window manager, inside the screen.
+  screen_fit::OpenWithin(this, QSize(1024, 600));
   showPage(draft_.Page);
   // The draft exists from the first page on, so even the header survives a crash.
   keeper_->writeNow();

@@ -16,6 +16,7 @@
 #include "QuestionnaireTables.h"
 #include "RatingBlock.h"
 #include "ScaleHeader.h"
+#include "ScreenFit.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(saveKey, &QShortcut::activated, this, &RatingsGrid::save);
 
-  resize(1024, 600);
+  // Maximised when shown; until then, and without a window manager, inside the screen.
+  screen_fit::OpenWithin(this, QSize(1024, 600));
   table_->setCurrentCell(draft_.Row, draft_.Column);
   currentCellChanged(draft_.Row, draft_.Column);
   updateStatus();
