@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <QStatusBar>
 #include <QDirIterator>
 #include <QLabel>
 #include <QMenuBar>
@@ -196,6 +197,7 @@ class GroupCommandTest : public QObject {
     f_.dialogs.answers << path;
     f_.trigger("mmGroupExport");
     QVERIFY(f_.dialogs.errors.isEmpty());
+    QVERIFY(f_.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(path)));
     const QByteArray bytes = ReadAll(path);
     if (name.endsWith(".csv")) {
       // The user's locale here is C: "," between fields, "." in numbers.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCursor>
@@ -133,6 +134,8 @@ void ReportPrintingTest::previewAndSavedPdfHaveThePrintedPages() {
   QCOMPARE(PdfText(saved), PdfText(printed));
   QCOMPARE(PdfInfo(saved, "Title"), QStringLiteral("REALISTIC_1 Петров Петр Петрович"));
   QCOMPARE(PdfInfo(saved, "Creator"), QStringLiteral("Polvec"));
+  // The status bar names the file written.
+  QVERIFY(f.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(saved)));
 
   // An RTF name keeps the RTF, the check box has no say.
   f.dialogs.answers << f.folder.filePath("Results/saved.rtf");
@@ -141,6 +144,7 @@ void ReportPrintingTest::previewAndSavedPdfHaveThePrintedPages() {
   QFile rtf(f.folder.filePath("Results/saved.rtf"));
   QVERIFY(rtf.open(QIODevice::ReadOnly));
   QVERIFY(rtf.readAll().startsWith("{\\rtf1"));
+  QVERIFY(f.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(rtf.fileName())));
 }
 
 void ReportPrintingTest::printsTheChosenPages() {
@@ -201,6 +205,7 @@ void ReportPrintingTest::chartInEveryFormat() {
   f.trigger("mmSaveChart");
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
   QCOMPARE(f.dialogs.requests.last().filter.section(";;", 0, 0), QStringLiteral("GIF files (*.gif)"));
+  QVERIFY(f.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(path)));
 
   QSize gifSize;
   const QSet<quint64> gifPoints = PointPixels(gif, &gifSize);

@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <set>
 
 #include "DataFile.h"
@@ -520,6 +521,7 @@ class SubjectCollectionTest : public QObject {
     f.trigger("mmBlankForm");
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
     QCOMPARE(f.dialogs.requests.last().defaultSuffix, QStringLiteral("pdf"));
+    QVERIFY(f.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(path)));
     // The instruction, then one page per concept in the fixed order.
     for (int page : {2, 13, 33}) {
       const int conceptNo = page - 1;
