@@ -501,6 +501,26 @@ the semantic differential</source>
             <source>&amp;Group</source>
             <translation>&amp;Группа</translation>
         </message>
+        <message>
+            <source>PNG files (*.png)</source>
+            <translation>Файлы PNG (*.png)</translation>
+        </message>
+        <message>
+            <source>PNG files, twice the size (*.png)</source>
+            <translation>Файлы PNG, вдвое крупнее (*.png)</translation>
+        </message>
+        <message>
+            <source>PNG files, three times the size (*.png)</source>
+            <translation>Файлы PNG, втрое крупнее (*.png)</translation>
+        </message>
+        <message>
+            <source>SVG files (*.svg)</source>
+            <translation>Файлы SVG (*.svg)</translation>
+        </message>
+        <message>
+            <source>PDF files (*.pdf)</source>
+            <translation>Файлы PDF (*.pdf)</translation>
+        </message>
     </context>
     <context>
         <name>OnScreenTest</name>

@@ -2,6 +2,7 @@
 // the report saved as PDF, the chart saved as PNG, SVG or PDF besides GIF.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -33,15 +34,18 @@ struct ChartFilter {
 };
 constexpr ChartFilter kChartFilters[] = {
     {"GIF files (*.gif)", polvec::ChartFileFormat::Gif, 1},
-    {"PNG files (*.png)", polvec::ChartFileFormat::Png, 1},
-    {"PNG files, twice the size (*.png)", polvec::ChartFileFormat::Png, 2},
-    {"PNG files, three times the size (*.png)", polvec::ChartFileFormat::Png, 3},
-    {"SVG files (*.svg)", polvec::ChartFileFormat::Svg, 1},
-    {"PDF files (*.pdf)", polvec::ChartFileFormat::Pdf, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "PNG files (*.png)"), polvec::ChartFileFormat::Png, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "PNG files, twice the size (*.png)"), polvec::ChartFileFormat::Png, 2},
+    {QT_TRANSLATE_NOOP("MainWindow", "PNG files, three times the size (*.png)"), polvec::ChartFileFormat::Png, 3},
+    {QT_TRANSLATE_NOOP("MainWindow", "SVG files (*.svg)"), polvec::ChartFileFormat::Svg, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "PDF files (*.pdf)"), polvec::ChartFileFormat::Pdf, 1},
 };
 
-// Like every dialog filter of the program, never translated.
-QString ChartFilterText(const ChartFilter& filter) { return QString::fromLatin1(filter.text); }
+// The GIF filter reads as it always did; the others speak the user's language.
+QString ChartFilterText(const ChartFilter& filter) {
+  return filter.format == polvec::ChartFileFormat::Gif ? QString::fromLatin1(filter.text)
+                                                       : QCoreApplication::translate("MainWindow", filter.text);
+}
 
 }  // namespace
 
@@ -52,7 +56,7 @@ QString MainWindow::ChartFilters() {
 }
 
 QString MainWindow::ReportFilters() {
-  return QStringLiteral("RTF files (*.rtf);;PDF files (*.pdf)");
+  return QStringLiteral("RTF files (*.rtf);;") + tr("PDF files (*.pdf)");
 }
 
 // The dialogs' titles name the format: RTF and GIF, the first ones offered, as

@@ -254,7 +254,7 @@ void SubjectCollection::saveBlankForm() {
   request.title = tr("Save the blank form");
   request.folder = window_->dialogFolder(true);
   request.proposedName = tr("Polvec blank form") + QStringLiteral(".pdf");
-  request.filter = QStringLiteral("PDF files (*.pdf)");
+  request.filter = QCoreApplication::translate("MainWindow", "PDF files (*.pdf)");
   request.defaultSuffix = QStringLiteral("pdf");
   const QString path = dialogs_->getSaveFileName(window_, request);
   if (path.isEmpty()) return;
