@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <QScreen>
 #include <QStatusBar>
 #include <QDirIterator>
 #include <QLabel>
@@ -90,9 +91,15 @@ class GroupCommandTest : public QObject {
     QVERIFY(QFile::link(group_ + "/s0000.cry", group_ + "/z-again.cry"));
     f_.dialogs.folderAnswers << group_;
     f_.trigger("mmGroupOpen");
-    QVERIFY(f_.window->findChild<QProgressDialog*>("groupProgress") != nullptr);
+    const auto* progress = f_.window->findChild<QProgressDialog*>("groupProgress");
+    QVERIFY(progress != nullptr);
+    // Its title whole, and inside the screen.
+    const QRect screen = f_.window->screen()->availableGeometry();
+    QVERIFY(progress->width() > progress->fontMetrics().horizontalAdvance(progress->windowTitle()));
+    QVERIFY(screen.contains(progress->geometry()));
     QTRY_VERIFY_WITH_TIMEOUT(runFinished(), 120000);
     QVERIFY(groupWindow() && groupWindow()->isVisible());
+    QVERIFY(screen.contains(groupWindow()->geometry()));
   }
 
   void groupMenuFollowsSave() {
