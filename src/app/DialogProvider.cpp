@@ -8,7 +8,9 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 
 #include "ScreenFit.h"
@@ -82,11 +84,23 @@ class FileSizeColumn : public QIdentityProxyModel {
 void OpenFileDialogWithin(QFileDialog& dialog) {
   if (!dialog.proxyModel()) dialog.setProxyModel(new FileSizeColumn(&dialog));
   if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-    QHeaderView* header = details->header();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < header->count(); ++column)
-      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // The widths are set, not their modes: Qt keeps a dialog's columns for every
+    // program of the user.
+    const auto fitColumns = [details] {
+      QHeaderView* header = details->header();
+      int others = 0;
+      for (int column = 1; column < header->count(); ++column) {
+        details->resizeColumnToContents(column);
+        others += header->sectionSize(column);
+      }
+      header->resizeSection(0, std::max(header->sectionSize(0), details->viewport()->width() - others));
+    };
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details, fitColumns] {
+        QTimer::singleShot(0, details, fitColumns);
+      });
+    }
+    QTimer::singleShot(0, details, fitColumns);
   }
   screen_fit::OpenWithin(&dialog, dialog.sizeHint().expandedTo(screen_fit::kFileDialogSize));
 }
