@@ -93,6 +93,8 @@ void OpenFileDialogWithin(QFileDialog& dialog) {
         details->resizeColumnToContents(column);
         others += header->sectionSize(column);
       }
+      // The names whole, and the room the other columns leave.
+      details->resizeColumnToContents(0);
       header->resizeSection(0, std::max(header->sectionSize(0), details->viewport()->width() - others));
     };
     if (auto* files = dialog.findChild<QFileSystemModel*>()) {

@@ -7,6 +7,11 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -49,6 +54,7 @@ class DialogSizesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void fittedGeometry_data();
   void fittedGeometry();
   void fileDialogsShowEveryColumn();
@@ -60,6 +66,9 @@ class DialogSizesTest : public QObject {
   void headerFormKeepsItsFields_data();
   void headerFormKeepsItsFields();
 };
+
+// Qt's file dialogs keep their columns in the user's settings: a test's own.
+void DialogSizesTest::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void DialogSizesTest::fittedGeometry_data() {
   QTest::addColumn<QRect>("available");
@@ -97,15 +106,42 @@ void DialogSizesTest::fittedGeometry() {
 }
 
 void DialogSizesTest::fileDialogsShowEveryColumn() {
+  QTemporaryDir folder;
+  QFile file(folder.filePath(QStringLiteral("a subject with a long name.cry")));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(5000, 'x'));
+  file.close();
+  // Columns as narrow as an earlier small dialog may have left them.
+  {
+    QFileSystemModel model;
+    QTreeView view;
+    view.setModel(&model);
+    for (int column = 0; column < model.columnCount(); ++column) view.header()->resizeSection(column, 30);
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    settings.setValue(QStringLiteral("treeViewHeader"), view.header()->saveState());
+  }
   QtDialogProvider dialogs;
   FileDialogRequest request;
   request.title = QStringLiteral("Open");
-  request.folder = QDir::tempPath();
+  request.folder = folder.path();
   request.filter = QStringLiteral("CRY files (*.cry)");
   QRect shown;
-  WhenShown<QFileDialog>([&](QFileDialog& dialog) { shown = dialog.geometry(); });
+  QList<int> cut;  // the columns narrower than their texts
+  WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+    shown = dialog.geometry();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QTRY_VERIFY(details && details->model()->rowCount(details->rootIndex()) == 1);
+    QTest::qWait(50);
+    // The file's name, size, type and date, each whole in its column.
+    for (int column = 0; column < details->header()->count(); ++column) {
+      const QString text = details->model()->index(0, column, details->rootIndex()).data().toString();
+      if (details->header()->sectionSize(column) < details->fontMetrics().horizontalAdvance(text)) cut << column;
+    }
+  });
   dialogs.getOpenFileName(nullptr, request);
   QCOMPARE(shown, screen_fit::FittedGeometry(screen_fit::kFileDialogSize, Screen()));
+  QCOMPARE(cut, QList<int>());
 }
 
 void DialogSizesTest::saveTitleFollowsTheFormat_data() {
