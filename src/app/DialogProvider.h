@@ -36,6 +36,26 @@ struct ChoiceRequest {
   int escapeAnswer = -1;  // Escape and the window's close button; -1 for none
 };
 
+// A choice among the rows of a list, e.g. the waiting drafts: each answer is a
+// button, acting on the selected row where it needs one.
+struct ListChoiceRequest {
+  QString title;
+  QString text;
+  QStringList columns;
+  QList<QStringList> rows;
+  QStringList answers;           // the buttons, left to right
+  QList<bool> answerNeedsRow;    // per answer; missing ones need none
+  QList<QList<int>> offAnswers;  // per row: the answers that do not apply to it
+  int defaultAnswer = 0;         // Enter and a double click on a row
+  int escapeAnswer = -1;         // Escape and the window's close button
+};
+
+// The answer chosen (escapeAnswer when the box is closed) and the selected row (-1 for none).
+struct ListChoice {
+  int answer = -1;
+  int row = -1;
+};
+
 // What the user chose in a save dialog: the file (empty when cancelled), the
 // filter it was chosen under and the state of the check box.
 struct SaveFileChoice {
@@ -74,6 +94,10 @@ class DialogProvider {
   // Something the user should know about the result just shown (a doubtful data
   // file). Qt's warning box unless a provider shows it itself.
   virtual void showWarning(QWidget* parent, const QString& message);
+  // A list to choose from (ListChoiceDialog) unless a provider answers itself.
+  virtual ListChoice askListChoice(QWidget* parent, const ListChoiceRequest& request);
+  // Shows a folder in the desktop's file manager.
+  virtual void showFolder(const QString& folder);
 };
 
 // Qt's own file dialogs and a critical message box.

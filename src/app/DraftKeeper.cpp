@@ -51,3 +51,24 @@ void DraftKeeper::discard() {
   discarded_ = true;
   folder_.remove(id_);
 }
+
+QString DraftSubject(const polvec::SubjectDraft& draft) {
+  QString who = QString::fromStdString(draft.Header[1]);
+  if (!draft.Header[2].empty()) who += QLatin1Char(' ') + QString::fromStdString(draft.Header[2]);
+  return who;
+}
+
+bool DraftKeeper::askBeforeClose(DialogProvider* dialogs, QWidget* parent, const DraftCloseQuestion& question) {
+  enum Answer { Keep, Discard, Stay };
+  ChoiceRequest request;
+  request.title = question.title;
+  request.text = question.text;
+  request.answers = {question.keep, question.discard, question.stay};
+  request.defaultAnswer = question.stayIsDefault ? Stay : Keep;
+  request.escapeAnswer = Stay;
+  switch (dialogs->askChoice(parent, request)) {
+    case Keep: writeNow(); return true;
+    case Discard: discard(); return true;
+    default: return false;
+  }
+}

@@ -11,6 +11,23 @@
 
 #include "SubjectDraft.h"
 
+class DialogProvider;
+class QWidget;
+
+// The subject as the psychologist names it: the code, then the name if any.
+QString DraftSubject(const polvec::SubjectDraft& draft);
+
+// The question when a window with answers not yet saved is closed: keep them as
+// a draft, discard them, or stay (Escape).
+struct DraftCloseQuestion {
+  QString title;
+  QString text;
+  QString keep;
+  QString discard;
+  QString stay;
+  bool stayIsDefault = false;  // else keeping is
+};
+
 class DraftKeeper : public QObject {
   Q_OBJECT
  public:
@@ -24,6 +41,9 @@ class DraftKeeper : public QObject {
   void changed();
   void discard();
   const std::string& id() const { return id_; }
+  // Asks `question`, then keeps the draft or discards the answers as chosen.
+  // True when the window may close.
+  bool askBeforeClose(DialogProvider* dialogs, QWidget* parent, const DraftCloseQuestion& question);
 
  signals:
   // The first failed write of this subject (a full disk, a folder not writable).

@@ -55,6 +55,12 @@ class MainWindow : public QMainWindow {
   const polvec::SubjectAnalysis* analysis() const { return analysis_.get(); }
   // The data file of the shown subject; empty for random ratings or none.
   const QString& currentDataFile() const { return dataFile_; }
+  // FileChangeStamp of that file as it was read.
+  const std::string& currentDataFileStamp() const { return dataFileStamp_; }
+
+  // Before a command replaces a report the user changed: Save (as Save >
+  // Analysis), Discard or Cancel. True when the report may go.
+  bool mayReplaceReport();
 
   // The commands, as the menus call them.
   void mmOpenClick();
@@ -70,6 +76,8 @@ class MainWindow : public QMainWindow {
   void mmSelObjectsClick();
   void mmAnalysClick();
   void mmSaveDataClick();
+  // Save > Analysis; true once the report is written.
+  bool saveAnalysis();
   void mmSaveChartClick();
   void showAboutBox();
   // The Open command once a file is chosen: also for a file named on the
@@ -107,6 +115,10 @@ class MainWindow : public QMainWindow {
  signals:
   // A data command succeeded and its report is shown.
   void dataCommandFinished();
+
+ protected:
+  // Quitting asks about a changed report too.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void createMenus();
@@ -149,6 +161,7 @@ class MainWindow : public QMainWindow {
   DialogProvider* dialogs_;
   std::unique_ptr<polvec::SubjectAnalysis> analysis_;
   QString dataFile_;
+  std::string dataFileStamp_;
   std::unique_ptr<WindowComparison> comparison_;
 
   QStackedWidget* paAnalysis = nullptr;

@@ -123,7 +123,10 @@ void MainWindow::mmOpenClick() {
 }
 
 void MainWindow::openDataFile(const QString& path) {
+  if (!mayReplaceReport()) return;
   std::string doubt;
+  // Taken before the file is read: a change while it is read counts as a change.
+  const std::string stamp = polvec::FileChangeStamp(FsPath(path));
   runCommand([&] {
     const std::string key = polvec::LoadDataFileKey(FsPath(settingsFile()));
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
@@ -133,6 +136,7 @@ void MainWindow::openDataFile(const QString& path) {
     polvec::AnalyzeDataFile(file, analysisSettings(), *next);
     writeDistanceFile(*next, path);
     dataFile_ = path;
+    dataFileStamp_ = stamp;
     doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->Subject, next->Ratings));
     FinishDataCommand(std::move(next));
   });
@@ -141,6 +145,7 @@ void MainWindow::openDataFile(const QString& path) {
 }
 
 void MainWindow::mmRandomClick() {
+  if (!mayReplaceReport()) return;
   runCommand([&] {
     polvec::RatingMatrix ratings;
     polvec::GenerateRandomRatings(ratings);
@@ -148,6 +153,7 @@ void MainWindow::mmRandomClick() {
     polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), polvec::UserLongTime(), analysisSettings(), *next);
     writeDistanceFile(*next);
     dataFile_.clear();
+    dataFileStamp_.clear();
     FinishDataCommand(std::move(next));
   });
 }
@@ -157,6 +163,10 @@ void MainWindow::showReport(const polvec::FormattedReport& report) {
   auto* document = new QTextDocument(reAnalysis);
   document->setDefaultFont(ReportFont());
   RenderReport(report, *document);
+  // The report as the analysis made it; the user's edits mark the window.
+  document->setModified(false);
+  connect(document, &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+  setWindowModified(false);
   QTextDocument* previous = reAnalysis->document();
   reAnalysis->setDocument(document);
   reAnalysis->setWordWrapMode(ReportWrapMode(report));
@@ -184,7 +194,9 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
   const polvec::SubjectInfo& subject = analysis_->Subject;
   QString title = kCaption + QStringLiteral(" - ") + QString::fromStdString(subject.Code);
   if (!subject.FullName.empty()) title += QLatin1Char(' ') + QString::fromStdString(subject.FullName);
-  setWindowTitle(title);
+  // "[*]" shows "*" while the report holds edits not saved; a "[*]" of the subject's own stays text.
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title + QStringLiteral("[*]"));
   setWindowFilePath(dataFile_);
   paAnalysis->setCurrentWidget(reAnalysis);
   paAnalysis->show();
@@ -255,8 +267,10 @@ void MainWindow::requireNotTheDataFile(const QString& path) const {
   }
 }
 
-void MainWindow::mmSaveDataClick() {
-  if (!analysis_) return;
+void MainWindow::mmSaveDataClick() { saveAnalysis(); }
+
+bool MainWindow::saveAnalysis() {
+  if (!analysis_) return false;
   const std::string& code = analysis_->Subject.Code;
   FileDialogRequest request;
   request.title = ReportSaveTitle(QString::fromStdString(code), QStringLiteral("rtf"));
@@ -273,9 +287,10 @@ void MainWindow::mmSaveDataClick() {
   // The factor charts are one subject's; a comparison has its shift charts under Chart.
   if (!comparison_) request.checkBoxText = tr("PDF: append the three factor charts");
   const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
-  if (choice.path.isEmpty()) return;
+  if (choice.path.isEmpty()) return false;
   // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.
   const bool pdf = choice.path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+  bool saved = false;
   runCommand([&] {
     requireNotTheDataFile(choice.path);
     if (pdf) {
@@ -284,7 +299,10 @@ void MainWindow::mmSaveDataClick() {
       SaveReportAsRtf(choice.path);
     }
     showFileWritten(choice.path);
+    saved = true;
   });
+  if (saved) reAnalysis->document()->setModified(false);
+  return saved;
 }
 
 void MainWindow::mmSaveChartClick() {

@@ -40,7 +40,7 @@ void MainWindow::mmCompareClick() {
 }
 
 void MainWindow::compareWith(const QString& path) {
-  if (!analysis_) return;
+  if (!analysis_ || !mayReplaceReport()) return;
   runCommandBody([&] {
     const std::string key = polvec::LoadDataFileKey(QFile::encodeName(settingsFile()).toStdString());
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);

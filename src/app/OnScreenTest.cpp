@@ -31,7 +31,8 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
     : QWidget(parent, Qt::Window), draft_(draft), dialogs_(dialogs), save_(std::move(save)) {
   setObjectName(QStringLiteral("OnScreenTest"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(tr("Семантический дифференциал"));
+  // The psychologist tells the subject's window by its title.
+  setWindowTitle(tr("Семантический дифференциал - %1").arg(DraftSubject(draft_)));
   keeper_ = new DraftKeeper(
       drafts, draftId, [this] { return draft_; }, this);
   connect(keeper_, &DraftKeeper::writeFailed, this, [this](const QString& message) {
@@ -198,25 +199,16 @@ void OnScreenTest::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  ChoiceRequest request;
-  request.title = tr("Прервать тест?");
-  request.text =
-      tr("Тест ещё не сохранён. Прерванный тест остаётся черновиком: при следующем запуске "
-         "программы его можно продолжить с того же места.");
-  request.answers = {tr("Продолжить тест"), tr("Прервать, сохранив черновик"), tr("Прервать и удалить ответы")};
-  request.defaultAnswer = 0;
-  request.escapeAnswer = 0;
-  switch (dialogs_->askChoice(this, request)) {
-    case 1:
-      keeper_->writeNow();
-      finished_ = true;
-      event->accept();
-      return;
-    case 2:
-      keeper_->discard();
-      finished_ = true;
-      event->accept();
-      return;
-    default: event->ignore();
-  }
+  DraftCloseQuestion question;
+  question.title = tr("Прервать тест?");
+  question.text =
+      tr("Тест ещё не сохранён. Прерванный тест остаётся черновиком: его можно продолжить с того же места "
+         "(меню «Создать» > «Продолжить незавершённое...» или при следующем запуске программы).");
+  question.keep = tr("Прервать, сохранив черновик");
+  question.discard = tr("Прервать и удалить ответы");
+  question.stay = tr("Продолжить тест");
+  // Enter by accident goes on with the test.
+  question.stayIsDefault = true;
+  finished_ = keeper_->askBeforeClose(dialogs_, this, question);
+  event->setAccepted(finished_);
 }

@@ -98,8 +98,9 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   setObjectName(QStringLiteral("RatingsGrid"));
   setAttribute(Qt::WA_DeleteOnClose);
   const QString code = QString::fromStdString(draft_.Header[1]);
-  setWindowTitle(draft_.DraftKind == polvec::SubjectDraft::Kind::Edit ? tr("Edit ratings: %1").arg(code)
-                                                                      : tr("Enter ratings: %1").arg(code));
+  const QString subject = DraftSubject(draft_);
+  setWindowTitle(draft_.DraftKind == polvec::SubjectDraft::Kind::Edit ? tr("Edit ratings: %1").arg(subject)
+                                                                      : tr("Enter ratings: %1").arg(subject));
   keeper_ = new DraftKeeper(
       drafts, draftId, [this] { return draft_; }, this);
   connect(keeper_, &DraftKeeper::writeFailed, this, [this](const QString& message) {
@@ -264,25 +265,14 @@ void RatingsGrid::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  ChoiceRequest request;
-  request.title = tr("Close without saving?");
-  request.text =
-      tr("The ratings are not saved as a data file yet. Kept as a draft, they are offered again at "
-         "the next start.");
-  request.answers = {tr("Keep as a draft"), tr("Discard the ratings"), tr("Cancel")};
-  request.defaultAnswer = 0;
-  request.escapeAnswer = 2;
-  switch (dialogs_->askChoice(this, request)) {
-    case 0:
-      keeper_->writeNow();
-      finished_ = true;
-      event->accept();
-      return;
-    case 1:
-      keeper_->discard();
-      finished_ = true;
-      event->accept();
-      return;
-    default: event->ignore();
-  }
+  DraftCloseQuestion question;
+  question.title = tr("Close without saving?");
+  question.text =
+      tr("The ratings are not saved as a data file yet. Kept as a draft, they are offered again at the next "
+         "start, and New > Resume unfinished... lists them at any time.");
+  question.keep = tr("Keep as a draft");
+  question.discard = tr("Discard the ratings");
+  question.stay = tr("Cancel");
+  finished_ = keeper_->askBeforeClose(dialogs_, this, question);
+  event->setAccepted(finished_);
 }

@@ -25,6 +25,7 @@
 #include "RatingsGrid.h"
 #include "OutputFileNames.h"
 #include "Settings.h"
+#include "WindowComparison.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ std::filesystem::path FsPath(const QString& path) {
 
 }  // namespace
 
-SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs, const QString& draftFolder)
-    : QObject(window), window_(window), dialogs_(dialogs), drafts_(FsPath(draftFolder)) {
+SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs, const QString& draftFolder,
+                                     const QString& versionFolder)
+    : QObject(window),
+      window_(window),
+      dialogs_(dialogs),
+      drafts_(FsPath(draftFolder)),
+      versions_(FsPath(versionFolder)) {
   setObjectName(QStringLiteral("SubjectCollection"));
   createMenu();
   createHint();
@@ -45,20 +51,19 @@ SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs
 
 bool SubjectCollection::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || event->type() != QEvent::Close) return false;
-  QList<QWidget*> open;
-  for (QWidget* w : window_->findChildren<OnScreenTest*>(Qt::FindDirectChildrenOnly)) open << w;
-  for (QWidget* w : window_->findChildren<RatingsGrid*>(Qt::FindDirectChildrenOnly)) open << w;
-  for (QWidget* w : open) {
-    if (w->isVisible() && !w->close()) {
-      event->ignore();
-      return true;
-    }
+  if (QWidget* open = openCollectionWindow(); open && !open->close()) {
+    event->ignore();
+    return true;
   }
   return false;
 }
 
 QString SubjectCollection::DefaultDraftFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/drafts");
+}
+
+QString SubjectCollection::DefaultVersionFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/versions");
 }
 
 void SubjectCollection::createMenu() {
@@ -84,6 +89,13 @@ void SubjectCollection::createMenu() {
       mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, &SubjectCollection::saveBlankForm);
   mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
   mmBlankForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  mmNew->addSeparator();
+  mmResumeUnfinished =
+      mmNew->addAction(tr("Resume unfinished..."), this, &SubjectCollection::resumeUnfinished);
+  mmResumeUnfinished->setObjectName(QStringLiteral("mmResumeUnfinished"));
+  mmPreviousVersions =
+      mmNew->addAction(tr("Previous versions..."), this, &SubjectCollection::showPreviousVersions);
+  mmPreviousVersions->setObjectName(QStringLiteral("mmPreviousVersions"));
   // The window's shortcuts work while the menu is closed.
   window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings, mmBlankForm});
   // First on the bar, before Open.
@@ -137,6 +149,7 @@ void SubjectCollection::askHeader(SubjectHeaderForm::Purpose purpose, const Head
 }
 
 void SubjectCollection::testSubject() {
+  if (refuseSecondWindow()) return;
   askHeader(SubjectHeaderForm::Purpose::Test, SubjectHeaderForm::NewSubjectHeader(), [this](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;
     draft.DraftKind = polvec::SubjectDraft::Kind::Test;
@@ -147,6 +160,7 @@ void SubjectCollection::testSubject() {
 }
 
 void SubjectCollection::enterRatings() {
+  if (refuseSecondWindow()) return;
   askHeader(SubjectHeaderForm::Purpose::Entry, SubjectHeaderForm::NewSubjectHeader(), [this](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;
     draft.DraftKind = polvec::SubjectDraft::Kind::Entry;
@@ -159,25 +173,30 @@ void SubjectCollection::enterRatings() {
 void SubjectCollection::editRatings() {
   const polvec::SubjectAnalysis* current = window_->analysis();
   const QString source = window_->currentDataFile();
-  if (!current || source.isEmpty()) return;
+  if (!current || source.isEmpty() || refuseSecondWindow()) return;
+  const std::string stamp = window_->currentDataFileStamp();
   const HeaderTexts header = polvec::ShownHeaderTexts(current->Subject);
   const polvec::RatingMatrix ratings = current->Ratings;
-  askHeader(SubjectHeaderForm::Purpose::Edit, header, [this, ratings, source](SubjectHeaderForm& form) {
+  askHeader(SubjectHeaderForm::Purpose::Edit, header, [this, ratings, source, stamp](SubjectHeaderForm& form) {
     polvec::SubjectDraft draft;
     draft.DraftKind = polvec::SubjectDraft::Kind::Edit;
     draft.Header = form.header();
     draft.Ratings = ratings;
     draft.Order = polvec::FixedConceptOrder();
     draft.SourceFile = source.toStdString();
+    draft.SourceStamp = stamp;
     openGrid(draft, std::string());
   });
 }
 
 OnScreenTest* SubjectCollection::openTest(const polvec::SubjectDraft& draft, const std::string& draftId) {
+  // A header form accepted while another subject's window opened.
+  if (refuseSecondWindow()) return nullptr;
   auto* test = new OnScreenTest(
       draft, drafts_, draftId, dialogs_,
       [this](QWidget* parent, const polvec::DataFileContent& content) { return saveSubject(parent, content, {}); },
       window_);
+  watchCollectionWindow(test);
   test->setGeometry(window_->screen()->availableGeometry());
   test->showMaximized();
   test->activateWindow();
@@ -185,13 +204,15 @@ OnScreenTest* SubjectCollection::openTest(const polvec::SubjectDraft& draft, con
 }
 
 RatingsGrid* SubjectCollection::openGrid(const polvec::SubjectDraft& draft, const std::string& draftId) {
-  const QString source = QString::fromStdString(draft.SourceFile);
+  if (refuseSecondWindow()) return nullptr;
+  const Correction correction{QString::fromStdString(draft.SourceFile), draft.SourceStamp};
   auto* grid = new RatingsGrid(
       draft, drafts_, draftId, dialogs_,
-      [this, source](QWidget* parent, const polvec::DataFileContent& content) {
-        return saveSubject(parent, content, source);
+      [this, correction](QWidget* parent, const polvec::DataFileContent& content) {
+        return saveSubject(parent, content, correction);
       },
       window_);
+  watchCollectionWindow(grid);
   grid->setGeometry(window_->screen()->availableGeometry());
   grid->showMaximized();
   grid->activateWindow();
@@ -210,7 +231,8 @@ QString SubjectCollection::proposedName(const std::string& code, const QString& 
 }
 
 bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileContent& content,
-                                    const QString& sourceFile) {
+                                    const Correction& correction) {
+  const QString& sourceFile = correction.file;
   std::string key;
   if (!loadKey(key)) return false;
   std::string bytes;
@@ -220,6 +242,10 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
     dialogs_->showError(parent, QString::fromStdString(e.what()));
     return false;
   }
+  if (!sourceFile.isEmpty()) {
+    const CorrectionSaved saved = replaceCorrected(parent, bytes, correction);
+    if (saved != CorrectionSaved::AsNewFile) return saved == CorrectionSaved::Replaced;
+  }
   FileDialogRequest request;
   request.title = tr("Save the subject's data file");
   request.folder = window_->dialogFolder(false, parent);
@@ -228,15 +254,17 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
   if (path.isEmpty()) return false;
-  // A correction is saved beside the data file it corrects (and the one shown),
-  // never over it: the answers as first given stay.
-  for (const QString& kept : {sourceFile, window_->currentDataFile()}) {
+  // A new file never takes the place of the file a correction replaces (that
+  // keeps its previous version), of the one shown or of B of a comparison.
+  const QString compared = window_->comparison() ? window_->comparison()->bFile : QString();
+  for (const QString& kept : {sourceFile, window_->currentDataFile(), compared}) {
     if (!kept.isEmpty() && polvec::IsSameFile(FsPath(kept), FsPath(path))) {
       dialogs_->showError(parent, path + QStringLiteral("\n\n") +
                                       QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten"));
       return false;
     }
   }
+  if (!window_->mayReplaceReport()) return false;
   try {
     polvec::WriteFileAtomically(FsPath(path), bytes, polvec::kUserNamedOutput);
   } catch (const polvec::FileError& e) {

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
 
   QtDialogProvider dialogs;
   MainWindow window(QApplication::applicationDirPath(), &dialogs);
-  auto* collection = new SubjectCollection(&window, &dialogs, SubjectCollection::DefaultDraftFolder());
+  auto* collection = new SubjectCollection(&window, &dialogs, SubjectCollection::DefaultDraftFolder(),
+                                          SubjectCollection::DefaultVersionFolder());
   // Without a window manager (a bare X server) nobody maximises the window: start at the screen's size.
   window.setGeometry(window.screen()->availableGeometry());
   window.showMaximized();

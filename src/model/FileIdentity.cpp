@@ -18,6 +18,13 @@ bool NameOneFile(const std::filesystem::path& a, const std::filesystem::path& b)
   return !ea && !eb && first == second;
 }
 
+std::string FileChangeStamp(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+         std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   const auto first = IdentityOf(a);
   return first && first == IdentityOf(b);

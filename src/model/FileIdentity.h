@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace polvec {
 
@@ -22,5 +23,10 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // True when writing both names would leave one file: the same existing file by
 // any name or link, or one place for a file still to be made ("x", "./x", "d/../x").
 bool NameOneFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A text that changes whenever the file the name reaches is written or replaced
+// (its device, inode, size and modification time to the nanosecond); empty when
+// it does not exist. Tells a file changed by someone else since it was read.
+std::string FileChangeStamp(const std::filesystem::path& path);
 
 }  // namespace polvec

@@ -84,6 +84,7 @@ std::string SerializeDraft(const SubjectDraft& draft) {
   object.insert(QStringLiteral("row"), draft.Row);
   object.insert(QStringLiteral("column"), draft.Column);
   object.insert(QStringLiteral("sourceFile"), QString::fromStdString(draft.SourceFile));
+  if (!draft.SourceStamp.empty()) object.insert(QStringLiteral("sourceStamp"), QString::fromStdString(draft.SourceStamp));
   object.insert(QStringLiteral("savedAt"), QString::fromStdString(draft.SavedAt));
   return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
 }
@@ -135,6 +136,7 @@ SubjectDraft ParseDraft(std::string_view text) {
   draft.Row = IntIn(object, "row", 0, kConceptCount - 1);
   draft.Column = IntIn(object, "column", 0, kScaleCount - 1);
   draft.SourceFile = object.value(QStringLiteral("sourceFile")).toString().toStdString();
+  draft.SourceStamp = object.value(QStringLiteral("sourceStamp")).toString().toStdString();
   draft.SavedAt = object.value(QStringLiteral("savedAt")).toString().toStdString();
   return draft;
 }
@@ -154,29 +156,34 @@ void DraftFolder::remove(const std::string& id) const {
   std::filesystem::remove(file(id), ec);
 }
 
-std::vector<DraftFolder::Entry> DraftFolder::list() const {
+std::vector<DraftFolder::Entry> DraftFolder::list(std::vector<std::filesystem::path>* unreadable) const {
   std::vector<Entry> drafts;
   std::error_code ec;
   for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
     if (!item.is_regular_file(ec) || item.path().extension() != ".json") continue;
     // A draft is a few kilobytes; anything much larger is not one.
-    if (item.file_size(ec) > 1 << 20) continue;
+    bool read = item.file_size(ec) <= 1 << 20;
     std::string text;
-    if (std::FILE* f = std::fopen(item.path().c_str(), "rb")) {
+    std::FILE* f = read ? std::fopen(item.path().c_str(), "rb") : nullptr;
+    if (f) {
       char buffer[8192];
       size_t n;
       while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      read = !std::ferror(f);
       std::fclose(f);
     }
     try {
+      if (!f || !read) throw InputError("not readable");
       drafts.push_back({item.path().stem().string(), ParseDraft(text)});
     } catch (const InputError&) {
-      // Not ours, or damaged: leave it for the user to look at.
+      // Not ours, or damaged: left for the user to look at, and named.
+      if (unreadable) unreadable->push_back(item.path());
     }
   }
   std::sort(drafts.begin(), drafts.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.Draft.SavedAt, a.Id) < std::tie(b.Draft.SavedAt, b.Id);
   });
+  if (unreadable) std::sort(unreadable->begin(), unreadable->end());
   return drafts;
 }
 

@@ -31,6 +31,9 @@ struct SubjectDraft {
   int Column = 0;
   // The data file being corrected (Edit only), as a local path in UTF-8.
   std::string SourceFile;
+  // FileChangeStamp of SourceFile when it was opened: a file changed since is
+  // not replaced by the correction without asking.
+  std::string SourceStamp;
   // When the draft was last written, ISO 8601 local time.
   std::string SavedAt;
 
@@ -64,9 +67,10 @@ class DraftFolder {
     std::string Id;
     SubjectDraft Draft;
   };
-  // The readable drafts, oldest first; a file that does not read as a draft is
-  // left where it is and not offered.
-  std::vector<Entry> list() const;
+  // The readable drafts, oldest first. A file that does not read as a draft (cut
+  // short, damaged, another program's) is left where it is and not offered; its
+  // path goes into `unreadable` when given.
+  std::vector<Entry> list(std::vector<std::filesystem::path>* unreadable = nullptr) const;
 
  private:
   std::filesystem::path file(const std::string& id) const { return folder_ / (id + ".json"); }

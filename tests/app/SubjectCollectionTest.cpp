@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <set>
 
 #include "DataFile.h"
@@ -55,9 +56,10 @@ QString FocusName() {
 
 struct CollectFixture : WindowFixture {
   QTemporaryDir drafts;
+  QTemporaryDir versions;
   SubjectCollection* collection;
   CollectFixture() {
-    collection = new SubjectCollection(window.get(), &dialogs, drafts.path());
+    collection = new SubjectCollection(window.get(), &dialogs, drafts.path(), versions.path());
     QApplication::setActiveWindow(window.get());
   }
   polvec::DraftFolder draftFolder() const { return polvec::DraftFolder(drafts.path().toStdString()); }
@@ -134,6 +136,37 @@ int MarkedPixels(QWidget* field) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(0xff, 0xd5, 0x4f);
+  return n;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
+// A test's draft as an earlier session left it, kept at `savedAt`.
+void WriteDraft(const CollectFixture& f, const char* id, const char* code, const QString& name, const char* savedAt) {
+  polvec::SubjectDraft draft;
+  draft.Header = SubjectHeaderForm::NewSubjectHeader();
+  draft.Header[1] = code;
+  draft.Header[2] = name.toStdString();
+  draft.Order = polvec::FixedConceptOrder();
+  draft.Page = 1;
+  draft.Ratings.set(1, 1, 4);
+  draft.SavedAt = savedAt;
+  WriteAll(f.drafts.filePath(QString::fromLatin1(id) + ".json"), QByteArray::fromStdString(polvec::SerializeDraft(draft)));
+}
+
+int VisibleTests(const CollectFixture& f) {
+  int n = 0;
+  for (QWidget* w : f.window->findChildren<OnScreenTest*>()) n += w->isVisible();
+  for (QWidget* w : f.window->findChildren<RatingsGrid*>()) n += w->isVisible();
   return n;
 }
 
@@ -372,8 +405,8 @@ class SubjectCollectionTest : public QObject {
     test->close();
     QVERIFY(test);
     QCOMPARE(f.dialogs.questions.size(), 1);
-    QCOMPARE(f.dialogs.questions[0].defaultAnswer, 0);
-    f.dialogs.choices << 1;  // stop, keeping the draft
+    QCOMPARE(f.dialogs.questions[0].defaultAnswer, 2);
+    f.dialogs.choices << 0;  // stop, keeping the draft
     test->close();
     QTRY_VERIFY(!test);
     const auto drafts = f.draftFolder().list();
@@ -383,17 +416,17 @@ class SubjectCollectionTest : public QObject {
 
     // Quitting the program closes an open test only once its question is answered.
     f.startWith(Qt::Key_N, QStringLiteral("CLOSE-2"));
-    f.dialogs.choices << 0;  // continue the test
+    f.dialogs.choices << 2;  // continue the test
     QVERIFY(!f.window->close());
     QVERIFY(f.test() && f.test()->isVisible());
-    f.dialogs.choices << 2;  // stop and discard
+    f.dialogs.choices << 1;  // stop and discard
     QVERIFY(f.window->close());
     QTRY_VERIFY(!f.test());
 
     // The next start offers it; Resume (the default) opens the page where the subject stopped.
     CollectFixture g;
     g.collection->deleteLater();
-    g.collection = new SubjectCollection(g.window.get(), &g.dialogs, f.drafts.path());
+    g.collection = new SubjectCollection(g.window.get(), &g.dialogs, f.drafts.path(), g.versions.path());
     g.dialogs.choices << 0;
     g.collection->offerDrafts();
     QCOMPARE(g.dialogs.questions.size(), 1);
@@ -403,8 +436,7 @@ class SubjectCollectionTest : public QObject {
     QCOMPARE(g.test()->page(), 2);
     QCOMPARE(g.test()->findChild<ScaleSheet*>()->positions()[0], 3);
     QCOMPARE(g.test()->findChild<ScaleSheet*>()->currentRow(), 1);
-    // Discarding asks once more before the answers go.
-    g.dialogs.choices << 2 << 1;
+    g.dialogs.choices << 1;  // stop and discard
     g.test()->close();
     QTRY_VERIFY(!g.test());
     QVERIFY(f.draftFolder().list().empty());
@@ -552,7 +584,9 @@ class SubjectCollectionTest : public QObject {
       QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+33\\b")));
   }
 
-  void editRatingsOfTheOpenedFile() {
+  // Saved as a new file instead of replacing: the old road, which never takes the
+  // corrected file's name or the one shown.
+  void editRatingsSavedAsANewFile() {
     CollectFixture f;
     // An old file: some fields hold 0 or values above 7.
     const QString source = f.savedFile("old.cry");
@@ -579,13 +613,15 @@ class SubjectCollectionTest : public QObject {
       QTest::keyClick(grid->table(), '4');
     }
     QVERIFY(save->isEnabled());
-    // Saved over the file it corrects: refused, the grid stays for another name.
+    // A new file over the file it corrects: refused, the grid stays for another name.
+    f.dialogs.choices << 1;  // save as a new file
     f.dialogs.answers << source;
     CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(f.dialogs.errors.size(), 1);
     QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
     QVERIFY(f.grid());
     QVERIFY(ReadBack(source) == before);
+    f.dialogs.choices << 1;
     f.dialogs.answers << f.savedFile("fixed.cry");
     CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(!f.grid());
@@ -599,6 +635,205 @@ class SubjectCollectionTest : public QObject {
       }
     QVERIFY(ReadBack(source) == before);  // the old file is untouched
     QCOMPARE(f.window->currentDataFile(), f.savedFile("fixed.cry"));
+    QVERIFY(QDir(f.versions.path()).isEmpty());
+  }
+
+  void correctionReplacesTheFileAndKeepsTheOldOne_data() {
+    QTest::addColumn<QString>("change");      // what happens to the file while the grid is open
+    QTest::addColumn<QList<int>>("answers");  // the questions' answers, in turn
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("kept");  // the previous version: "first", "other" or none
+    enum { Replace, AsNew, Cancel };
+    QTest::newRow("unchanged since opened") << "none" << QList<int>{Replace} << true << "first";
+    QTest::newRow("opened through a link") << "link" << QList<int>{Replace} << true << "first";
+    QTest::newRow("changed by another program, replaced anyway")
+        << "rewritten" << QList<int>{Replace, 0} << true << "other";
+    QTest::newRow("changed by another program, kept") << "rewritten" << QList<int>{Replace, 1} << false << "";
+    QTest::newRow("removed since opened, saved again") << "removed" << QList<int>{Replace, 0} << true << "";
+    QTest::newRow("cancelled") << "none" << QList<int>{Cancel} << false << "";
+    QTest::newRow("annotated report kept") << "annotated" << QList<int>{Replace, 2} << false << "";
+  }
+  void correctionReplacesTheFileAndKeepsTheOldOne() {
+    QFETCH(QString, change);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, replaced);
+    QFETCH(QString, kept);
+    CollectFixture f;
+    const QString source = f.savedFile("kuznetsova_teacher.cry");
+    // Through a link the file itself is replaced and the link stays.
+    const QString file = change == "link" ? f.folder.path() + "/elsewhere.cry" : source;
+    QVERIFY(QFile::copy(ConformanceFile("realistic_1.cry"), file));
+    if (change == "link") QVERIFY(QFile::link(file, source));
+    const QByteArray first = ReadAll(file);
+    f.open(source);
+    const polvec::RatingMatrix before = f.window->analysis()->Ratings;
+    f.trigger("mmEditRatings");
+    QTRY_VERIFY(f.active(f.form()));
+    CollectFixture::key(Qt::Key_Return);
+    QTRY_VERIFY(f.active(f.grid()));
+    QVERIFY2(f.grid()->windowTitle().contains(QStringLiteral("REALISTIC_1 Петров Петр Петрович")),
+             qPrintable(f.grid()->windowTitle()));
+    const int corrected = before.at(3, 5) == 4 ? 5 : 4;
+    f.grid()->table()->setCurrentCell(2, 4);
+    QTest::keyClick(f.grid()->table(), char('0' + corrected));
+
+    const QByteArray other = ReadAll(ConformanceFile("all4.cry"));
+    if (change == "rewritten") WriteAll(file, other);
+    if (change == "removed") QVERIFY(QFile::remove(file));
+    if (change == "annotated") QTextCursor(f.report()->document()).insertText("note");
+    f.dialogs.choices = answers;
+    const qsizetype fileDialogs = f.dialogs.requests.size();
+    CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.questions.size(), answers.size());
+    QVERIFY2(f.dialogs.questions[0].text.contains("kuznetsova_teacher.cry"), qPrintable(f.dialogs.questions[0].text));
+    QCOMPARE(f.dialogs.requests.size(), fileDialogs);  // no file dialog: the file is the one opened
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+
+    const QStringList versions = QDir(f.versions.path()).entryList({"*.cry"}, QDir::Files);
+    QCOMPARE(versions.size(), kept.isEmpty() ? 0 : 1);
+    if (!kept.isEmpty()) {
+      QVERIFY2(versions[0].startsWith(QFileInfo(file).completeBaseName() + "-"), qPrintable(versions[0]));
+      QCOMPARE(ReadAll(QDir(f.versions.path()).filePath(versions[0])), kept == "first" ? first : other);
+    }
+    // Data holds the subject once.
+    QCOMPARE(QDir(f.folder.path() + "/Data").entryList({"*.cry"}, QDir::Files | QDir::System),
+             QStringList{"kuznetsova_teacher.cry"});
+    if (!replaced) {
+      QVERIFY(f.grid());
+      QCOMPARE(ReadAll(file), change == "rewritten" ? other : first);
+      return;
+    }
+    QTRY_VERIFY(!f.grid());
+    QCOMPARE(QFileInfo(source).isSymLink(), change == "link");
+    const polvec::RatingMatrix after = ReadBack(source);
+    for (int c = 1; c <= 32; ++c)
+      for (int k = 1; k <= 18; ++k) QCOMPARE(int(after.at(c, k)), c == 3 && k == 5 ? corrected : int(before.at(c, k)));
+    QCOMPARE(f.window->currentDataFile(), source);
+    QVERIFY(f.draftFolder().list().empty());
+  }
+
+  void previousVersionIsRestored() {
+    CollectFixture f;
+    f.trigger("mmPreviousVersions");  // none yet
+    QCOMPARE(f.dialogs.lists.size(), 1);
+    QVERIFY(f.dialogs.lists[0].rows.isEmpty());
+    const QString source = f.savedFile("orlov.cry");
+    QVERIFY(QFile::copy(ConformanceFile("realistic_1.cry"), source));
+    const QByteArray first = ReadAll(source);
+    f.open(source);
+    f.trigger("mmEditRatings");
+    QTRY_VERIFY(f.active(f.form()));
+    CollectFixture::key(Qt::Key_Return);
+    QTRY_VERIFY(f.active(f.grid()));
+    QTest::keyClick(f.grid()->table(), f.window->analysis()->Ratings.at(1, 1) == 4 ? '5' : '4');
+    f.dialogs.choices << 0;
+    CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!f.grid());
+    const QByteArray corrected = ReadAll(source);
+    QVERIFY(corrected != first);
+
+    f.dialogs.listChoices << ListChoice{0, 0};  // Restore the first row
+    f.dialogs.choices << 0;                      // yes
+    f.trigger("mmPreviousVersions");
+    QCOMPARE(f.dialogs.lists.size(), 2);
+    const ListChoiceRequest& list = f.dialogs.lists[1];
+    QCOMPARE(list.rows.size(), 1);
+    QCOMPARE(list.rows[0][0], QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()));
+    QVERIFY2(list.rows[0][1].startsWith("REALISTIC_1"), qPrintable(list.rows[0][1]));
+    QVERIFY2(f.dialogs.questions.last().text.contains("orlov.cry"), qPrintable(f.dialogs.questions.last().text));
+    QCOMPARE(ReadAll(source), first);
+    // The corrected version is kept in its turn.
+    QList<QByteArray> keptVersions;
+    for (const QString& name : QDir(f.versions.path()).entryList({"*.cry"}, QDir::Files))
+      keptVersions << ReadAll(QDir(f.versions.path()).filePath(name));
+    QCOMPARE(keptVersions.size(), 2);
+    QVERIFY(keptVersions.contains(first) && keptVersions.contains(corrected));
+    QCOMPARE(f.window->currentDataFile(), source);
+    QVERIFY(f.window->analysis()->Ratings == ReadBack(source));
+    QCOMPARE(QDir(f.folder.path() + "/Data").entryList({"*.cry"}, QDir::Files), QStringList{"orlov.cry"});
+  }
+
+  void draftsAreOfferedOneAfterTheOther() {
+    CollectFixture f;
+    WriteDraft(f, "a", "ONE-1", QStringLiteral("Первый"), "2026-01-01T10:00:00");
+    WriteDraft(f, "b", "TWO-2", QStringLiteral("Второй"), "2026-01-01T11:00:00");
+    f.dialogs.choices << 0;  // Resume the first
+    f.collection->offerDrafts();
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QVERIFY2(f.dialogs.questions[0].text.contains(QStringLiteral("ONE-1 Первый")), qPrintable(f.dialogs.questions[0].text));
+    QVERIFY2(f.dialogs.questions[0].text.contains("1 more"), qPrintable(f.dialogs.questions[0].text));
+    QVERIFY(f.active(f.test()));
+    QCOMPARE(VisibleTests(f), 1);
+    QVERIFY2(f.test()->windowTitle().contains(QStringLiteral("ONE-1 Первый")), qPrintable(f.test()->windowTitle()));
+
+    // While it is open no other subject's window opens, by any command.
+    for (const char* command : {"mmTestSubject", "mmEnterRatings", "mmResumeUnfinished"}) {
+      f.trigger(command);
+      QVERIFY(!f.form());
+      QVERIFY(f.dialogs.lists.isEmpty());
+    }
+    QCOMPARE(f.dialogs.warnings.size(), 3);
+    QVERIFY2(f.dialogs.warnings[0].contains("ONE-1"), qPrintable(f.dialogs.warnings[0]));
+    QVERIFY(!f.collection->openTest(polvec::SubjectDraft{}, std::string()));
+    QCOMPARE(VisibleTests(f), 1);
+
+    // Closed, keeping its draft: the second draft is offered next.
+    f.dialogs.choices << 0 << 0;  // keep the draft; resume the second
+    f.test()->close();
+    QTRY_COMPARE(f.dialogs.questions.size(), 3);
+    QVERIFY(f.dialogs.questions[2].text.contains("TWO-2"));
+    QTRY_VERIFY(f.test() && f.test()->isVisible() && f.test()->windowTitle().contains("TWO-2"));
+    QCOMPARE(VisibleTests(f), 1);
+    f.dialogs.choices << 0;  // keep the draft
+    f.test()->close();
+    QTRY_VERIFY(VisibleTests(f) == 0);
+    QTest::qWait(20);
+    QCOMPARE(f.dialogs.questions.size(), 4);  // each offered once since the start
+
+    // New > Resume unfinished... lists both at any time and resumes the one chosen.
+    f.dialogs.listChoices << ListChoice{0, 1};
+    f.trigger("mmResumeUnfinished");
+    QCOMPARE(f.dialogs.lists.size(), 1);
+    const ListChoiceRequest& list = f.dialogs.lists[0];
+    QCOMPARE(list.rows.size(), 2);
+    QCOMPARE(list.rows[0][0], QStringLiteral("ONE-1 Первый"));
+    QCOMPARE(list.rows[1][0], QStringLiteral("TWO-2 Второй"));
+    QVERIFY(list.offAnswers[0].contains(1));  // an incomplete draft is no data file yet
+    QTRY_VERIFY(f.test() && f.test()->isVisible());
+    QVERIFY(f.test()->windowTitle().contains("TWO-2"));
+    QCOMPARE(f.draftFolder().list().size(), size_t(2));
+  }
+
+  void unreadableDraftIsNamedAndKept_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("showFolder");
+    polvec::SubjectDraft draft;
+    draft.Order = polvec::FixedConceptOrder();
+    const QByteArray whole = QByteArray::fromStdString(polvec::SerializeDraft(draft));
+    QTest::newRow("cut short, folder shown") << whole.left(whole.size() / 3) << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("zero bytes of a lost write") << QByteArray(4096, '\0') << false;
+  }
+  void unreadableDraftIsNamedAndKept() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, showFolder);
+    CollectFixture f;
+    WriteDraft(f, "good", "GOOD-1", QString(), "2026-01-01T10:00:00");
+    const QString broken = f.drafts.filePath("cut.json");
+    WriteAll(broken, bytes);
+    f.dialogs.choices << (showFolder ? 0 : 1);
+    f.collection->offerDrafts();
+    QCOMPARE(f.dialogs.questions.size(), 2);  // the unreadable one, then the good one
+    const ChoiceRequest& said = f.dialogs.questions[0];
+    QVERIFY2(said.text.contains("cut.json") && said.text.contains(f.drafts.path()), qPrintable(said.text));
+    QCOMPARE(f.dialogs.foldersShown, showFolder ? QStringList{f.drafts.path()} : QStringList());
+    QVERIFY(f.dialogs.questions[1].text.contains("GOOD-1"));
+    QCOMPARE(ReadAll(broken), bytes);
+    f.trigger("mmResumeUnfinished");
+    QCOMPARE(f.dialogs.lists.size(), 1);
+    QCOMPARE(f.dialogs.lists[0].rows.size(), 1);
+    QVERIFY2(f.dialogs.lists[0].text.contains("could not be read"), qPrintable(f.dialogs.lists[0].text));
+    QCOMPARE(ReadAll(broken), bytes);
   }
 };
 

@@ -189,7 +189,7 @@ void WindowCommandsTest::randomShowsItsHeader() {
   WindowFixture f;
   f.trigger("mmRandom");
   QVERIFY(f.dialogs.errors.isEmpty());
-  QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008 - Random Случайные числа [1-7]"));
+  QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008 - Random Случайные числа [1-7][*]"));
   QVERIFY(f.window->windowFilePath().isEmpty());
   const QTextDocument* document = f.report()->document();
   const QTextBlock header = document->firstBlock();
@@ -219,7 +219,7 @@ void WindowCommandsTest::openShowsTheCoreReport() {
   f.open(ConformanceFile("realistic_1.cry"));
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
   // The task bar tells two windows apart by their subjects; the desktop knows the file.
-  QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008 - REALISTIC_1 Петров Петр Петрович"));
+  QCOMPARE(f.window->windowTitle(), QStringLiteral("Tavrin.Polvec - 2008 - REALISTIC_1 Петров Петр Петрович[*]"));
   QCOMPARE(f.window->windowFilePath(), ConformanceFile("realistic_1.cry"));
   const FileDialogRequest& request = f.dialogs.requests.first();
   QCOMPARE(request.title, QStringLiteral("Загрузка данных семантического дифференциала"));
@@ -270,6 +270,8 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
   const QString shown = f.report()->toPlainText();
   const ScreenState before = Observe(f);
   const QString title = f.window->windowTitle();
+  // The note is given up when asked; the failing command still leaves it.
+  f.dialogs.choices << 1;
 
   if (command == "open missing") {
     f.open(f.folder.filePath("Data/missing.cry"));
@@ -285,6 +287,7 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
     QVERIFY(QDir(f.folder.filePath("Results")).removeRecursively());
     f.trigger("mmRandom");
   }
+  QCOMPARE(f.dialogs.questions.size(), 1);
   QCOMPARE(f.dialogs.errors.size(), 1);
   QVERIFY2(f.dialogs.errors.first().contains(reason), qPrintable(f.dialogs.errors.first()));
   QCOMPARE(f.report()->toPlainText(), shown);

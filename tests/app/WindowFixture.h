@@ -68,6 +68,15 @@ class ScriptedDialogs : public DialogProvider {
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
   }
   void showWarning(QWidget*, const QString& message) override { warnings << message; }
+  // The answers the next lists get; an empty queue closes the list.
+  QList<ListChoice> listChoices;
+  QList<ListChoiceRequest> lists;
+  ListChoice askListChoice(QWidget*, const ListChoiceRequest& request) override {
+    lists << request;
+    return listChoices.isEmpty() ? ListChoice{request.escapeAnswer, -1} : listChoices.takeFirst();
+  }
+  QStringList foldersShown;
+  void showFolder(const QString& folder) override { foldersShown << folder; }
 
  private:
   QString answer(const FileDialogRequest& request) {

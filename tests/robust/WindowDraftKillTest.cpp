@@ -45,7 +45,8 @@ void Press(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Q
   ScriptedDialogs dialogs;
   MainWindow window(appFolder, &dialogs);
   window.show();
-  auto* collection = new SubjectCollection(&window, &dialogs, QString::fromLocal8Bit(argv[3]));
+  auto* collection = new SubjectCollection(&window, &dialogs, QString::fromLocal8Bit(argv[3]),
+                                           QString::fromLocal8Bit(argv[3]) + QStringLiteral("/versions"));
   polvec::SubjectDraft draft;
   draft.Header = SubjectHeaderForm::NewSubjectHeader();
   draft.Header[1] = "KILL-1";
@@ -82,7 +83,7 @@ class WindowDraftKillTest : public QObject {
     // Nothing half-written beside the draft.
     QCOMPARE(QDir(drafts.path()).entryList(QDir::Files).size(), 1);
 
-    auto* collection = new SubjectCollection(f.window.get(), &f.dialogs, drafts.path());
+    auto* collection = new SubjectCollection(f.window.get(), &f.dialogs, drafts.path(), drafts.path() + "/versions");
     f.dialogs.choices << 0;  // Resume, the default answer
     collection->offerDrafts();
     QCOMPARE(f.dialogs.questions.size(), 1);
