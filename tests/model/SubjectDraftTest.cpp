@@ -1,4 +1,4 @@
-// The draft of an unfinished subject: written and read back whole, damaged files never offered.
+// The draft of an unfinished subject: written and read back whole, damaged files never offered but named.
 
 #include <QFile>
 #include <QJsonArray>
@@ -28,6 +28,7 @@ class SubjectDraftTest : public QObject {
     draft.Row = 31;
     draft.Column = 17;
     draft.SourceFile = "/home/п/Data/orlov.cry";
+    draft.SourceStamp = "2049:1234:5120:1735120000.123456789";
     const SubjectDraft back = ParseDraft(SerializeDraft(draft));
     QCOMPARE(back.DraftKind, draft.DraftKind);
     QVERIFY(back.Header == draft.Header);
@@ -37,6 +38,7 @@ class SubjectDraftTest : public QObject {
     QCOMPARE(back.Row, 31);
     QCOMPARE(back.Column, 17);
     QCOMPARE(back.SourceFile, draft.SourceFile);
+    QCOMPARE(back.SourceStamp, draft.SourceStamp);
     QCOMPARE(std::set<int>(back.Order.begin(), back.Order.end()).size(), size_t(kConceptCount));
     QVERIFY(!back.complete());
   }
@@ -84,8 +86,10 @@ class SubjectDraftTest : public QObject {
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("garbage");
     junk.close();
-    auto drafts = folder.list();
+    std::vector<std::filesystem::path> unreadable;
+    auto drafts = folder.list(&unreadable);
     QCOMPARE(drafts.size(), size_t(2));
+    QCOMPARE(unreadable, std::vector<std::filesystem::path>{folder.path() / "junk.json"});
     QStringList codes;
     for (const auto& d : drafts) codes << QString::fromStdString(d.Draft.Header[1]);
     codes.sort();
