@@ -4,7 +4,7 @@
 #include "DialogProvider.h"
 
 int DialogProvider::askChoice(QWidget* parent, const ChoiceRequest& request) {
-  QMessageBox box(QMessageBox::Question, request.title, request.text, QMessageBox::NoButton, parent);
+  QMessageBox box(request.warning ? QMessageBox::Warning : QMessageBox::Question, request.title, request.text, QMessageBox::NoButton, parent);
   QList<QPushButton*> buttons;
   for (const QString& answer : request.answers) buttons << box.addButton(answer, QMessageBox::ActionRole);
   if (request.defaultAnswer >= 0 && request.defaultAnswer < buttons.size())

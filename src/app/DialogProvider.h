@@ -34,6 +34,7 @@ struct ChoiceRequest {
   QStringList answers;    // the buttons, left to right
   int defaultAnswer = 0;  // Enter
   int escapeAnswer = -1;  // Escape and the window's close button; -1 for none
+  bool warning = false;   // something went wrong or may be lost, rather than a plain question
 };
 
 // A choice among the rows of a list, e.g. the waiting drafts: each answer is a

@@ -60,7 +60,8 @@ class MainWindow : public QMainWindow {
 
   // Before a command replaces a report the user changed: Save (as Save >
   // Analysis), Discard or Cancel. True when the report may go.
-  bool mayReplaceReport();
+  // `asker` is the window the question belongs to (the main window by default).
+  bool mayReplaceReport(QWidget* asker = nullptr);
 
   // The commands, as the menus call them.
   void mmOpenClick();
@@ -77,7 +78,7 @@ class MainWindow : public QMainWindow {
   void mmAnalysClick();
   void mmSaveDataClick();
   // Save > Analysis; true once the report is written.
-  bool saveAnalysis();
+  bool saveAnalysis(QWidget* asker = nullptr);
   void mmSaveChartClick();
   void showAboutBox();
   // The Open command once a file is chosen: also for a file named on the

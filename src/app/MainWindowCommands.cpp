@@ -269,7 +269,7 @@ void MainWindow::requireNotTheDataFile(const QString& path) const {
 
 void MainWindow::mmSaveDataClick() { saveAnalysis(); }
 
-bool MainWindow::saveAnalysis() {
+bool MainWindow::saveAnalysis(QWidget* asker) {
   if (!analysis_) return false;
   const std::string& code = analysis_->Subject.Code;
   FileDialogRequest request;
@@ -286,7 +286,7 @@ bool MainWindow::saveAnalysis() {
   request.defaultSuffix = QStringLiteral("rtf");
   // The factor charts are one subject's; a comparison has its shift charts under Chart.
   if (!comparison_) request.checkBoxText = tr("PDF: append the three factor charts");
-  const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
+  const SaveFileChoice choice = dialogs_->getSaveFile(asker ? asker : this, request);
   if (choice.path.isEmpty()) return false;
   // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.
   const bool pdf = choice.path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);

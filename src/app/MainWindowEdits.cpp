@@ -9,7 +9,8 @@
 #include "MainWindow.h"
 #include "ReportView.h"
 
-bool MainWindow::mayReplaceReport() {
+bool MainWindow::mayReplaceReport(QWidget* asker) {
+  if (!asker) asker = this;
   if (!analysis_ || !reAnalysis->document()->isModified()) return true;
   ChoiceRequest request;
   request.title = tr("The report was changed");
@@ -19,8 +20,9 @@ bool MainWindow::mayReplaceReport() {
   request.answers = {tr("Save..."), tr("Discard the changes"), tr("Cancel")};
   request.defaultAnswer = Save;
   request.escapeAnswer = Cancel;
-  switch (dialogs_->askChoice(this, request)) {
-    case Save: return saveAnalysis();
+  request.warning = true;
+  switch (dialogs_->askChoice(asker, request)) {
+    case Save: return saveAnalysis(asker);
     case Discard: reAnalysis->document()->setModified(false); return true;
     default: return false;
   }

@@ -264,7 +264,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
       return false;
     }
   }
-  if (!window_->mayReplaceReport()) return false;
+  if (!window_->mayReplaceReport(parent)) return false;
   try {
     polvec::WriteFileAtomically(FsPath(path), bytes, polvec::kUserNamedOutput);
   } catch (const polvec::FileError& e) {

@@ -84,6 +84,7 @@ void SubjectCollection::sayUnreadableDrafts(const std::vector<std::filesystem::p
   const QString folder = PathText(drafts_.path());
   ChoiceRequest request;
   request.title = tr("A draft cannot be read");
+  request.warning = true;
   request.text = tr("%n draft(s) of unfinished subjects could not be read (cut short by a crash or a full disk, "
                     "or damaged) and cannot be offered:\n\n%1\n\nNothing was deleted: the files are kept as they are "
                     "in\n%2",

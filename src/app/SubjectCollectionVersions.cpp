@@ -76,6 +76,7 @@ SubjectCollection::CorrectionSaved SubjectCollection::replaceCorrected(QWidget* 
     enum Second { ReplaceAnyway, Keep };
     ChoiceRequest changed;
     changed.title = tr("The data file was changed");
+    changed.warning = true;
     changed.text =
         (now.empty() ? tr("\"%1\" was removed or renamed after it was opened.\n\n%2\n\nSave the corrected ratings "
                           "under its name anyway?")
@@ -87,7 +88,7 @@ SubjectCollection::CorrectionSaved SubjectCollection::replaceCorrected(QWidget* 
     changed.escapeAnswer = Keep;
     if (dialogs_->askChoice(parent, changed) != ReplaceAnyway) return CorrectionSaved::NotSaved;
   }
-  if (!window_->mayReplaceReport()) return CorrectionSaved::NotSaved;
+  if (!window_->mayReplaceReport(parent)) return CorrectionSaved::NotSaved;
   try {
     ReplaceKeepingVersion(versions_, target, bytes);
   } catch (const polvec::FileError& e) {
