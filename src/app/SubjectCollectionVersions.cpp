@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "AtomicFile.h"
 #include "DataFile.h"
@@ -37,12 +38,20 @@ std::filesystem::path FileItself(const std::filesystem::path& path) {
   return ec ? path : real;
 }
 
-// Keeps what `target` holds now, if anything, then writes `bytes` over it. Throws FileError.
+// Keeps what `target` holds now, if anything, then writes `bytes` over it. Throws
+// FileError; a file that stays as it was leaves no second copy of itself behind.
 void ReplaceKeepingVersion(const polvec::VersionFolder& versions, const std::filesystem::path& target,
                            std::string_view bytes) {
   std::error_code ec;
-  if (std::filesystem::exists(target, ec)) versions.keep(target, polvec::ReadRegularFile(target.string(), kKeptFileLimit));
-  polvec::WriteFileAtomically(target, bytes, polvec::kUserNamedOutput);
+  std::optional<polvec::VersionFolder::Entry> kept;
+  if (std::filesystem::exists(target, ec))
+    kept = versions.keep(target, polvec::ReadRegularFile(target.string(), kKeptFileLimit));
+  try {
+    polvec::WriteFileAtomically(target, bytes, polvec::kUserNamedOutput);
+  } catch (const polvec::FileError&) {
+    if (kept) versions.remove(*kept);
+    throw;
+  }
 }
 
 QString LocalTime(const std::string& iso) {

@@ -53,6 +53,12 @@ VersionFolder::Entry VersionFolder::keep(const std::filesystem::path& source, st
   return entry;
 }
 
+void VersionFolder::remove(const Entry& version) const {
+  std::error_code ec;
+  std::filesystem::remove(version.File, ec);
+  std::filesystem::remove(NoteOf(version.File), ec);
+}
+
 std::vector<VersionFolder::Entry> VersionFolder::list() const {
   std::vector<Entry> versions;
   std::error_code ec;

@@ -27,6 +27,8 @@ class VersionFolder {
   // making the folder if needed. Returns the version. Throws FileError; then
   // nothing of it is left.
   Entry keep(const std::filesystem::path& source, std::string_view bytes) const;
+  // Takes back a version just kept, when the file it was kept for stayed as it was.
+  void remove(const Entry& version) const;
   // Every kept version, newest first.
   std::vector<Entry> list() const;
 

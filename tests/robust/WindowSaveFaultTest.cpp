@@ -1,15 +1,20 @@
-// The window's Save > Analysis and Save > Chart on a disk that fills up part way
-// through the file: an error box naming the file and the system's reason, the
-// earlier file of that name intact, nothing else left in the folder.
+// The window's Save > Analysis, Save > Chart and a correction that replaces its
+// data file on a disk that fills up part way through the file: an error box
+// naming the file and the system's reason, the earlier file of that name intact,
+// nothing else left in the folder.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
 
 #include "ChildProcess.h"
+#include "Cp1251.h"
+#include "DataFile.h"
+#include "SubjectCollection.h"
 #include "WindowFixture.h"
 #include "WriteFaults.h"
 
@@ -66,6 +71,48 @@ class WindowSaveFaultTest : public QObject {
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(QFileInfo(target).size() > limit);
     QCOMPARE(FilesUnder(results), before);
+  }
+
+  // A correction that replaces its data file on a disk that fills up: the file
+  // as it was, no previous version of it kept twice, nothing left in Data.
+  void correctionOnFullDisk() {
+    WindowFixture f;
+    QTemporaryDir drafts;
+    QTemporaryDir versions;
+    auto* collection = new SubjectCollection(f.window.get(), &f.dialogs, drafts.path(), versions.path());
+    const QString source = f.folder.filePath("Data/subject.cry");
+    QVERIFY(QFile::copy(ConformanceFile("realistic_1.cry"), source));
+    QFile original(source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray first = original.readAll();
+    f.open(source);
+    // The correction names the subject's post at length, so its file is larger than the old one.
+    polvec::DataFileContent corrected;
+    for (int i = 0; i < polvec::kHeaderLineCount; ++i)
+      corrected.Header[static_cast<size_t>(i)] =
+          polvec::DecodeCp1251(f.window->analysis()->Subject.HeaderLines[static_cast<size_t>(i)]);
+    corrected.Header[8] = std::string(1500, 'X');  // capitals: storable at every place
+    corrected.Ratings = f.window->analysis()->Ratings;
+    const std::vector<std::string> data = FilesUnder(fs::path(f.folder.filePath("Data").toStdString()));
+    const SubjectCollection::Correction correction{source, f.window->currentDataFileStamp()};
+    f.dialogs.choices << 0;  // replace
+    bool saved = true;
+    WithFileSizeLimit(uint64_t(first.size()) + 200, [&] { saved = collection->saveSubject(f.window.get(), corrected, correction); });
+    QVERIFY(!saved);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors[0].contains(source) && f.dialogs.errors[0].contains(QString::fromUtf8(std::strerror(EFBIG))),
+             qPrintable(f.dialogs.errors[0]));
+    QFile after(source);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), first);
+    QCOMPARE(FilesUnder(fs::path(f.folder.filePath("Data").toStdString())), data);
+    QVERIFY(QDir(versions.path()).isEmpty());
+
+    // Control: without the limit the file is replaced and its old bytes kept once.
+    f.dialogs.choices << 0;
+    QVERIFY(collection->saveSubject(f.window.get(), corrected, correction));
+    QVERIFY(QFileInfo(source).size() > first.size() + 200);
+    QCOMPARE(QDir(versions.path()).entryList({"*.cry"}, QDir::Files).size(), 1);
   }
 };
 
