@@ -1626,4 +1626,15 @@ SIGINT, 143 после SIGTERM.
             <translation>страница %1 из %2</translation>
         </message>
     </context>
+    <context>
+        <name>DraftKeeper</name>
+        <message>
+            <source>The answers could not be kept as a draft, so the window stays open and nothing is lost. Save them as a data file, or free some room and close again.
+
+%1</source>
+            <translation>Ответы не удалось сохранить как черновик, поэтому окно остаётся открытым и ничего не теряется. Сохраните их в файл данных или освободите место на диске и закройте окно снова.
+
+%1</translation>
+        </message>
+    </context>
 </TS>

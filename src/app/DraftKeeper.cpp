@@ -22,18 +22,21 @@ DraftKeeper::~DraftKeeper() {
   if (pending_.isActive() && !discarded_) writeNow();
 }
 
-void DraftKeeper::writeNow() {
+bool DraftKeeper::writeNow() {
   pending_.stop();
-  if (discarded_) return;
+  if (discarded_) return true;
   try {
     polvec::SubjectDraft draft = snapshot_();
     folder_.save(id_, draft);
     sinceWrite_.start();
+    return true;
   } catch (const polvec::FileError& e) {
+    lastError_ = FailureMessage({e.path(), e.reason()});
     if (!failed_) {
       failed_ = true;
-      emit writeFailed(FailureMessage({e.path(), e.reason()}));
+      emit writeFailed(lastError_);
     }
+    return false;
   }
 }
 
@@ -67,7 +70,14 @@ bool DraftKeeper::askBeforeClose(DialogProvider* dialogs, QWidget* parent, const
   request.defaultAnswer = question.stayIsDefault ? Stay : Keep;
   request.escapeAnswer = Stay;
   switch (dialogs->askChoice(parent, request)) {
-    case Keep: writeNow(); return true;
+    case Keep:
+      if (writeNow()) return true;
+      // The window is the only copy of the answers now.
+      dialogs->showError(parent, tr("The answers could not be kept as a draft, so the window stays open and "
+                                    "nothing is lost. Save them as a data file, or free some room and close "
+                                    "again.\n\n%1")
+                                     .arg(lastError_));
+      return false;
     case Discard: discard(); return true;
     default: return false;
   }

@@ -36,13 +36,14 @@ class DraftKeeper : public QObject {
               QObject* parent);
   ~DraftKeeper() override;
 
-  void writeNow();
+  // False when the draft could not be written (its message in writeFailed the first time).
+  bool writeNow();
   // Something changed: written now, or a second after the last write.
   void changed();
   void discard();
   const std::string& id() const { return id_; }
   // Asks `question`, then keeps the draft or discards the answers as chosen.
-  // True when the window may close.
+  // True when the window may close: never while the answers exist nowhere else.
   bool askBeforeClose(DialogProvider* dialogs, QWidget* parent, const DraftCloseQuestion& question);
 
  signals:
@@ -56,5 +57,6 @@ class DraftKeeper : public QObject {
   QTimer pending_;
   QElapsedTimer sinceWrite_;
   bool failed_ = false;
+  QString lastError_;
   bool discarded_ = false;
 };

@@ -804,6 +804,34 @@ class SubjectCollectionTest : public QObject {
     QCOMPARE(f.draftFolder().list().size(), size_t(2));
   }
 
+  // A draft that cannot be written (a full disk, a folder that cannot be made):
+  // "keep the draft" leaves the window open, since it holds the only copy.
+  void closingWithoutRoomForTheDraftKeepsTheWindow() {
+    CollectFixture f;
+    const QString blocked = f.drafts.filePath("file");
+    WriteAll(blocked, "x");
+    auto* collection = new SubjectCollection(f.window.get(), &f.dialogs, blocked + "/drafts", f.versions.path());
+    polvec::SubjectDraft draft;
+    draft.Header = SubjectHeaderForm::NewSubjectHeader();
+    draft.Header[1] = "ROOM-1";
+    draft.Order = polvec::FixedConceptOrder();
+    QPointer<OnScreenTest> test = collection->openTest(draft, std::string());
+    QVERIFY(f.active(test));
+    QCOMPARE(f.dialogs.errors.size(), 1);  // said at once, by the first write
+    CollectFixture::key(Qt::Key_Return);
+    for (int k = 0; k < 18; ++k) CollectFixture::key(Qt::Key_4);
+    f.dialogs.choices << 0;  // stop, keeping the draft
+    test->close();
+    QVERIFY(test && test->isVisible());
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QVERIFY2(f.dialogs.errors[1].contains("nothing is lost") && f.dialogs.errors[1].contains(blocked),
+             qPrintable(f.dialogs.errors[1]));
+    QCOMPARE(test->draft().answeredCount(), 18);
+    f.dialogs.choices << 1;  // stop and discard: that closes
+    test->close();
+    QTRY_VERIFY(!test);
+  }
+
   void unreadableDraftIsNamedAndKept_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("showFolder");
