@@ -1,5 +1,4 @@
-// The window's commands: the two data commands, the chart commands and the two
-// saving commands.
+// The window's commands: the two data commands and the two saving commands.
 
 #include <QActionGroup>
 #include <QApplication>
@@ -202,56 +201,6 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
   paAnalysis->show();
   reAnalysis->setFocus();
   emit dataCommandFinished();
-}
-
-void MainWindow::mmFactors12Click(QAction* item) {
-  if (!analysis_) return;
-  const int pair = polvec::FactorPairOfTag(Tag(item));
-  if (pair != 0 && comparison_) {
-    ChartD->plotShiftChart(pair, comparison_->figuresA.Results.NormalizedScores,
-                           comparison_->figuresB.Results.NormalizedScores, comparison_->figures.MostMoved,
-                           polvec::ShiftChartSubjectLine(analysis_->Subject, comparison_->b));
-  } else if (pair != 0) {
-    ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
-  }
-  item->setChecked(true);
-  paAnalysis->setCurrentWidget(ChartD);
-  mmAnalys->setEnabled(true);
-  SetTag(mmAnalys, 0);
-  mmSelObjects->setEnabled(true);
-  mmSaveChart->setEnabled(true);
-}
-
-void MainWindow::mmAnalysClick() {
-  switch (Tag(mmAnalys)) {
-    case 0:  // chart in front: bring the report
-      paAnalysis->setCurrentWidget(reAnalysis);
-      SetTag(mmAnalys, 1);
-      mmSelObjects->setEnabled(false);
-      mmSaveChart->setEnabled(false);
-      break;
-    case 1:  // report in front: bring the chart back
-      paAnalysis->setCurrentWidget(ChartD);
-      SetTag(mmAnalys, 0);
-      mmSelObjects->setEnabled(true);
-      mmSaveChart->setEnabled(true);
-      break;
-    default: break;
-  }
-}
-
-void MainWindow::mmSelObjectsClick() {
-  switch (Tag(mmSelObjects)) {
-    case 0:
-      ChartD->setConceptListVisible(true);
-      SetTag(mmSelObjects, 1);
-      break;
-    case 1:
-      ChartD->setConceptListVisible(false);
-      SetTag(mmSelObjects, 0);
-      break;
-    default: break;
-  }
 }
 
 // Save never replaces a data file whose report is shown (by its name, another
