@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "ChildProcess.h"
-#include "Cp1251.h"
+#include "DataFileLayout.h"
 #include "DataFile.h"
 #include "SubjectCollection.h"
 #include "WindowFixture.h"
@@ -88,9 +88,7 @@ class WindowSaveFaultTest : public QObject {
     f.open(source);
     // The correction names the subject's post at length, so its file is larger than the old one.
     polvec::DataFileContent corrected;
-    for (int i = 0; i < polvec::kHeaderLineCount; ++i)
-      corrected.Header[static_cast<size_t>(i)] =
-          polvec::DecodeCp1251(f.window->analysis()->Subject.HeaderLines[static_cast<size_t>(i)]);
+    corrected.Header = polvec::ShownHeaderTexts(f.window->analysis()->Subject);
     corrected.Header[8] = std::string(1500, 'X');  // capitals: storable at every place
     corrected.Ratings = f.window->analysis()->Ratings;
     const std::vector<std::string> data = FilesUnder(fs::path(f.folder.filePath("Data").toStdString()));
