@@ -1126,6 +1126,50 @@ What the file holds now is kept as a previous version.</source>
             <source>Restore</source>
             <translation>Восстановить</translation>
         </message>
+        <message numerus="yes">
+            <source>Drafts of unfinished subjects that could not be read: %n. Cut short by a crash or a full disk, or damaged, they cannot be offered:
+
+%1
+
+Nothing was deleted: the files are kept as they are in
+%2</source>
+            <translation>
+                <numerusform>Не удалось прочитать %n черновик незавершённого испытуемого. Он оборван из-за сбоя или переполненного диска либо повреждён и не может быть предложен:
+
+%1
+
+Ничего не удалено: файл сохранён как есть в папке
+%2</numerusform>
+                <numerusform>Не удалось прочитать %n черновика незавершённых испытуемых. Они оборваны из-за сбоя или переполненного диска либо повреждены и не могут быть предложены:
+
+%1
+
+Ничего не удалено: файлы сохранены как есть в папке
+%2</numerusform>
+                <numerusform>Не удалось прочитать %n черновиков незавершённых испытуемых. Они оборваны из-за сбоя или переполненного диска либо повреждены и не могут быть предложены:
+
+%1
+
+Ничего не удалено: файлы сохранены как есть в папке
+%2</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Unfinished subjects waiting after this one: %n.</source>
+            <translation>
+                <numerusform>После него ждёт ещё %n незавершённый испытуемый.</numerusform>
+                <numerusform>После него ждут ещё %n незавершённых испытуемых.</numerusform>
+                <numerusform>После него ждут ещё %n незавершённых испытуемых.</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Drafts in %1 that could not be read: %n. They are kept there as they are.</source>
+            <translation>
+                <numerusform>В папке %1 не удалось прочитать %n черновик; он сохранён там как есть.</numerusform>
+                <numerusform>В папке %1 не удалось прочитать %n черновика; они сохранены там как есть.</numerusform>
+                <numerusform>В папке %1 не удалось прочитать %n черновиков; они сохранены там как есть.</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>SubjectHeaderForm</name>

@@ -85,9 +85,9 @@ void SubjectCollection::sayUnreadableDrafts(const std::vector<std::filesystem::p
   ChoiceRequest request;
   request.title = tr("A draft cannot be read");
   request.warning = true;
-  request.text = tr("%n draft(s) of unfinished subjects could not be read (cut short by a crash or a full disk, "
-                    "or damaged) and cannot be offered:\n\n%1\n\nNothing was deleted: the files are kept as they are "
-                    "in\n%2",
+  request.text = tr("Drafts of unfinished subjects that could not be read: %n. Cut short by a crash or a full "
+                    "disk, or damaged, they cannot be offered:\n\n%1\n\nNothing was deleted: the files are kept as "
+                    "they are in\n%2",
                     nullptr, static_cast<int>(unreadable.size()))
                      .arg(names.join(QLatin1Char('\n')), folder);
   enum Answer { ShowFolder, Ok };
@@ -118,7 +118,7 @@ void SubjectCollection::offerNext() {
                        .arg(draft.answeredCount());
     if (!toOffer_.empty())
       request.text += QStringLiteral("\n\n") +
-                      tr("%n more unfinished subject(s) will be offered after this one.", nullptr,
+                      tr("Unfinished subjects waiting after this one: %n.", nullptr,
                          static_cast<int>(toOffer_.size()));
     request.answers << tr("Resume");
     if (draft.complete()) {
@@ -178,7 +178,7 @@ void SubjectCollection::resumeUnfinished() {
                                        "to go on where it stopped.");
     if (!unreadable.empty())
       request.text += QStringLiteral("\n\n") +
-                      tr("%n draft(s) in %1 could not be read; they are kept there as they are.", nullptr,
+                      tr("Drafts in %1 that could not be read: %n. They are kept there as they are.", nullptr,
                          static_cast<int>(unreadable.size()))
                           .arg(PathText(drafts_.path()));
     request.columns = {tr("Subject"), tr("Kind"), tr("Ratings given"), tr("Last kept")};

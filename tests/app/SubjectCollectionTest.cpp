@@ -761,7 +761,7 @@ class SubjectCollectionTest : public QObject {
     f.collection->offerDrafts();
     QCOMPARE(f.dialogs.questions.size(), 1);
     QVERIFY2(f.dialogs.questions[0].text.contains(QStringLiteral("ONE-1 Первый")), qPrintable(f.dialogs.questions[0].text));
-    QVERIFY2(f.dialogs.questions[0].text.contains("1 more"), qPrintable(f.dialogs.questions[0].text));
+    QVERIFY2(f.dialogs.questions[0].text.contains("waiting after this one: 1."), qPrintable(f.dialogs.questions[0].text));
     QVERIFY(f.active(f.test()));
     QCOMPARE(VisibleTests(f), 1);
     QVERIFY2(f.test()->windowTitle().contains(QStringLiteral("ONE-1 Первый")), qPrintable(f.test()->windowTitle()));
