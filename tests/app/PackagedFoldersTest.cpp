@@ -37,6 +37,7 @@ QString WriteSubject(const QString& folder, const QString& name, const std::stri
 
 struct PackagedFixture : WindowFixture {
   QTemporaryDir drafts;
+  QTemporaryDir versions;
   QString elsewhere;  // subjects outside every folder of the program's
   SubjectCollection* collection = nullptr;
 
@@ -46,7 +47,7 @@ struct PackagedFixture : WindowFixture {
     for (int i = 0; i < 3; ++i) WriteSubject(elsewhere + "/Группа", QStringLiteral("g%1.cry").arg(i), "G" + std::to_string(i), 10 + i);
   }
   // The New menu and the empty window's hint, as the program starts them.
-  void addCollection() { collection = new SubjectCollection(window.get(), &dialogs, drafts.path()); }
+  void addCollection() { collection = new SubjectCollection(window.get(), &dialogs, drafts.path(), versions.path()); }
   RatingsGrid* grid() const { return window->findChild<RatingsGrid*>(); }
   SubjectHeaderForm* form() const { return window->findChild<SubjectHeaderForm*>(); }
   bool groupRunFinished() const { return !window->findChild<QProgressDialog*>("groupProgress"); }
@@ -73,7 +74,8 @@ void PackagedFoldersTest::commandsUseTheUsersFolders_data() {
   QTest::newRow("Open") << "open" << "Data" << QStringList{"Results/SUBJ-A.DNorm.Polvec.txt"};
   QTest::newRow("Random") << "random" << "" << QStringList{"Results/Random.DNorm.Polvec.txt"};
   QTest::newRow("New, saved") << "new" << "Data" << QStringList{"Data/NEW-01.cry", "Results/NEW-01.DNorm.Polvec.txt"};
-  QTest::newRow("Edit ratings, saved") << "edit" << "Data" << QStringList{"Data/fixed.cry"};
+  QTest::newRow("Edit ratings, saved as a new file") << "edit" << "Data" << QStringList{"Data/fixed.cry"};
+  QTest::newRow("Edit ratings, replacing the file") << "edit in place" << "" << QStringList{"Data/old.cry"};
   QTest::newRow("blank form") << "blank form" << "Results" << QStringList{"Results/form.pdf"};
   QTest::newRow("Compare with") << "compare" << "Data" << QStringList{"Results/SUBJ-A.DNorm.Polvec.txt"};
   QTest::newRow("Group > Open folder") << "group" << "Data"
@@ -90,7 +92,7 @@ void PackagedFoldersTest::commandsUseTheUsersFolders() {
   PackagedFixture f;
   const QString polvec = QFileInfo(f.dataFolder).path();
   QVERIFY(!QFileInfo::exists(polvec));  // made by the first command
-  const bool withCollection = command == "new" || command == "edit" || command == "blank form";
+  const bool withCollection = command == "new" || command.startsWith("edit") || command == "blank form";
   if (withCollection) f.addCollection();
   QList<FileDialogRequest>* requests = &f.dialogs.requests;
 
@@ -105,7 +107,7 @@ void PackagedFoldersTest::commandsUseTheUsersFolders() {
     f.dialogs.answers << f.dataFolder + "/NEW-01.cry";
     QVERIFY(f.collection->saveSubject(f.window.get(), content, {}));
     QCOMPARE(requests->last().proposedName, QStringLiteral("NEW-01.cry"));
-  } else if (command == "edit") {
+  } else if (command.startsWith("edit")) {
     f.open(WriteSubject(f.dataFolder, "old.cry", "SUBJ-E", 4));
     f.dialogs.requests.clear();
     f.trigger("mmEditRatings");
@@ -115,11 +117,17 @@ void PackagedFoldersTest::commandsUseTheUsersFolders() {
     RatingsTable* table = f.grid()->table();
     table->setCurrentCell(0, 0);
     QTest::keyClick(table, f.window->analysis()->Ratings.at(1, 1) == 4 ? '5' : '4');
-    f.dialogs.answers << f.dataFolder + "/fixed.cry";
+    if (command == "edit") {
+      f.dialogs.choices << 1;  // save as a new file
+      f.dialogs.answers << f.dataFolder + "/fixed.cry";
+    } else {
+      f.dialogs.choices << 0;  // replace, the file as it was kept outside the folders
+    }
     auto* save = f.grid()->findChild<QPushButton*>("save");
     QVERIFY(save && save->isEnabled());
     save->click();
     QTRY_VERIFY(!f.grid());
+    QCOMPARE(QDir(f.versions.path()).entryList({"*.cry"}, QDir::Files).size(), command == "edit" ? 0 : 1);
   } else if (command == "blank form") {
     f.dialogs.answers << f.resultsFolder + "/form.pdf";
     f.collection->saveBlankForm();
