@@ -266,7 +266,7 @@ void DesktopIntegrationTest::keysAndLettersAreDistinct() {
   {
     WindowFixture f;
     QTemporaryDir drafts;
-    new SubjectCollection(f.window.get(), &f.dialogs, drafts.path());
+    new SubjectCollection(f.window.get(), &f.dialogs, drafts.path(), drafts.path() + QStringLiteral("/versions"));
     QMap<QKeySequence, QString> owners;
     for (const QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
                                                 QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo}) {
