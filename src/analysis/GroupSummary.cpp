@@ -4,30 +4,25 @@
 #include <cmath>
 #include <numeric>
 
+#include "ReliabilityRules.h"
+
 namespace polvec {
 namespace {
 
 // The signs the subject's own report shows, with the report's thresholds.
 std::array<bool, kGroupSignCount> SignsOf(const RatingMatrix& ratings, const AnalysisResults& results) {
   std::array<bool, kGroupSignCount> signs{};
-  signs[static_cast<size_t>(GroupSign::MeanF1Above5)] = results.FactorMean[0] > 5.0L;
-  signs[static_cast<size_t>(GroupSign::MeanF1Below4_4)] = results.FactorMean[0] < 4.4L;
+  signs[static_cast<size_t>(GroupSign::MeanF1Above5)] = IsHighMeanF1(results.FactorMean[0]);
+  signs[static_cast<size_t>(GroupSign::MeanF1Below4_4)] = IsLowMeanF1(results.FactorMean[0]);
   int wide = 0;
-  for (const auto& scores : results.FactorScores) {
-    for (const FactorScore& score : scores) wide += score.SD > 1.5;
-  }
-  // The report's share wide * 100 / 96 above 50%, in whole numbers.
-  signs[static_cast<size_t>(GroupSign::WideSpreadOver50)] = wide * 100 > 50 * kConceptCount * kFactorCount;
   bool uniform = false;
-  for (int n = 1; n <= kConceptCount && !uniform; ++n) {
-    const uint8_t first = ratings.at(n, 1);
-    bool same = first >= 1 && first <= 7;
-    for (int k = 2; k <= kScaleCount && same; ++k) same = ratings.at(n, k) == first;
-    uniform = same;
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    wide += WideFactors(results, c);
+    uniform = uniform || UniformRating(ratings, c) != 0;
   }
+  signs[static_cast<size_t>(GroupSign::WideSpreadOver50)] = PointsToRandomChoice(wide);
   signs[static_cast<size_t>(GroupSign::ValidityLines)] = uniform;
-  signs[static_cast<size_t>(GroupSign::RatingsOutside)] =
-      std::any_of(ratings.cells().begin(), ratings.cells().end(), [](uint8_t v) { return v < 1 || v > 7; });
+  signs[static_cast<size_t>(GroupSign::RatingsOutside)] = RatingsOutsideScale(ratings) > 0;
   return signs;
 }
 

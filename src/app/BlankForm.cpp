@@ -15,7 +15,7 @@ namespace {
 // The paper goes to the subject: its texts are Russian in the source, like the
 // test on screen.
 
-constexpr int kPositions = 7;
+constexpr int kPositions = polvec::kScalePoints;
 
 void DrawHeaderLine(QPainter& painter, const QRectF& area) {
   QFont f = painter.font();

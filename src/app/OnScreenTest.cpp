@@ -130,7 +130,7 @@ void OnScreenTest::showPage(int page) {
   int firstOpen = -1;
   for (int k = 1; k <= polvec::kScaleCount; ++k) {
     const int rating = draft_.Ratings.at(conceptNo, k);
-    positions[static_cast<size_t>(k - 1)] = rating >= 1 && rating <= 7 ? polvec::PositionOfRating(k, rating) : 0;
+    positions[static_cast<size_t>(k - 1)] = polvec::IsOnScale(rating) ? polvec::PositionOfRating(k, rating) : 0;
     if (firstOpen < 0 && positions[static_cast<size_t>(k - 1)] == 0) firstOpen = k - 1;
   }
   sheet_->setPositions(positions);

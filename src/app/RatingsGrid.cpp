@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kCells = polvec::kConceptCount * polvec::kScaleCount;
-bool IsRating(int v) { return v >= 1 && v <= 7; }
+bool IsRating(int v) { return polvec::IsOnScale(v); }
 
 const QBrush& EmptyBrush() {
   static const QBrush brush(QColor(255, 244, 194));

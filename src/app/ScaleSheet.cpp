@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPositions = 7;
+constexpr int kPositions = polvec::kScalePoints;
 
 QString Pole(int row, bool second) {
   return QString::fromUtf8(polvec::ScalePoles[static_cast<size_t>(2 * row + (second ? 1 : 0))]);

@@ -10,7 +10,7 @@ DataFileDoubts CheckDataFile(const SubjectInfo& subject, const RatingMatrix& rat
   for (int r = 1; r <= kConceptCount; ++r) {
     for (int k = 1; k <= kScaleCount; ++k) {
       const int v = ratings.at(r, k);
-      if (v >= 1 && v <= 7) continue;
+      if (IsOnScale(v)) continue;
       if (doubts.ratingsOutsideScale++ == 0) {
         doubts.firstConcept = r;
         doubts.firstScale = k;

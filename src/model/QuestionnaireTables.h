@@ -16,6 +16,13 @@ inline constexpr int kFactorCount = 3;
 inline constexpr int kScalesPerFactor = kScaleCount / kFactorCount;
 // Every concept has a score on every factor.
 inline constexpr int kFactorScoreCount = kConceptCount * kFactorCount;
+// The seven points of a scale: a rating is 1..7 and 4 is the neutral middle.
+// A data file may carry other values; every reader, checker and grid asks IsOnScale.
+inline constexpr int kLowestRating = 1;
+inline constexpr int kHighestRating = 7;
+inline constexpr int kNeutralRating = 4;
+inline constexpr int kScalePoints = kHighestRating - kLowestRating + 1;
+constexpr bool IsOnScale(int rating) { return rating >= kLowestRating && rating <= kHighestRating; }
 
 // Concept n (1..32) is ConceptNames[n - 1]; the reference sections find concepts
 // by exact equality with these texts, so they must stay letter for letter.
@@ -50,7 +57,7 @@ std::string_view PoleOfSeven(int k);
 std::string_view PoleOfOne(int k);
 // Position p (1 at the first pole ... 7 at the second) of scale k as a stored
 // rating, and back; the mapping is its own inverse.
-constexpr int RatingOfPosition(int k, int p) { return SevenMeansSecondPole(k) ? p : 8 - p; }
+constexpr int RatingOfPosition(int k, int p) { return SevenMeansSecondPole(k) ? p : kLowestRating + kHighestRating - p; }
 constexpr int PositionOfRating(int k, int rating) { return RatingOfPosition(k, rating); }
 
 // "12. Моя работа": the concept as shown on the chart and in its concept list.

@@ -1,5 +1,7 @@
 #include "RatingBlock.h"
 
+#include "QuestionnaireTables.h"
+
 namespace polvec {
 namespace {
 
@@ -65,7 +67,7 @@ RatingBlock ParseRatingBlock(std::string_view text) {
     std::vector<int> row;
     for (size_t c = 0; c < fields.size() || (fields.empty() && c == 0); ++c) {
       const std::string_view field = c < fields.size() ? fields[c] : std::string_view();
-      if (field.size() != 1 || field[0] < '1' || field[0] > '7') {
+      if (field.size() != 1 || !IsOnScale(field[0] - '0')) {
         block.BadRow = static_cast<int>(r + 1);
         block.BadColumn = static_cast<int>(c + 1);
         block.BadText = std::string(field);

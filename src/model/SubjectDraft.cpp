@@ -48,7 +48,7 @@ bool SubjectDraft::complete() const { return answeredCount() == kConceptCount * 
 
 int SubjectDraft::answeredCount() const {
   return static_cast<int>(
-      std::count_if(Ratings.cells().begin(), Ratings.cells().end(), [](uint8_t v) { return v >= 1 && v <= 7; }));
+      std::count_if(Ratings.cells().begin(), Ratings.cells().end(), [](uint8_t v) { return IsOnScale(v); }));
 }
 
 std::array<int, kConceptCount> FixedConceptOrder() {

@@ -1,6 +1,7 @@
 #include "ReliabilityChecks.h"
 
 #include "NumberFormat.h"
+#include "ReliabilityRules.h"
 #include "ReportShapes.h"
 
 namespace polvec {
@@ -13,10 +14,9 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   report.AppendReportLine("1. Оценки понятий по факторам могут быть недостаточно надежны при их SD >1.5.");
   int wideTotal = 0;
   for (size_t c = 0; c < kConceptCount; ++c) {
-    int wide = 0;
-    for (size_t f = 0; f < kFactorCount; ++f) wide += results.FactorScores[c][f].SD > 1.5;
+    const int wide = WideFactors(results, c);
     wideTotal += wide;
-    if (wide >= 2) {
+    if (IsListedAsWide(wide)) {
       report.AppendReportLine(PadLeft(ConceptNames[c], 25) + " (" + std::to_string(wide) + " фактора)");
     }
   }
@@ -39,7 +39,7 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   bool found = false;
   for (size_t c = 0; c < kConceptCount; ++c) {
     for (size_t f = 0; f < kFactorCount; ++f) {
-      if (results.FactorScores[c][f].SD == 0) {
+      if (IsZeroSpread(results.FactorScores[c][f].SD)) {
         report.AppendReportLine(PadLeft(ConceptNames[c], 25) + " SD[F" + std::to_string(f + 1) + "]");
         found = true;
       }
@@ -48,18 +48,14 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   if (!found) report.AppendReportLine("Отсутствуют понятия с SD оценок по факторам = 0.");
   report.AppendReportLine("");
 
-  // Validity: only the values of the scale, 1 to 7, are tested.
+  // Validity: only the values of the scale are tested.
   AppendHeading(report, "Контроль достоверности данных");
   found = false;
   for (size_t c = 0; c < kConceptCount; ++c) {
-    for (int v = 1; v <= 7; ++v) {
-      bool allEqual = true;
-      for (int k = 1; k <= kScaleCount && allEqual; ++k) allEqual = ratings.at(ConceptNumber(c), k) == v;
-      if (allEqual) {
-        report.AppendReportLine("Недостоверность оценок (все = " + std::to_string(v) + ") понятия [" +
-                                std::string(ConceptNames[c]) + "]");
-        found = true;
-      }
+    if (const int v = UniformRating(ratings, c)) {
+      report.AppendReportLine("Недостоверность оценок (все = " + std::to_string(v) + ") понятия [" +
+                              std::string(ConceptNames[c]) + "]");
+      found = true;
     }
   }
   if (!found) report.AppendReportLine("Недостоверные оценки понятий (все оценки одинаковые) отсутствуют.");

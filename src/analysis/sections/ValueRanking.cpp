@@ -5,6 +5,7 @@
 
 #include "NumberFormat.h"
 #include "PrintedOrder.h"
+#include "ReliabilityRules.h"
 #include "ReportShapes.h"
 
 namespace polvec {
@@ -130,10 +131,10 @@ void AppendValueRanking(const AnalysisResults& results, std::string_view sep, Re
   report.AppendReportLine(
       "Чем выше среднее (Mean) для F1 - тем выше демонстрация позитивного отношения к набору понятий в целом.");
   const long double meanF1 = results.FactorMean[0];
-  if (meanF1 > 5.0L) {
+  if (IsHighMeanF1(meanF1)) {
     report.AppendReportLine(Bold("Mean[F1]>5.0") + " - стремлении продемонстрировать принятие общесоциальных ценностей.");
   }
-  if (meanF1 < 4.4L) {
+  if (IsLowMeanF1(meanF1)) {
     report.AppendReportLine(Bold("Mean[F1]<4.4") +
                             " (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к "
                             "социальным ценностям.");
