@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "NumberFormat.h"
+
 namespace polvec {
 
 int WideFactors(const AnalysisResults& results, size_t c) {
@@ -21,6 +23,15 @@ int UniformRating(const RatingMatrix& ratings, size_t c) {
 
 int RatingsOutsideScale(const RatingMatrix& ratings) {
   return static_cast<int>(std::count_if(ratings.cells().begin(), ratings.cells().end(), [](uint8_t v) { return !IsOnScale(v); }));
+}
+
+std::string WideShareCondition(int wide, std::string_view separator) {
+  const long double percent = static_cast<long double>(wide) * 100 / kFactorScoreCount;
+  return "SD>1.5 - " + FormatFixed(percent, 4, 1, separator);
+}
+
+std::string UniformConceptText(int rating, size_t c) {
+  return "Недостоверность оценок (все = " + std::to_string(rating) + ") понятия [" + std::string(ConceptNames[c]) + "]";
 }
 
 }  // namespace polvec

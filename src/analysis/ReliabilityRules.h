@@ -4,6 +4,8 @@
 // screening and the overview page all ask these, so a threshold lives here only.
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "AnalysisResults.h"
 #include "Subject.h"
@@ -35,5 +37,22 @@ int WideFactors(const AnalysisResults& results, size_t c);
 int UniformRating(const RatingMatrix& ratings, size_t c);
 // The ratings of the 576 that are not on the scale.
 int RatingsOutsideScale(const RatingMatrix& ratings);
+
+// The report's sentences on these signs, as the report and the overview page print them.
+inline constexpr std::string_view kNoWideSpreadsText = "Отсутствуют понятия с SD оценок по факторам >1.5.";
+// The note's bold condition, "SD>1.5 - 12.5" for 12 wide scores of 96, and its text.
+std::string WideShareCondition(int wide, std::string_view separator);
+inline constexpr std::string_view kWideShareText =
+    "%. При значительной доле - трудности оценочной деятельности, признак снижения надежности данных.";
+inline constexpr std::string_view kRandomChoiceText = "(>50% - за случайный выбор)";
+inline constexpr std::string_view kNoUniformConceptsText =
+    "Недостоверные оценки понятий (все оценки одинаковые) отсутствуют.";
+// "Недостоверность оценок (все = 7) понятия [Моя работа]".
+std::string UniformConceptText(int rating, size_t c);
+inline constexpr std::string_view kHighMeanF1Condition = "Mean[F1]>5.0";
+inline constexpr std::string_view kHighMeanF1Text = " - стремлении продемонстрировать принятие общесоциальных ценностей.";
+inline constexpr std::string_view kLowMeanF1Condition = "Mean[F1]<4.4";
+inline constexpr std::string_view kLowMeanF1Text =
+    " (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к социальным ценностям.";
 
 }  // namespace polvec

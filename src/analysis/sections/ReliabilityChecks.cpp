@@ -22,13 +22,10 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   }
   report.AppendReportLine("");
   if (wideTotal == 0) {
-    report.AppendReportLine("  Отсутствуют понятия с SD оценок по факторам >1.5.");
+    report.AppendReportLine("  " + std::string(kNoWideSpreadsText));
   } else {
-    const long double percent = static_cast<long double>(wideTotal) * 100 / kFactorScoreCount;
-    report.AppendReportLine(Note("SD>1.5 - " + FormatFixed(percent, 4, 1, sep),
-                                 "%. При значительной доле - трудности оценочной деятельности, признак "
-                                 "снижения надежности данных."));
-    report.AppendReportLine("                  (>50% - за случайный выбор)");
+    report.AppendReportLine(Note(WideShareCondition(wideTotal, sep), kWideShareText));
+    report.AppendReportLine("                  " + std::string(kRandomChoiceText));
   }
   report.AppendReportLine("");
 
@@ -53,12 +50,11 @@ void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults&
   found = false;
   for (size_t c = 0; c < kConceptCount; ++c) {
     if (const int v = UniformRating(ratings, c)) {
-      report.AppendReportLine("Недостоверность оценок (все = " + std::to_string(v) + ") понятия [" +
-                              std::string(ConceptNames[c]) + "]");
+      report.AppendReportLine(UniformConceptText(v, c));
       found = true;
     }
   }
-  if (!found) report.AppendReportLine("Недостоверные оценки понятий (все оценки одинаковые) отсутствуют.");
+  if (!found) report.AppendReportLine(std::string(kNoUniformConceptsText));
 }
 
 }  // namespace polvec

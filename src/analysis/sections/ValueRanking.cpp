@@ -132,12 +132,10 @@ void AppendValueRanking(const AnalysisResults& results, std::string_view sep, Re
       "Чем выше среднее (Mean) для F1 - тем выше демонстрация позитивного отношения к набору понятий в целом.");
   const long double meanF1 = results.FactorMean[0];
   if (IsHighMeanF1(meanF1)) {
-    report.AppendReportLine(Bold("Mean[F1]>5.0") + " - стремлении продемонстрировать принятие общесоциальных ценностей.");
+    report.AppendReportLine(Bold(kHighMeanF1Condition) + std::string(kHighMeanF1Text));
   }
   if (IsLowMeanF1(meanF1)) {
-    report.AppendReportLine(Bold("Mean[F1]<4.4") +
-                            " (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к "
-                            "социальным ценностям.");
+    report.AppendReportLine(Bold(kLowMeanF1Condition) + std::string(kLowMeanF1Text));
   }
   for (size_t f = 0; f < kFactorCount; ++f) report.AppendReportLine(SpreadNote(f, results.FactorSD[f]));
 }
