@@ -1378,10 +1378,6 @@ Nothing was deleted: the files are kept as they are in
         <translation>--chart 12|13|23 указывается вместе с --gif, --png, --svg или --pdf FILE</translation>
     </message>
     <message>
-        <source>--chart takes 12, 13 or 23, not &quot;%1&quot;</source>
-        <translation>--chart принимает 12, 13 или 23, а не «%1»</translation>
-    </message>
-    <message>
         <source>--scale takes 1, 2 or 3 and goes with --png</source>
         <translation>--scale принимает 1, 2 или 3 и указывается вместе с --png</translation>
     </message>
@@ -1600,6 +1596,18 @@ SIGINT, 143 после SIGTERM.
     <message>
         <source>another batch is writing into %1; choose another --out, or start this one when that one is done</source>
         <translation>в папку %1 сейчас записывает другая обработка группы; укажите другую папку --out или запустите эту, когда та закончится</translation>
+    </message>
+    <message>
+        <source>--json FILE goes with --chart overview</source>
+        <translation>--json ФАЙЛ указывается вместе с --chart overview</translation>
+    </message>
+    <message>
+        <source>--chart takes 12, 13, 23 or overview, not &quot;%1&quot;</source>
+        <translation>--chart принимает 12, 13, 23 или overview, а не «%1»</translation>
+    </message>
+    <message>
+        <source>--with-overview goes with --format pdf</source>
+        <translation>--with-overview указывается вместе с --format pdf</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,20 @@
 #include "AverageLinkage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 namespace polvec {
+namespace {
+
+// Equal means reached through different sums differ in their last bits; distances
+// this close count as equal, so the tie rule decides between them.
+constexpr double kTieTolerance = 1e-12;
+
+bool Below(double d, double best) { return d < best - kTieTolerance * std::max(1.0, std::abs(best)); }
+
+}  // namespace
 
 Dendrogram ClusterByAverageLinkage(const std::vector<double>& distances, size_t n) {
   if (distances.size() != n * n) throw std::invalid_argument("average linkage: the matrix is not n x n");
@@ -28,8 +38,8 @@ Dendrogram ClusterByAverageLinkage(const std::vector<double>& distances, size_t 
     for (size_t i = 0; i < n; ++i) {
       if (!active[i]) continue;
       for (size_t j = i + 1; j < n; ++j) {
-        // Strictly less: of equal distances the first in slot order stays.
-        if (active[j] && (!found || d[i * n + j] < best)) {
+        // Clearly less: of equal distances the first in slot order stays.
+        if (active[j] && (!found || Below(d[i * n + j], best))) {
           best = d[i * n + j];
           bestI = i;
           bestJ = j;

@@ -29,8 +29,9 @@ struct Dendrogram {
 // only the upper triangle is read). At every step the two closest clusters merge;
 // the distance of the new cluster to another is the size-weighted mean of its two
 // parts' distances, so it is always the mean over all pairs of items. Among equal
-// distances the pair whose lowest items are lower goes first: the lowest item of
-// one, then of the other, so the result is the same on every run.
+// distances (within a relative 1e-12, the rounding of different sums of the same
+// mean) the pair whose lowest items are lower goes first: the lowest item of one,
+// then of the other, so the result is the same on every run.
 // In the leaf order each merge puts A before B: a single item before a cluster,
 // a lower item before a higher one, a cluster formed earlier before one formed later.
 Dendrogram ClusterByAverageLinkage(const std::vector<double>& distances, size_t n);

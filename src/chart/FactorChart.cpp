@@ -6,8 +6,6 @@
 namespace polvec {
 namespace {
 
-bool IsExtreme(double score) { return score < -kExtremeScore || score > kExtremeScore; }
-
 void MarkExtreme(ChartPoint& point) {
   point.Checked = true;
   point.Color = kExtremePointColor;
@@ -50,10 +48,10 @@ std::array<ChartPoint, kConceptCount> PlotFactorPlane(int pair, const ConceptFac
   }
   // X pass, then Y pass; a point extreme on both is simply marked twice.
   for (ChartPoint& point : points) {
-    if (IsExtreme(point.X)) MarkExtreme(point);
+    if (IsExtremeScore(point.X)) MarkExtreme(point);
   }
   for (ChartPoint& point : points) {
-    if (IsExtreme(point.Y)) MarkExtreme(point);
+    if (IsExtremeScore(point.Y)) MarkExtreme(point);
   }
   return points;
 }

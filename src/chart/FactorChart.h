@@ -20,6 +20,7 @@ inline constexpr std::uint32_t kOrdinaryPointColor = 0xFF0000;  // red
 inline constexpr std::uint32_t kExtremePointColor = 0x008000;   // green
 // A normalised score beyond this, on either side, marks an extreme concept.
 inline constexpr double kExtremeScore = 2.0;
+constexpr bool IsExtremeScore(double score) { return score < -kExtremeScore || score > kExtremeScore; }
 
 struct ChartPoint {
   int Concept = 0;  // 1..32

@@ -13,6 +13,8 @@
 #include "ChartRenderer.h"
 #include "FactorChart.h"
 #include "MessageText.h"
+#include "UserLocale.h"
+#include "OverviewRenderer.h"
 
 namespace polvec::cli {
 
@@ -61,7 +63,13 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
   request.png = args.value("--png");
   request.svg = args.value("--svg");
   request.pdf = args.value("--pdf");
-  const bool anyFile = args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf");
+  request.json = args.value("--json");
+  request.overview = args.value("--chart") == "overview";
+  if (args.has("--json") && !request.overview) {
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--json FILE goes with --chart overview").toStdString() << '\n';
+    return false;
+  }
+  const bool anyFile = args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf") || args.has("--json");
   if (!args.has("--chart") && !anyFile) {
     if (args.has("--scale")) {
       std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--scale belongs to --png").toStdString() << '\n';
@@ -75,8 +83,8 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
   }
   const std::string value = args.value("--chart");
   request.pair = FactorPairOfDigits(value);
-  if (request.pair == 0) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart takes 12, 13 or 23, not \"%1\"").arg(QString::fromStdString(Cut(value))).toStdString() << '\n';
+  if (request.pair == 0 && !request.overview) {
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart takes 12, 13, 23 or overview, not \"%1\"").arg(QString::fromStdString(Cut(value))).toStdString() << '\n';
     return false;
   }
   if (args.has("--scale")) {
@@ -90,6 +98,10 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
   return true;
 }
 
+OverviewPage OverviewOf(const SubjectAnalysis& analysis) {
+  return BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, UserDecimalSeparator());
+}
+
 void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,
                  int scale) {
   FactorChart chart;
@@ -101,7 +113,8 @@ void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& p
 }
 
 void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint) {
-  if (request.pair == 0) return;
+  if (request.pair == 0 && !request.overview) return;
+  const QSize size = request.overview ? kOverviewPageSize : kDefaultChartSize;
   const struct {
     const std::string& path;
     ChartFileFormat format;
@@ -111,12 +124,18 @@ void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint
                {request.pdf, ChartFileFormat::Pdf}};
   for (const auto& file : files) {
     if (!file.path.empty()) {
-      WriteChartFile(file.path, file.format, kDefaultChartSize, paint, request.scale, kUserNamedOutput);
+      WriteChartFile(file.path, file.format, size, paint, request.scale, kUserNamedOutput);
     }
   }
 }
 
 void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis) {
+  if (request.overview) {
+    const OverviewPage page = OverviewOf(analysis);
+    WriteRequestedCharts(request, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
+    if (!request.json.empty()) WriteFileAtomically(request.json, OverviewJson(page), kUserNamedOutput);
+    return;
+  }
   if (request.pair == 0) return;
   FactorChart chart;
   chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));

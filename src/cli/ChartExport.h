@@ -10,6 +10,7 @@
 #include "ChartFiles.h"
 #include "CliCommands.h"
 #include "DataCommands.h"
+#include "OverviewPage.h"
 
 namespace polvec::cli {
 
@@ -22,8 +23,10 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv);
 // no chart is asked for) and the files to write.
 struct ChartRequest {
   int pair = 0;
+  bool overview = false;  // --chart overview: the overview page instead of a factor plane
   int scale = 1;  // PNG pixels per screen pixel
   std::string gif, png, svg, pdf;
+  std::string json;  // the overview page's figures
 };
 
 // False after printing the reason for a malformed set of chart options.
@@ -35,6 +38,9 @@ void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis);
 // Writes the picture `paint` draws at the window's design size into every file
 // the request names, each in its format. Throws FileError.
 void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint);
+
+// The overview page of the analysed subject.
+OverviewPage OverviewOf(const SubjectAnalysis& analysis);
 
 // Writes the chart of `pair` as one picture file of the format. Throws FileError.
 void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,

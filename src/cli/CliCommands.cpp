@@ -30,7 +30,7 @@ namespace polvec::cli {
 namespace {
 
 // Every option of analyze and random that names a file to write.
-constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf"};
+constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf", "--json"};
 
 std::filesystem::path AppFolder() {
   return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
@@ -63,6 +63,10 @@ bool KnownReportFormat(const Arguments& args) {
     std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--with-charts goes with --format pdf").toStdString() << '\n';
     return false;
   }
+  if (args.has("--with-overview") && format != "pdf") {
+    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--with-overview goes with --format pdf").toStdString() << '\n';
+    return false;
+  }
   if (format == "text" || format == "marked" || format == "rtf" || format == "html" || format == "pdf") return true;
   std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or pdf)").arg(QString::fromStdString(Cut(format))).toStdString() << '\n';
   return false;
@@ -89,6 +93,7 @@ int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
     if (args.has("--with-charts")) {
       printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
     }
+    if (args.has("--with-overview")) printed.leadingPages.push_back(OverviewPagePainter(OverviewOf(analysis)));
     const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
     if (pdf.isEmpty()) return Fail(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn").toStdString());
     text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));

@@ -28,17 +28,17 @@ const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) 
 const std::vector<CommandSpec>& CliCommandSpecs() {
   static const std::vector<CommandSpec> kCommands = {
       {"analyze",
-       "polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts]] [--output FILE|-]\n"
-       "                      [--results DIR] [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale 1|2|3]]\n"
-       "                      [--svg F.svg] [--pdf F.pdf]]",
-       {{"--key"}, {"--format"}, {"--with-charts", false}, {"--output"}, {"--results"}, {"--chart"}, {"--gif"},
-        {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
+       "polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts] [--with-overview]]\n"
+       "                      [--output FILE|-] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
+       "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]",
+       {{"--key"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
+        {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}},
        1,
        QT_TRANSLATE_NOOP("CliOptions", "analyze takes one data file")},
       {"random",
        "polvec-cli random [--seed N] [--format ...] [--output FILE|-] [--results DIR] [--chart ...]",
-       {{"--seed"}, {"--format"}, {"--with-charts", false}, {"--output"}, {"--results"}, {"--chart"}, {"--gif"},
-        {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
+       {{"--seed"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
+        {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "random takes no data file")},
       {"compare",
@@ -53,7 +53,7 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        QT_TRANSLATE_NOOP("CliOptions", "write-cry takes no file besides --input and --output")},
       {"batch",
        "polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
-       "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
+       "                      [--chart 12|13|23|overview [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
        "                      [--csv rfc|excel] [--no-xlsx]",
        {{"--out"}, {"--jobs"}, {"--key"}, {"--rtf", false}, {"--gif"}, {"--chart"}, {"--chart-format"},
         {"--pdf", false}, {"--with-charts", false}, {"--group-report", false}, {"--html", false}, {"--csv"},

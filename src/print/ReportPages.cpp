@@ -223,6 +223,15 @@ int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& source, con
   // The pages the user chose in the print dialog, all when none.
   const QPageRanges chosen = device.pageRanges();
   bool first = true;
+  for (const PagePainter& paint : printed.leadingPages) {
+    if (!first) device.newPage();
+    first = false;
+    painter.save();
+    const QRectF area(0, 0, frame.width, height);
+    painter.setClipRect(area);
+    paint(painter, area);
+    painter.restore();
+  }
   for (int page = 0; page < pageCount; ++page) {
     if (!chosen.isEmpty() && !chosen.contains(page + 1)) continue;
     if (!first) device.newPage();

@@ -26,6 +26,9 @@ struct PrintedReport {
   QString headerLeft;   // the code and the full name
   QString headerRight;  // the test date
   std::vector<PagePainter> appendedPages;  // after the report, one page each
+  // Before the report, one page each over the whole area inside the margins, with
+  // no running header or footer: the report's pages keep their numbers.
+  std::vector<PagePainter> leadingPages;
 };
 
 // The title and header of a subject's report, no appended pages.

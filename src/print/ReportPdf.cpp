@@ -8,6 +8,7 @@
 
 #include "AtomicFile.h"
 #include "ChartRenderer.h"
+#include "OverviewRenderer.h"
 #include "FactorChart.h"
 #include "FileError.h"
 #include "ReportDocument.h"
@@ -60,6 +61,14 @@ std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine, c
     });
   }
   return pages;
+}
+
+PagePainter OverviewPagePainter(const OverviewPage& page) {
+  auto shared = std::make_shared<OverviewPage>(page);
+  return [shared](QPainter& painter, const QRectF& area) {
+    painter.translate(area.topLeft());
+    PaintOverviewPage(painter, area.size().toSize(), *shared);
+  };
 }
 
 }  // namespace polvec

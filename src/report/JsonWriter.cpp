@@ -107,6 +107,12 @@ JsonWriter& JsonWriter::null() {
   return *this;
 }
 
+JsonWriter& JsonWriter::boolean(bool truth) {
+  beforeValue();
+  out_ += truth ? "true" : "false";
+  return *this;
+}
+
 std::string JsonWriter::take() {
   out_ += '\n';
   std::string text = std::move(out_);

@@ -27,6 +27,7 @@ class JsonWriter {
   JsonWriter& value(std::string_view utf8);
   JsonWriter& value(const char* utf8) { return value(std::string_view(utf8)); }
   JsonWriter& null();
+  JsonWriter& boolean(bool truth);
 
   // The text, ending in a line break.
   std::string take();

@@ -71,6 +71,10 @@ class AverageLinkageTest : public QObject {
     QTest::newRow("an averaged distance ties a raw one")
         << size_t{5} << Symmetric(5, {2, 1, 9, 9, 2, 9, 9, 9, 9, 2})
         << Merges{{0, 2, 1, 2}, {1, 5, 2, 3}, {3, 4, 2, 2}, {6, 7, 9, 5}} << Leaves{1, 0, 2, 3, 4};
+    // (0.2 + 0.4) / 2 is 0.30000000000000004, the raw 3-4 is 0.3: equal means, a tie all the same.
+    QTest::newRow("equal means in different last bits")
+        << size_t{5} << Symmetric(5, {0.2, 0.05, 9, 9, 0.4, 9, 9, 9, 9, 0.3})
+        << Merges{{0, 2, 0.05, 2}, {1, 5, (0.2 + 0.4) / 2, 3}, {3, 4, 0.3, 2}, {6, 7, 9, 5}} << Leaves{1, 0, 2, 3, 4};
     QTest::newRow("all zero, as a subject of equal ratings")
         << size_t{3} << Symmetric(3, {0, 0, 0}) << Merges{{0, 1, 0, 2}, {2, 3, 0, 3}} << Leaves{2, 0, 1};
   }

@@ -86,6 +86,7 @@ class JsonWriterTest : public QObject {
     json.endArray();
     json.key("empty").beginArray(true).endArray();
     json.key("nan").value(std::numeric_limits<double>::quiet_NaN());
+    json.key("flags").beginArray(true).boolean(true).boolean(false).endArray();
     json.endObject();
     const std::string text = json.take();
     QCOMPARE(text, std::string("{\n"
@@ -95,7 +96,8 @@ class JsonWriterTest : public QObject {
                                "    {\"n\": 2, \"r\": 0.5}\n"
                                "  ],\n"
                                "  \"empty\": [],\n"
-                               "  \"nan\": null\n"
+                               "  \"nan\": null,\n"
+                               "  \"flags\": [true, false]\n"
                                "}\n"));
     QJsonParseError error;
     QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);

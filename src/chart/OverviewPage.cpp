@@ -1,0 +1,105 @@
+#include "OverviewPage.h"
+
+#include "FactorChart.h"
+#include "JsonWriter.h"
+#include "ReliabilityRules.h"
+
+namespace polvec {
+namespace {
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+unsigned SignsOf(const RatingMatrix& ratings, const AnalysisResults& results, size_t c) {
+  unsigned signs = 0;
+  const double value = results.NormalizedScores[c][0];
+  if (IsExtremeScore(value)) signs |= value > 0 ? kHighValueSign : kLowValueSign;
+  if (IsListedAsWide(WideFactors(results, c))) signs |= kWideSpreadSign;
+  if (UniformRating(ratings, c) != 0) signs |= kUniformSign;
+  return signs;
+}
+
+// The reliability and validity notes in the report's words, then the notes on the mean F1.
+std::vector<OverviewNote> NotesOf(const RatingMatrix& ratings, const AnalysisResults& results, std::string_view sep) {
+  std::vector<OverviewNote> notes;
+  int wide = 0;
+  for (size_t c = 0; c < kConceptCount; ++c) wide += WideFactors(results, c);
+  if (wide == 0) {
+    notes.push_back({QString(), Text(kNoWideSpreadsText)});
+  } else {
+    notes.push_back({Text(WideShareCondition(wide, sep)), Text(kWideShareText) + u' ' + Text(kRandomChoiceText)});
+  }
+  bool uniform = false;
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    if (const int v = UniformRating(ratings, c)) {
+      notes.push_back({QString(), Text(UniformConceptText(v, c))});
+      uniform = true;
+    }
+  }
+  if (!uniform) notes.push_back({QString(), Text(kNoUniformConceptsText)});
+  const int outside = RatingsOutsideScale(ratings);
+  if (outside > 0) {
+    notes.push_back({QStringLiteral("Оценки вне шкалы 1..7"),
+                     QStringLiteral(": %1 из %2 (возможно, файл не из Polvec или неверный ключ)")
+                         .arg(outside)
+                         .arg(kConceptCount * kScaleCount)});
+  }
+  if (IsHighMeanF1(results.FactorMean[0])) notes.push_back({Text(kHighMeanF1Condition), Text(kHighMeanF1Text)});
+  if (IsLowMeanF1(results.FactorMean[0])) notes.push_back({Text(kLowMeanF1Condition), Text(kLowMeanF1Text)});
+  return notes;
+}
+
+}  // namespace
+
+OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
+                               std::string_view decimalSeparator) {
+  OverviewPage page;
+  page.Code = QString::fromStdString(subject.Code);
+  page.FullName = QString::fromStdString(subject.FullName);
+  page.TestDate = QString::fromStdString(subject.TestDate);
+  for (size_t row = 0; row < kConceptCount; ++row) {
+    const ValueRank& rank = results.ValueRanks.ByProfile[row];
+    const size_t c = ConceptIndex(rank.ConceptNo);
+    ProfileRow& out = page.Profile[row];
+    out.Concept = rank.ConceptNo;
+    for (size_t f = 0; f < kFactorCount; ++f) out.Mean[f] = results.FactorScores[c][f].Mean;
+    out.Signs = SignsOf(ratings, results, c);
+    page.MeanText[c] = QString::fromStdString(rank.MeanKey).trimmed();
+  }
+  page.Distances = results.Distances;
+  page.Clusters = ClusterConcepts(results.Distances);
+  page.Notes = NotesOf(ratings, results, decimalSeparator);
+  for (size_t i = 0; i < kOverviewListed; ++i) {
+    page.Highest[i] = page.Profile[i].Concept;
+    page.Lowest[i] = page.Profile[kConceptCount - 1 - i].Concept;
+  }
+  return page;
+}
+
+std::string OverviewJson(const OverviewPage& page) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("profile").beginArray();
+  for (const ProfileRow& row : page.Profile) {
+    json.beginArray(true).value(row.Concept);
+    for (double mean : row.Mean) json.value(mean);
+    json.boolean(row.highlighted()).endArray();
+  }
+  json.endArray();
+  json.key("linkage").beginArray();
+  for (const Merge& m : page.Clusters.Merges) {
+    json.beginArray(true)
+        .value(static_cast<long long>(m.A))
+        .value(static_cast<long long>(m.B))
+        .value(m.Height)
+        .value(static_cast<long long>(m.Size))
+        .endArray();
+  }
+  json.endArray();
+  json.key("leaf_order").beginArray(true);
+  for (size_t c : page.Clusters.LeafOrder) json.value(static_cast<long long>(c));
+  json.endArray();
+  json.endObject();
+  return json.take();
+}
+
+}  // namespace polvec

@@ -1,0 +1,65 @@
+#pragma once
+// The figures of the overview page, which shows a subject at a glance: the value
+// profile (the concepts in the report's ranking order with their three factor
+// means), the distance map in the leaf order of the average-linkage clustering
+// with its dendrogram, and the warning signs in the report's own words. Nothing
+// here draws; OverviewRenderer paints this state.
+
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AnalysisResults.h"
+#include "AverageLinkage.h"
+#include "Subject.h"
+
+namespace polvec {
+
+// Why a concept's row is highlighted; a row may carry several.
+enum OverviewSign : unsigned {
+  kHighValueSign = 1,   // its normalised F1 is beyond the chart's extreme score, above
+  kLowValueSign = 2,    // ... below
+  kWideSpreadSign = 4,  // the reliability section lists it (wide spreads on two or more factors)
+  kUniformSign = 8,     // the validity check names it (all 18 ratings one value)
+};
+
+struct ProfileRow {
+  int Concept = 0;  // 1..32
+  std::array<double, kFactorCount> Mean{};  // F1, F2, F3 on the scale 1..7
+  unsigned Signs = 0;
+  bool highlighted() const { return Signs != 0; }
+};
+
+// A note of the summary: its bold condition and the text that follows, as the report prints them.
+struct OverviewNote {
+  QString Condition;
+  QString Text;
+};
+
+inline constexpr int kOverviewListed = 5;  // the highest and the lowest concepts named
+
+struct OverviewPage {
+  QString Code;
+  QString FullName;
+  QString TestDate;
+  // The rows in the report's ranking order (ValueRanking::ByProfile), the most valued first.
+  std::array<ProfileRow, kConceptCount> Profile{};
+  DistanceMatrix Distances{};  // exact, as the distance file prints them rounded
+  Dendrogram Clusters;
+  std::vector<OverviewNote> Notes;
+  std::array<int, kOverviewListed> Highest{};  // concept numbers, the most valued first
+  std::array<int, kOverviewListed> Lowest{};   // concept numbers, the least valued first
+  // The printed F1 mean of each concept (index 0..31), in the user's decimal separator.
+  std::array<QString, kConceptCount> MeanText{};
+};
+
+OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
+                               std::string_view decimalSeparator);
+
+// {"profile": [[concept 1..32, F1, F2, F3, highlighted], ...], "linkage": [[a, b, height, size], ...],
+//  "leaf_order": [index 0..31, ...]}: the page's figures for scripts.
+std::string OverviewJson(const OverviewPage& page);
+
+}  // namespace polvec
