@@ -153,6 +153,7 @@ std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path,
     options.writeChart(out / ChartFileName(stem, options.chartPair, options.chartSuffix), options.chartPair,
                        analysis);
   }
+  if (options.overview) options.writeOverview(out / OverviewFileName(stem, options.chartSuffix), analysis);
   auto record = std::make_unique<SubjectRecord>();
   record->index = index;
   record->row = MakeSubjectRow(path, stem, analysis.Subject, analysis.Ratings, analysis.Results);

@@ -34,11 +34,14 @@ struct BatchOptions {
   bool rtf = false;                     // also write each subject's report
   int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
   std::string chartSuffix = ".gif";     // the chart file's suffix: the format writeChart draws
+  bool overview = false;                // also write the overview page, in the chart's format
   CsvKind csv = CsvKind::Rfc;           // the style of summary.csv
   bool xlsx = true;                     // also write summary.xlsx
   // Draws the chart of `pair` for the subject into `path`, atomically; throws
   // FileError. Drawing needs Qt Gui, which the engine itself does not link.
   std::function<void(const std::filesystem::path& path, int pair, const SubjectAnalysis&)> writeChart;
+  // Draws the overview page for the subject into `path`, atomically; throws FileError.
+  std::function<void(const std::filesystem::path& path, const SubjectAnalysis&)> writeOverview;
   // When set, each subject's report is also written as PDF: these bytes.
   // Throws FileError or InputError. Also drawn with Qt Gui.
   std::function<std::string(const SubjectAnalysis&)> reportPdf;

@@ -137,6 +137,9 @@ bool IsSubjectFileName(const std::string& name, const GroupNames& names, const B
   if (options.chartPair != 0) {
     kinds.emplace_back([&](std::string_view s) { return ChartFileName(s, options.chartPair, options.chartSuffix); });
   }
+  if (options.overview) {
+    kinds.emplace_back([&](std::string_view s) { return OverviewFileName(s, options.chartSuffix); });
+  }
   for (const auto& kind : kinds) {
     const std::string suffix = kind("");
     if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;

@@ -4,6 +4,7 @@
 
 #include "ChartExport.h"
 #include "InputError.h"
+#include "OverviewRenderer.h"
 #include "ReportPdf.h"
 
 namespace polvec::cli {
@@ -15,6 +16,14 @@ bool BatchChartAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplicat
 void WriteBatchChart(const std::filesystem::path& path, int pair, ChartFileFormat format,
                      const SubjectAnalysis& analysis) {
   ExportChart(pair, analysis, path.string(), format);
+}
+
+void WriteBatchOverview(const std::filesystem::path& path, ChartFileFormat format, const std::string& separator,
+                        const SubjectAnalysis& analysis) {
+  const OverviewPage page = BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, separator);
+  WriteChartFile(path, format, kOverviewPageSize,
+                 [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); }, 1,
+                 {.flush = false});
 }
 
 std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts) {

@@ -17,6 +17,9 @@ bool BatchChartAvailable();
 // analysed subject as a picture file at `path`, atomically. Throws FileError.
 void WriteBatchChart(const std::filesystem::path& path, int pair, ChartFileFormat format,
                      const SubjectAnalysis& analysis);
+// Writes the overview page of the analysed subject as a picture file at `path`, atomically. Throws FileError.
+void WriteBatchOverview(const std::filesystem::path& path, ChartFileFormat format, const std::string& separator,
+                        const SubjectAnalysis& analysis);
 // The subject's report as PDF bytes, the three factor planes appended on request.
 std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts);
 // The group description as PDF bytes; the pages' header names the group and the run.

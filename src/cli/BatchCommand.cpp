@@ -146,7 +146,8 @@ int RunBatchCommand(const Arguments& args) {
   const bool withCharts = args.has("--with-charts");
   if (withCharts && !pdf) return Usage(QCoreApplication::translate("polvec-cli", "--with-charts goes with --pdf").toStdString());
   if (args.has("--gif") && args.has("--chart")) return Usage(QCoreApplication::translate("polvec-cli", "--gif and --chart both name the factor pair: give one").toStdString());
-  if (args.has("--gif") || args.has("--chart")) {
+  options.overview = args.value("--chart") == "overview";
+  if (args.has("--gif") || (args.has("--chart") && !options.overview)) {
     const char* option = args.has("--gif") ? "--gif" : "--chart";
     options.chartPair = FactorPairOfDigits(args.value(option));
     if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "%1 takes the factor pair 12, 13 or 23").arg(QString::fromLatin1(option)).toStdString());
@@ -157,15 +158,19 @@ int RunBatchCommand(const Arguments& args) {
   if (args.has("--chart-format")) {
     const auto format = ChartFileFormatNamed(args.value("--chart-format"));
     if (!format) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format takes gif, png, svg or pdf").toStdString());
-    if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23").toStdString());
+    if (options.chartPair == 0 && !options.overview) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23").toStdString());
     chartFormat = *format;
   }
-  if ((options.chartPair != 0 || pdf) && !BatchChartAvailable()) {
+  if ((options.chartPair != 0 || options.overview || pdf) && !BatchChartAvailable()) {
     return Usage(QCoreApplication::translate("polvec-cli", "charts and PDF reports are not available in this build").toStdString());
   }
   options.chartSuffix = ChartFileSuffix(chartFormat);
   options.writeChart = [chartFormat](const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis) {
     WriteBatchChart(path, pair, chartFormat, analysis);
+  };
+  options.writeOverview = [chartFormat, &separator = options.decimalSeparator](const std::filesystem::path& path,
+                                                                             const SubjectAnalysis& analysis) {
+    WriteBatchOverview(path, chartFormat, separator, analysis);
   };
   if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return BatchReportPdf(analysis, withCharts); };
   auto run = [&]() -> int {

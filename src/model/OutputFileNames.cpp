@@ -34,6 +34,9 @@ std::string DistanceFileName(std::string_view stem) { return std::string(stem) +
 std::string ReportFileName(std::string_view stem, std::string_view extension) {
   return std::string(stem) + " Polvec" + std::string(extension);
 }
+std::string OverviewFileName(std::string_view stem, std::string_view extension) {
+  return std::string(stem) + " Overview" + std::string(extension);
+}
 std::string ChartFileName(std::string_view stem, int pair, std::string_view extension) {
   return std::string(stem) + std::string(FactorPairOf(pair).Suffix) + std::string(extension);
 }

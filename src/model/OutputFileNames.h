@@ -20,5 +20,7 @@ std::string SafeFileStem(std::string_view code);
 std::string DistanceFileName(std::string_view stem);
 std::string ReportFileName(std::string_view stem, std::string_view extension = ".rtf");
 std::string ChartFileName(std::string_view stem, int pair, std::string_view extension = ".gif");
+// "<stem> Overview.png": the overview page as a picture (or another extension).
+std::string OverviewFileName(std::string_view stem, std::string_view extension);
 
 }  // namespace polvec
