@@ -658,6 +658,32 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>OverviewCommand</name>
+    <message>
+        <source>Overview</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Save the overview page</source>
+        <translation>Сохранение страницы обзора</translation>
+    </message>
+    <message>
+        <source>the printer could not be started</source>
+        <translation>не удалось запустить печать</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewView</name>
+    <message>
+        <source>Save page...</source>
+        <translation>Сохранить страницу...</translation>
+    </message>
+    <message>
+        <source>Print page...</source>
+        <translation>Печать страницы...</translation>
+    </message>
+</context>
+<context>
     <name>PrintDialogs</name>
     <message>
         <source>Append the three factor charts</source>

@@ -14,6 +14,7 @@
 #include "DialogProvider.h"
 #include "GroupRun.h"
 #include "MenuIcons.h"
+#include "OverviewCommand.h"
 #include "ReportDocument.h"
 #include "ReportView.h"
 #include "WindowComparison.h"
@@ -36,6 +37,7 @@ MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidge
   createMenus();
   // Where the saving commands say what they wrote.
   statusBar()->setObjectName(QStringLiteral("statusBar"));
+  overview_ = new OverviewCommand(this, mmChart, paAnalysis, dialogs_);
   aboutBox_ = new AboutBox(this);
   addDesktopIntegration();
 }

@@ -15,6 +15,7 @@
 
 class AboutBox;
 class ChartView;
+class OverviewCommand;
 class DialogProvider;
 class GroupRun;
 class GroupWindow;
@@ -104,6 +105,12 @@ class MainWindow : public QMainWindow {
   void printReport();
   void previewReport();
 
+  // What the window's commands in other units share: the refusal to write over
+  // a shown data file (throws FileError), and a command body run under the busy
+  // cursor whose failure is shown as a message.
+  void requireNotTheDataFile(const QString& path) const;
+  void runCommandBody(const std::function<void()>& body);
+
   // The filters of Save > Analysis and Save > Chart, the first one proposed.
   static QString ReportFilters();
   static QString ChartFilters();
@@ -145,13 +152,10 @@ class MainWindow : public QMainWindow {
   // command before its report is shown. Throws FileError.
   // `dataFile`, the data file analysed, is never replaced by it.
   void writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile = {});
-  void requireNotTheDataFile(const QString& path) const;
   // Runs a command body under the busy cursor; a file or input error ends it
   // with a message once the cursor is back.
   template <typename Body>
   void runCommand(Body body);
-  // The same for a body in another file of the window.
-  void runCommandBody(const std::function<void()>& body);
   void showReportError(const QString& message);
   void createGroupMenu();
   // A new folder in Results for a run of the group: its name and the date. Throws FileError.
@@ -168,6 +172,7 @@ class MainWindow : public QMainWindow {
   QStackedWidget* paAnalysis = nullptr;
   ReportView* reAnalysis = nullptr;
   ChartView* ChartD = nullptr;
+  OverviewCommand* overview_ = nullptr;
   AboutBox* aboutBox_ = nullptr;
 
   QAction* mmOpen = nullptr;

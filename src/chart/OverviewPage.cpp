@@ -56,6 +56,7 @@ OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& r
   page.Code = QString::fromStdString(subject.Code);
   page.FullName = QString::fromStdString(subject.FullName);
   page.TestDate = QString::fromStdString(subject.TestDate);
+  page.DecimalSeparator = Text(decimalSeparator);
   for (size_t row = 0; row < kConceptCount; ++row) {
     const ValueRank& rank = results.ValueRanks.ByProfile[row];
     const size_t c = ConceptIndex(rank.ConceptNo);

@@ -53,6 +53,7 @@ struct OverviewPage {
   std::array<int, kOverviewListed> Lowest{};   // concept numbers, the least valued first
   // The printed F1 mean of each concept (index 0..31), in the user's decimal separator.
   std::array<QString, kConceptCount> MeanText{};
+  QString DecimalSeparator = QStringLiteral(".");
 };
 
 OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,

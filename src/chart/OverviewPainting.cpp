@@ -89,13 +89,13 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(map);
   // Concept numbers over the columns, numbers and names beside the rows.
-  painter.setFont(PageFont(9, false));
   painter.setPen(Qt::black);
-  const QFont rowFont = PageFont(10, false);
+  const QFont columnFont = PageFont(10, false);
+  const QFont rowFont = PageFont(11, false);
   for (size_t i = 0; i < leaves.size(); ++i) {
     const int n = ConceptNumber(leaves[i]);
-    painter.setFont(PageFont(9, false));
-    painter.drawText(QRectF(map.left() + i * cell - 2, map.top() - 14, cell + 4, 13), Qt::AlignCenter, QString::number(n));
+    painter.setFont(columnFont);
+    painter.drawText(QRectF(map.left() + i * cell - 3, map.top() - 15, cell + 6, 14), Qt::AlignCenter, QString::number(n));
     painter.setFont(rowFont);
     const QRectF label(map.right() + 4, map.top() + i * cell, kOverviewPageSize.width() - kMargin - map.right() - 4, cell);
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
@@ -119,10 +119,10 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
     painter.drawLine(QPointF(x, a.y()), QPointF(x, b.y()));
     at[kConceptCount + k] = QPointF(x, (a.y() + b.y()) / 2);
   }
-  painter.setFont(PageFont(9, false));
+  painter.setFont(PageFont(10, false));
   painter.drawLine(QPointF(tree.left(), tree.bottom() + 4), QPointF(tree.right(), tree.bottom() + 4));
   painter.drawText(QRectF(tree.right() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QStringLiteral("0"));
-  painter.drawText(QRectF(tree.left() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QString::number(top, 'f', 2));
+  painter.drawText(QRectF(tree.left() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QString::number(top, 'f', 2).replace(u'.', page.DecimalSeparator));
   // The colour scale with a tick at every whole distance.
   const QRectF& legend = g.Legend;
   for (int x = 0; x < static_cast<int>(legend.width()); ++x) {

@@ -108,8 +108,12 @@ void WindowCommandsTest::windowAndMenuBar() {
   QCOMPARE(bar, (QStringList{"Open", "Random", "Compare with...", "Chart", "Concepts", "Analysis", "Save", "Group",
                               "О программе"}));
   QStringList pairs;
-  for (QAction* a : f.find<QMenu>("mmChart")->actions()) pairs << a->objectName() + "=" + a->text() + "/" + QString::number(Tag(a));
-  QCOMPARE(pairs, (QStringList{"mmFactors12=Factors [1-2]/12", "mmFactors13=Factors [1-3]/13", "mmFactors23=Factors [2-3]/23"}));
+  for (QAction* a : f.find<QMenu>("mmChart")->actions()) {
+    pairs << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text() + "/" + QString::number(Tag(a)));
+  }
+  // The three planes, then the overview page.
+  QCOMPARE(pairs, (QStringList{"mmFactors12=Factors [1-2]/12", "mmFactors13=Factors [1-3]/13", "mmFactors23=Factors [2-3]/23",
+                               "-", "mmOverview=Overview/0"}));
   QStringList saves;
   for (QAction* a : f.find<QMenu>("mmSaveData")->actions()) {
     saves << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text());
