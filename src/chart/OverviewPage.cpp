@@ -18,7 +18,8 @@ unsigned SignsOf(const RatingMatrix& ratings, const AnalysisResults& results, si
   return signs;
 }
 
-// The reliability and validity notes in the report's words, then the notes on the mean F1.
+// The report's notes on the spreads, the ratings off the scale and the mean F1, then the
+// validity warnings, which may run to a line for every concept.
 std::vector<OverviewNote> NotesOf(const RatingMatrix& ratings, const AnalysisResults& results, std::string_view sep) {
   std::vector<OverviewNote> notes;
   int wide = 0;
@@ -28,14 +29,6 @@ std::vector<OverviewNote> NotesOf(const RatingMatrix& ratings, const AnalysisRes
   } else {
     notes.push_back({Text(WideShareCondition(wide, sep)), Text(kWideShareText) + u' ' + Text(kRandomChoiceText)});
   }
-  bool uniform = false;
-  for (size_t c = 0; c < kConceptCount; ++c) {
-    if (const int v = UniformRating(ratings, c)) {
-      notes.push_back({QString(), Text(UniformConceptText(v, c))});
-      uniform = true;
-    }
-  }
-  if (!uniform) notes.push_back({QString(), Text(kNoUniformConceptsText)});
   const int outside = RatingsOutsideScale(ratings);
   if (outside > 0) {
     notes.push_back({QStringLiteral("Оценки вне шкалы 1..7"),
@@ -45,6 +38,14 @@ std::vector<OverviewNote> NotesOf(const RatingMatrix& ratings, const AnalysisRes
   }
   if (IsHighMeanF1(results.FactorMean[0])) notes.push_back({Text(kHighMeanF1Condition), Text(kHighMeanF1Text)});
   if (IsLowMeanF1(results.FactorMean[0])) notes.push_back({Text(kLowMeanF1Condition), Text(kLowMeanF1Text)});
+  bool uniform = false;
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    if (const int v = UniformRating(ratings, c)) {
+      notes.push_back({QString(), Text(UniformConceptText(v, c))});
+      uniform = true;
+    }
+  }
+  if (!uniform) notes.push_back({QString(), Text(kNoUniformConceptsText)});
   return notes;
 }
 

@@ -89,13 +89,20 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(map);
   // Concept numbers over the columns, numbers and names beside the rows.
+  painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.6));
+  for (size_t i = 1; i < leaves.size(); i += 2) {
+    const double x = map.left() + (i + 0.5) * cell;
+    painter.drawLine(QPointF(x, map.top() - 15), QPointF(x, map.top() - 26));
+  }
   painter.setPen(Qt::black);
   const QFont columnFont = PageFont(10, false);
   const QFont rowFont = PageFont(11, false);
   for (size_t i = 0; i < leaves.size(); ++i) {
     const int n = ConceptNumber(leaves[i]);
     painter.setFont(columnFont);
-    painter.drawText(QRectF(map.left() + i * cell - 3, map.top() - 15, cell + 6, 14), Qt::AlignCenter, QString::number(n));
+    // In two staggered lines, so that neighbouring two-digit numbers never touch.
+    const double y = map.top() - (i % 2 == 0 ? 28 : 15);
+    painter.drawText(QRectF(map.left() + i * cell - 6, y, cell + 12, 14), Qt::AlignCenter, QString::number(n));
     painter.setFont(rowFont);
     const QRectF label(map.right() + 4, map.top() + i * cell, kOverviewPageSize.width() - kMargin - map.right() - 4, cell);
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,

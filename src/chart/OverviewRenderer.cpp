@@ -13,8 +13,8 @@ namespace {
 using namespace overview;
 
 constexpr double kRowHeight = 16;
-constexpr double kLabelWidth = 184;
-constexpr double kAxisWidth = 160;
+constexpr double kLabelWidth = 176;
+constexpr double kAxisWidth = 150;
 constexpr double kTop = 84;  // below the header
 constexpr double kPanelTop = kTop + 18;  // below the panel titles
 
@@ -148,11 +148,21 @@ void PaintSummary(QPainter& painter, const OverviewPage& page, const OverviewGeo
   painter.setFont(PageFont(12, true));
   painter.drawText(QPointF(area.left(), y), QStringLiteral("Надежность и достоверность оценок"));
   y += 6;
-  for (const OverviewNote& note : page.Notes) {
+  const double bottom = kOverviewPageSize.height() - kMargin;
+  constexpr double kLine = 15;
+  for (size_t i = 0; i < page.Notes.size(); ++i) {
+    const OverviewNote& note = page.Notes[i];
+    // What does not fit the page (a subject with many uniform concepts) is left to the report.
+    if (i + 1 < page.Notes.size() && y + 2 * kLine > bottom) {
+      painter.setFont(PageFont(11, false));
+      painter.drawText(QRectF(area.left(), y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("... ещё строк: %1 (полностью в отчете)").arg(page.Notes.size() - i));
+      break;
+    }
     const QString html = note.Condition.isEmpty() ? note.Text.toHtmlEscaped()
                                                   : QStringLiteral("<b>%1</b>%2").arg(note.Condition.toHtmlEscaped(),
                                                                                          note.Text.toHtmlEscaped());
-    y += PaintWrapped(painter, QRectF(area.left(), y, width, kOverviewPageSize.height() - kMargin - y), html, 11) + 2;
+    y += PaintWrapped(painter, QRectF(area.left(), y, width, bottom - y), html, 11) + 2;
   }
 }
 
@@ -160,13 +170,13 @@ void PaintSummary(QPainter& painter, const OverviewPage& page, const OverviewGeo
 
 OverviewGeometry LayoutOverviewPage() {
   OverviewGeometry g;
-  const double rowsWidth = kLabelWidth + kAxisWidth + 90;
+  const double rowsWidth = kLabelWidth + kAxisWidth + 72;
   g.ProfileRows = QRectF(kMargin, kPanelTop, rowsWidth, kConceptCount * kRowHeight);
   g.ProfileAxis = QRectF(kMargin + kLabelWidth + 8, kPanelTop, kAxisWidth - 16, kConceptCount * kRowHeight);
   const double cell = 13;
-  const double labels = 172;
+  const double labels = 160;
   const double mapLeft = kOverviewPageSize.width() - kMargin - labels - kConceptCount * cell;
-  g.Map = QRectF(mapLeft, kPanelTop + 16, kConceptCount * cell, kConceptCount * cell);
+  g.Map = QRectF(mapLeft, kPanelTop + 30, kConceptCount * cell, kConceptCount * cell);
   g.Dendrogram = QRectF(g.ProfileRows.right() + 22, g.Map.top(), mapLeft - 4 - g.ProfileRows.right() - 22, g.Map.height());
   g.Legend = QRectF(g.Map.left(), g.Map.bottom() + 26, g.Map.width(), 12);
   return g;
