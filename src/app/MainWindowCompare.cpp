@@ -50,6 +50,7 @@ void MainWindow::compareWith(const QString& path) {
     next->bFile = path;
     next->figuresA = polvec::ComputeResultFigures(analysis_->Ratings);
     next->figuresB = polvec::ComputeResultFigures(ratingsB);
+    next->ratingsB = ratingsB;
     next->figures = polvec::CompareResults(next->figuresA, next->figuresB);
     polvec::ReportLines report;
     polvec::AppendComparisonReport(analysis_->Subject, next->b, next->figures, polvec::UserDecimalSeparator(), report);

@@ -19,6 +19,7 @@
 #include "ReportPages.h"
 #include "ReportPdf.h"
 #include "UserLocale.h"
+#include "WindowComparison.h"
 
 namespace {
 
@@ -66,8 +67,12 @@ void OverviewCommand::toggle(bool shown) {
     return;
   }
   window_->runCommandBody([&] {
-    view_->setPage(polvec::BuildOverviewPage(analysis->Subject, analysis->Ratings, analysis->Results,
-                                             polvec::UserDecimalSeparator()));
+    // After Compare with..., the page of the comparison: B's, with A beside it.
+    const WindowComparison* comparison = window_->comparison();
+    view_->setPage(comparison ? polvec::BuildComparisonOverview(analysis->Subject, analysis->Ratings, comparison->b,
+                                                                comparison->ratingsB, polvec::UserDecimalSeparator())
+                              : polvec::BuildOverviewPage(analysis->Subject, analysis->Ratings, analysis->Results,
+                                                          polvec::UserDecimalSeparator()));
     if (panel_->currentWidget() != view_) before_ = panel_->currentWidget();
     panel_->setCurrentWidget(view_);
   });

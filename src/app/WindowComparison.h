@@ -13,5 +13,6 @@ struct WindowComparison {
   QString bFile;  // B's data file, as shown as A's: never a Save target
   polvec::ResultFigures figuresA;
   polvec::ResultFigures figuresB;
+  polvec::RatingMatrix ratingsB;
   polvec::ComparisonFigures figures;
 };

@@ -3,6 +3,7 @@
 #include "FactorChart.h"
 #include "JsonWriter.h"
 #include "ReliabilityRules.h"
+#include "RunAnalysis.h"
 
 namespace polvec {
 namespace {
@@ -74,6 +75,28 @@ OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& r
     page.Highest[i] = page.Profile[i].Concept;
     page.Lowest[i] = page.Profile[kConceptCount - 1 - i].Concept;
   }
+  return page;
+}
+
+OverviewPage BuildComparisonOverview(const SubjectInfo& a, const RatingMatrix& ratingsA, const SubjectInfo& b,
+                                     const RatingMatrix& ratingsB, std::string_view decimalSeparator) {
+  AnalysisSettings settings;
+  settings.DecimalSeparator = std::string(decimalSeparator);
+  AnalysisResults resultsA;
+  AnalysisResults resultsB;
+  ComputeAnalysisResults(ratingsA, settings, resultsA);
+  ComputeAnalysisResults(ratingsB, settings, resultsB);
+  OverviewPage page = BuildOverviewPage(b, ratingsB, resultsB, decimalSeparator);
+  OverviewOfA of;
+  of.Code = QString::fromStdString(a.Code);
+  of.FullName = QString::fromStdString(a.FullName);
+  of.TestDate = QString::fromStdString(a.TestDate);
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    for (size_t f = 0; f < kFactorCount; ++f) of.Mean[c][f] = resultsA.FactorScores[c][f].Mean;
+  }
+  const Dendrogram clustersA = ClusterConcepts(resultsA.Distances);
+  for (size_t p = 0; p < clustersA.LeafOrder.size(); ++p) of.LeafPlace[clustersA.LeafOrder[p]] = static_cast<int>(p) + 1;
+  page.A = of;
   return page;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,17 @@ struct OverviewNote {
   QString Text;
 };
 
-inline constexpr int kOverviewListed = 5;  // the highest and the lowest concepts named
+inline constexpr int kOverviewListed = 5;
+
+// For a comparison the page is B's, with what it shows of A beside it.
+struct OverviewOfA {
+  QString Code;
+  QString FullName;
+  QString TestDate;
+  ConceptFactorTable Mean{};  // A's factor means by concept index 0..31
+  // Each concept's place 1..32 in A's leaf order, by concept index.
+  std::array<int, kConceptCount> LeafPlace{};
+};  // the highest and the lowest concepts named
 
 struct OverviewPage {
   QString Code;
@@ -54,10 +65,15 @@ struct OverviewPage {
   // The printed F1 mean of each concept (index 0..31), in the user's decimal separator.
   std::array<QString, kConceptCount> MeanText{};
   QString DecimalSeparator = QStringLiteral(".");
+  std::optional<OverviewOfA> A;  // set for a comparison of A with B, the page being B's
 };
 
 OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
                                std::string_view decimalSeparator);
+
+// The page of a comparison: B's page with A's means and leaf order beside it.
+OverviewPage BuildComparisonOverview(const SubjectInfo& a, const RatingMatrix& ratingsA, const SubjectInfo& b,
+                                     const RatingMatrix& ratingsB, std::string_view decimalSeparator);
 
 // {"profile": [[concept 1..32, F1, F2, F3, highlighted], ...], "linkage": [[a, b, height, size], ...],
 //  "leaf_order": [index 0..31, ...]}: the page's figures for scripts.

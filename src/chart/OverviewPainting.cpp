@@ -78,7 +78,8 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   painter.setPen(Qt::black);
   painter.setFont(PageFont(12, true));
   painter.drawText(QPointF(g.Dendrogram.left(), g.ProfileRows.top() - 12),
-                   QStringLiteral("Карта расстояний между понятиями и дерево их объединения"));
+                   page.A ? QStringLiteral("Карта расстояний B в порядке дерева B; A - место понятия в дереве A")
+                          : QStringLiteral("Карта расстояний между понятиями и дерево их объединения"));
   for (size_t i = 0; i < leaves.size(); ++i) {
     for (size_t j = 0; j < leaves.size(); ++j) {
       painter.fillRect(QRectF(map.left() + j * cell, map.top() + i * cell, cell, cell),
@@ -110,7 +111,19 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   }
   // The dendrogram: leaves at the map's edge, each merge at its height from there.
   const std::vector<Merge>& merges = page.Clusters.Merges;
-  const QRectF& tree = g.Dendrogram;
+  QRectF tree = g.Dendrogram;
+  // For a comparison, each row's place in A's leaf order in a column of its own.
+  if (page.A) {
+    const QRectF column(tree.left(), map.top(), 22, map.height());
+    tree.setLeft(column.right() + 4);
+    painter.setFont(PageFont(10, true));
+    painter.drawText(QRectF(column.left(), map.top() - 15, column.width(), 14), Qt::AlignCenter, QStringLiteral("A"));
+    painter.setFont(PageFont(10, false));
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      painter.drawText(QRectF(column.left(), map.top() + i * cell, column.width(), cell), Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(page.A->LeafPlace[leaves[i]]));
+    }
+  }
   const double top = merges.empty() ? 0 : merges.back().Height;
   const double reach = top > 0 ? top : 1;
   std::vector<QPointF> at(kConceptCount + merges.size());

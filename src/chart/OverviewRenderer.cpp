@@ -41,6 +41,27 @@ void PaintMark(QPainter& painter, int factor, QPointF c, double r) {
   }
 }
 
+const QColor kShiftColor(0x50, 0x50, 0x50);
+
+// A's F1 as a hollow circle and an arrow from it to B's F1.
+void PaintShift(QPainter& painter, const OverviewPage& page, const QRectF& axis, int row) {
+  const ProfileRow& r = page.Profile[static_cast<size_t>(row)];
+  const QPointF b = ProfileMarkCentre(page, row, 0);
+  const double rating = page.A->Mean[ConceptIndex(r.Concept)][0];
+  const QPointF a(AxisX(axis, std::clamp(rating, double(kLowestRating), double(kHighestRating))), b.y());
+  painter.setPen(QPen(kShiftColor, 1.4));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(a, 4.2, 4.2);
+  const double length = b.x() - a.x();
+  if (std::abs(length) < 10) return;  // no room for an arrow between the marks
+  const double dir = length > 0 ? 1 : -1;
+  const QPointF tip(b.x() - dir * 5, b.y());
+  painter.drawLine(QPointF(a.x() + dir * 4.2, a.y()), tip);
+  painter.setBrush(kShiftColor);
+  const QPointF head[] = {tip, QPointF(tip.x() - dir * 5, tip.y() - 3), QPointF(tip.x() - dir * 5, tip.y() + 3)};
+  painter.drawPolygon(head, 3);
+}
+
 QString SignTags(unsigned signs) {
   QStringList tags;
   if (signs & kHighValueSign) tags << QStringLiteral("↑");
@@ -55,7 +76,11 @@ void PaintHeader(QPainter& painter, const OverviewPage& page) {
   painter.setFont(PageFont(17, true));
   painter.drawText(QRectF(kMargin, kMargin - 4, kOverviewPageSize.width() - 2 * kMargin, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Обзор результатов: ценности, близость понятий, надежность"));
-  const QString line = QStringLiteral("Код: %1    ФИО: %2    Дата теста: %3").arg(page.Code, page.FullName, page.TestDate);
+  QString line = QStringLiteral("Код: %1    ФИО: %2    Дата теста: %3").arg(page.Code, page.FullName, page.TestDate);
+  if (page.A) {
+    line = QStringLiteral("A: %1 %2 (%3)    B: %4 %5 (%6)")
+               .arg(page.A->Code, page.A->FullName, page.A->TestDate, page.Code, page.FullName, page.TestDate);
+  }
   painter.setFont(PageFont(13, false));
   const QRectF area(kMargin, kMargin + 22, kOverviewPageSize.width() - 2 * kMargin, 20);
   painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(painter.font()).elidedText(line, Qt::ElideRight, area.width()));
@@ -66,7 +91,8 @@ void PaintHeader(QPainter& painter, const OverviewPage& page) {
 void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeometry& g) {
   painter.setPen(Qt::black);
   painter.setFont(PageFont(12, true));
-  painter.drawText(QPointF(kMargin, kTop + 6), QStringLiteral("Профиль по факторам (понятия по убыванию F1)"));
+  painter.drawText(QPointF(kMargin, kTop + 6), page.A ? QStringLiteral("Профиль B по факторам (по убыванию F1 у B), стрелка от F1 у A")
+                                                      : QStringLiteral("Профиль по факторам (понятия по убыванию F1)"));
   const QRectF& rows = g.ProfileRows;
   const QRectF& axis = g.ProfileAxis;
   const QFont plain = PageFont(11, false);
@@ -96,6 +122,9 @@ void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeo
     painter.drawText(QRectF(x - 10, axis.bottom() + 2, 20, 14), Qt::AlignCenter, QString::number(v));
   }
   painter.setRenderHint(QPainter::Antialiasing, true);
+  if (page.A) {
+    for (int row = 0; row < kConceptCount; ++row) PaintShift(painter, page, axis, row);
+  }
   for (int row = 0; row < kConceptCount; ++row) {
     for (int f = 0; f < kFactorCount; ++f) PaintMark(painter, f, ProfileMarkCentre(page, row, f), 4.2);
   }
@@ -113,6 +142,15 @@ void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeo
     painter.setPen(Qt::black);
     painter.drawText(QPointF(x + 15, y + 4), names[f]);
     x += 20 + QFontMetricsF(painter.font()).horizontalAdvance(names[f]) + 14;
+  }
+  if (page.A) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(kShiftColor, 1.4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(x + 6, y), 4.2, 4.2);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x + 15, y + 4), QStringLiteral("F1 у A"));
   }
   painter.fillRect(QRectF(rows.left(), y + 12, 14, 12), kHighlightBand);
   painter.drawText(QRectF(rows.left() + 18, y + 10, rows.width() - 18, 32), Qt::AlignLeft | Qt::TextWordWrap,

@@ -43,7 +43,8 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        QT_TRANSLATE_NOOP("CliOptions", "random takes no data file")},
       {"compare",
        "polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE|-]\n"
-       "                      [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg] [--pdf F.pdf]]",
+       "                      [--chart 12|13|23|overview [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg]\n"
+       "                      [--pdf F.pdf]]",
        {{"--key"}, {"--format"}, {"--output"}, {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
        2,
        QT_TRANSLATE_NOOP("CliOptions", "compare takes two data files, A and B")},

@@ -8,6 +8,7 @@
 #include "ChartExport.h"
 #include "ComparisonReport.h"
 #include "GifWriter.h"
+#include "OverviewRenderer.h"
 #include "ShiftChartRenderer.h"
 #include "DataFile.h"
 #include "MessageText.h"
@@ -58,6 +59,10 @@ int RunCompareCommand(const Arguments& args) {
       chart.setSubjectLine(ShiftChartSubjectLine(a.subject, b.subject));
       chart.plot(charts.pair, fa.Results.NormalizedScores, fb.Results.NormalizedScores, figures.MostMoved);
       WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintShiftChart(painter, size, chart); });
+    }
+    if (charts.overview) {
+      const OverviewPage page = BuildComparisonOverview(a.subject, a.ratings, b.subject, b.ratings, UserDecimalSeparator());
+      WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
     }
     if (format == "json") {
       return EmitText(args, ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures));

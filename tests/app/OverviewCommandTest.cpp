@@ -57,6 +57,17 @@ class OverviewCommandTest : public QObject {
     QVERIFY(f.dialogs.errors.isEmpty());
   }
 
+  void comparisonPage() {
+    WindowFixture f;
+    f.open(ConformanceFile("realistic_1.cry"));
+    f.window->compareWith(ConformanceFile("random_01.cry"));
+    f.trigger("mmOverview");
+    const auto* view = f.find<OverviewView>("OverviewD");
+    QVERIFY(view->page().A.has_value());
+    QCOMPARE(view->page().A->Code, QStringLiteral("REALISTIC_1"));
+    QCOMPARE(view->page().Code, QStringLiteral("RANDOM_01"));
+  }
+
   void scaledToTheView_data() {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<double>("scale");

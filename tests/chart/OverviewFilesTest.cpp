@@ -175,6 +175,16 @@ class OverviewFilesTest : public QObject {
     QCOMPARE(Decode(out.filePath("REALISTIC_1 Overview.png")).rgb, Decode(dir_.filePath("o.png")).rgb);
   }
 
+  void comparisonPage() {
+    const Run run = RunCli({"compare", kCases + "/realistic_1.cry", kCases + "/random_01.cry", "--chart", "overview",
+                            "--svg", dir_.filePath("c.svg")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QString text = SvgText(dir_.filePath("c.svg"));
+    QVERIFY(text.contains(QStringLiteral("A: REALISTIC_1")));
+    QVERIFY(text.contains(QStringLiteral("F1 у A")));
+    QVERIFY(text.contains(QStringLiteral("Карта расстояний B в порядке дерева B")));
+  }
+
   void badOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     const QString cry = kCases + "/realistic_1.cry";

@@ -147,6 +147,29 @@ class OverviewPageTest : public QObject {
     QVERIFY(shown);
   }
 
+  // A comparison: B's page, A's means and each concept's place in A's leaf order beside it.
+  void comparison() {
+    const Analysed a = Analyse([](RatingMatrix&) {});
+    const Analysed b = Analyse([](RatingMatrix& m) { SetRow(m, 9, [](int) { return 7; }); });
+    SubjectInfo subjectA, subjectB;
+    subjectA.Code = "A-1";
+    subjectB.Code = "B-2";
+    const OverviewPage page = BuildComparisonOverview(subjectA, a.ratings, subjectB, b.ratings, ".");
+    QCOMPARE(page.Code, QStringLiteral("B-2"));
+    QVERIFY(page.A.has_value());
+    QCOMPARE(page.A->Code, QStringLiteral("A-1"));
+    for (size_t row = 0; row < kConceptCount; ++row) {
+      QCOMPARE(page.Profile[row].Concept, b.results.ValueRanks.ByProfile[row].ConceptNo);
+    }
+    const Dendrogram clustersA = ClusterConcepts(a.results.Distances);
+    for (size_t p = 0; p < kConceptCount; ++p) {
+      const size_t c = clustersA.LeafOrder[p];
+      QCOMPARE(page.A->LeafPlace[c], int(p) + 1);
+      QCOMPARE(page.A->Mean[c][0], a.results.FactorScores[c][0].Mean);
+    }
+    QCOMPARE(page.Clusters.LeafOrder, ClusterConcepts(b.results.Distances).LeafOrder);
+  }
+
   void json() {
     const Analysed a = Analyse([](RatingMatrix& m) { SetRow(m, 9, [](int) { return 7; }); });
     const OverviewPage page = BuildOverviewPage({}, a.ratings, a.results, ".");
