@@ -115,12 +115,16 @@ void AppendScreening(const GroupDescription& group, ReportLines& report) {
               "(Признаки и пороги те же, что в отчете по испытуемому; для каждого - число испытуемых и их коды)");
   for (size_t s = 0; s < kGroupSignCount; ++s) {
     const std::vector<std::string>& codes = group.Signs[s];
-    report.AppendReportLine(std::string(kSigns[s].line) + " - испытуемых: " + std::to_string(codes.size()));
+    report.AppendReportLine(GroupSignLine(s, codes.size()));
     if (!codes.empty()) AppendCodes(codes, report);
   }
 }
 
 }  // namespace
+
+std::string GroupSignLine(size_t s, size_t subjects) {
+  return std::string(kSigns[s].line) + " - испытуемых: " + std::to_string(subjects);
+}
 
 void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view sep,
                        ReportLines& report) {

@@ -19,5 +19,7 @@ struct GroupRun {
 void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view separator,
                        ReportLines& report);
 std::string GroupJson(const GroupDescription& group);
+// The screening's line on sign s (GroupSign) with its count, as the description prints it (with marks).
+std::string GroupSignLine(size_t s, size_t subjects);
 
 }  // namespace polvec

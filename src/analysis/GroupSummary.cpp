@@ -9,6 +9,8 @@
 namespace polvec {
 namespace {
 
+constexpr int kDistanceBits = 40;
+
 // The signs the subject's own report shows, with the report's thresholds.
 std::array<bool, kGroupSignCount> SignsOf(const RatingMatrix& ratings, const AnalysisResults& results) {
   std::array<bool, kGroupSignCount> signs{};
@@ -36,6 +38,11 @@ void GroupAccumulator::add(size_t order, const SubjectInfo& subject, const Ratin
       Sums& sums = sums_[static_cast<size_t>(n - 1)][f];
       sums.sum += s[f];
       sums.squares += s[f] * s[f];
+    }
+  }
+  for (size_t i = 0; i < kConceptCount; ++i) {
+    for (size_t j = 0; j < kConceptCount; ++j) {
+      distanceSums_[i * kConceptCount + j] += static_cast<__int128>(std::llround(std::ldexp(results.Distances[i][j], kDistanceBits)));
     }
   }
   ++subjects_;
@@ -68,6 +75,12 @@ GroupDescription GroupAccumulator::describe() const {
     }
   }
   if (subjects_ > 0) {
+    for (size_t i = 0; i < kConceptCount; ++i) {
+      for (size_t j = 0; j < kConceptCount; ++j) {
+        const long double sum = static_cast<long double>(distanceSums_[i * kConceptCount + j]);
+        d.MeanDistances[i][j] = static_cast<double>(std::ldexp(sum / static_cast<long double>(subjects_), -kDistanceBits));
+      }
+    }
     d.Ranking.resize(kConceptCount);
     std::iota(d.Ranking.begin(), d.Ranking.end(), 1);
     // Equal sums are equal means: exact ties, kept in concept order.

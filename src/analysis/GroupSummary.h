@@ -35,6 +35,8 @@ struct GroupDescription {
   std::vector<int> Ranking;
   // Per sign, the codes of the subjects that show it, in the subjects' order.
   std::array<std::vector<std::string>, kGroupSignCount> Signs{};
+  // Each pair's normalised distance averaged over the subjects (to about 1e-12); zeros without subjects.
+  DistanceMatrix MeanDistances{};
 };
 
 class GroupAccumulator {
@@ -56,6 +58,8 @@ class GroupAccumulator {
     int64_t squares = 0;
   };
   std::array<std::array<Sums, kFactorCount>, kConceptCount> sums_{};
+  // The distances in units of 2^-40, summed as integers: the same mean in any order of the subjects.
+  std::array<__int128, kConceptCount * kConceptCount> distanceSums_{};
   size_t subjects_ = 0;
   size_t failed_ = 0;
   std::array<std::vector<std::pair<size_t, std::string>>, kGroupSignCount> signs_{};

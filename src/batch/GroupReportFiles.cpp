@@ -27,7 +27,7 @@ void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& 
   const FormattedReport formatted = ApplyReportMarkup(report);
   if (formats.rtf) WriteFileAtomically(folder / "group.rtf", WriteRtfReport(formatted));
   if (formats.html) WriteFileAtomically(folder / "group.html", WriteHtmlReport(formatted));
-  if (formats.pdf) WriteFileAtomically(folder / "group.pdf", formats.pdf(formatted));
+  if (formats.pdf) WriteFileAtomically(folder / "group.pdf", formats.pdf(formatted, group));
 }
 
 }  // namespace polvec::batch

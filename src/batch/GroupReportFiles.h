@@ -18,7 +18,8 @@ struct GroupReportFormats {
   bool html = false;
   // The PDF bytes of the formatted description, from a front that can draw
   // pages (the engine links no Gui); none: no group.pdf.
-  std::function<std::string(const FormattedReport&)> pdf;
+  // The group's figures come along for the overview page before the description.
+  std::function<std::string(const FormattedReport&, const GroupDescription&)> pdf;
 };
 
 // The names of the files WriteGroupReportFiles writes.

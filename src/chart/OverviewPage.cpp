@@ -1,7 +1,9 @@
 #include "OverviewPage.h"
 
 #include "FactorChart.h"
+#include "GroupReport.h"
 #include "JsonWriter.h"
+#include "NumberFormat.h"
 #include "ReliabilityRules.h"
 #include "RunAnalysis.h"
 
@@ -97,6 +99,40 @@ OverviewPage BuildComparisonOverview(const SubjectInfo& a, const RatingMatrix& r
   const Dendrogram clustersA = ClusterConcepts(resultsA.Distances);
   for (size_t p = 0; p < clustersA.LeafOrder.size(); ++p) of.LeafPlace[clustersA.LeafOrder[p]] = static_cast<int>(p) + 1;
   page.A = of;
+  return page;
+}
+
+OverviewPage BuildGroupOverview(const GroupDescription& group, const std::string& title, const std::string& date,
+                                std::string_view decimalSeparator) {
+  OverviewPage page;
+  page.Group = true;
+  page.Code = QString::fromStdString(title);
+  page.FullName = QStringLiteral("испытуемых: %1").arg(group.Subjects);
+  page.TestDate = QString::fromStdString(date);
+  page.DecimalSeparator = Text(decimalSeparator);
+  for (size_t row = 0; row < group.Ranking.size() && row < kConceptCount; ++row) {
+    const int n = group.Ranking[row];
+    const GroupConcept& means = group.Concepts[ConceptIndex(n)];
+    ProfileRow& out = page.Profile[row];
+    out.Concept = n;
+    for (size_t f = 0; f < kFactorCount; ++f) {
+      out.Mean[f] = means.Mean[f].value_or(0);
+      out.SD[f] = means.SD[f];
+    }
+    page.MeanText[ConceptIndex(n)] = Text(FormatFixed(out.Mean[0], 1, 2, decimalSeparator));
+  }
+  page.Distances = group.MeanDistances;
+  page.Clusters = ClusterConcepts(group.MeanDistances);
+  // The screening's lines as the description prints them.
+  for (size_t s = 0; s < kGroupSignCount; ++s) {
+    const QString line = QString::fromStdString(GroupSignLine(s, group.Signs[s].size()));
+    const qsizetype end = line.indexOf(u'$');
+    page.Notes.push_back({line.mid(4, end - 4), line.mid(end + 1)});
+  }
+  for (size_t i = 0; i < kOverviewListed && group.Ranking.size() == kConceptCount; ++i) {
+    page.Highest[i] = page.Profile[i].Concept;
+    page.Lowest[i] = page.Profile[kConceptCount - 1 - i].Concept;
+  }
   return page;
 }
 

@@ -14,6 +14,7 @@
 
 #include "AnalysisResults.h"
 #include "AverageLinkage.h"
+#include "GroupSummary.h"
 #include "Subject.h"
 
 namespace polvec {
@@ -29,6 +30,8 @@ enum OverviewSign : unsigned {
 struct ProfileRow {
   int Concept = 0;  // 1..32
   std::array<double, kFactorCount> Mean{};  // F1, F2, F3 on the scale 1..7
+  // A group's spread of the means over its subjects; empty for a subject and a group of one.
+  std::array<std::optional<double>, kFactorCount> SD{};
   unsigned Signs = 0;
   bool highlighted() const { return Signs != 0; }
 };
@@ -66,6 +69,7 @@ struct OverviewPage {
   std::array<QString, kConceptCount> MeanText{};
   QString DecimalSeparator = QStringLiteral(".");
   std::optional<OverviewOfA> A;  // set for a comparison of A with B, the page being B's
+  bool Group = false;  // a group's page: Code is its title, FullName how many subjects, TestDate the run's date
 };
 
 OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
@@ -74,6 +78,11 @@ OverviewPage BuildOverviewPage(const SubjectInfo& subject, const RatingMatrix& r
 // The page of a comparison: B's page with A's means and leaf order beside it.
 OverviewPage BuildComparisonOverview(const SubjectInfo& a, const RatingMatrix& ratingsA, const SubjectInfo& b,
                                      const RatingMatrix& ratingsB, std::string_view decimalSeparator);
+
+// The first page of a group's description: each concept's means over the subjects with
+// their SD, in the group's ranking by F1, and the map of the mean distances.
+OverviewPage BuildGroupOverview(const GroupDescription& group, const std::string& title, const std::string& date,
+                                std::string_view decimalSeparator);
 
 // {"profile": [[concept 1..32, F1, F2, F3, highlighted], ...], "linkage": [[a, b, height, size], ...],
 //  "leaf_order": [index 0..31, ...]}: the page's figures for scripts.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "NumberFormat.h"
+
 namespace polvec {
 namespace {
 
@@ -78,8 +80,9 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   painter.setPen(Qt::black);
   painter.setFont(PageFont(12, true));
   painter.drawText(QPointF(g.Dendrogram.left(), g.ProfileRows.top() - 12),
-                   page.A ? QStringLiteral("Карта расстояний B в порядке дерева B; A - место понятия в дереве A")
-                          : QStringLiteral("Карта расстояний между понятиями и дерево их объединения"));
+                   page.A       ? QStringLiteral("Карта расстояний B в порядке дерева B; A - место понятия в дереве A")
+                   : page.Group ? QStringLiteral("Карта средних расстояний между понятиями и дерево их объединения")
+                                : QStringLiteral("Карта расстояний между понятиями и дерево их объединения"));
   for (size_t i = 0; i < leaves.size(); ++i) {
     for (size_t j = 0; j < leaves.size(); ++j) {
       painter.fillRect(QRectF(map.left() + j * cell, map.top() + i * cell, cell, cell),
@@ -142,7 +145,7 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   painter.setFont(PageFont(10, false));
   painter.drawLine(QPointF(tree.left(), tree.bottom() + 4), QPointF(tree.right(), tree.bottom() + 4));
   painter.drawText(QRectF(tree.right() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QStringLiteral("0"));
-  painter.drawText(QRectF(tree.left() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QString::number(top, 'f', 2).replace(u'.', page.DecimalSeparator));
+  painter.drawText(QRectF(tree.left() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QString::fromStdString(FormatFixed(top, 1, 2, page.DecimalSeparator.toStdString())));
   // The colour scale with a tick at every whole distance.
   const QRectF& legend = g.Legend;
   for (int x = 0; x < static_cast<int>(legend.width()); ++x) {

@@ -75,8 +75,10 @@ void PaintHeader(QPainter& painter, const OverviewPage& page) {
   painter.setPen(Qt::black);
   painter.setFont(PageFont(17, true));
   painter.drawText(QRectF(kMargin, kMargin - 4, kOverviewPageSize.width() - 2 * kMargin, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Обзор результатов: ценности, близость понятий, надежность"));
+                   page.Group ? QStringLiteral("Обзор группы: ценности, близость понятий, признаки")
+                              : QStringLiteral("Обзор результатов: ценности, близость понятий, надежность"));
   QString line = QStringLiteral("Код: %1    ФИО: %2    Дата теста: %3").arg(page.Code, page.FullName, page.TestDate);
+  if (page.Group) line = QStringLiteral("%1    %2    %3").arg(page.Code, page.FullName, page.TestDate);
   if (page.A) {
     line = QStringLiteral("A: %1 %2 (%3)    B: %4 %5 (%6)")
                .arg(page.A->Code, page.A->FullName, page.A->TestDate, page.Code, page.FullName, page.TestDate);
@@ -91,8 +93,10 @@ void PaintHeader(QPainter& painter, const OverviewPage& page) {
 void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeometry& g) {
   painter.setPen(Qt::black);
   painter.setFont(PageFont(12, true));
-  painter.drawText(QPointF(kMargin, kTop + 6), page.A ? QStringLiteral("Профиль B по факторам (по убыванию F1 у B), стрелка от F1 у A")
-                                                      : QStringLiteral("Профиль по факторам (понятия по убыванию F1)"));
+  const QString title = page.A       ? QStringLiteral("Профиль B по факторам (по убыванию F1 у B), стрелка от F1 у A")
+                        : page.Group ? QStringLiteral("Профиль группы: средние по испытуемым, F1 ± SD")
+                                     : QStringLiteral("Профиль по факторам (понятия по убыванию F1)");
+  painter.drawText(QPointF(kMargin, kTop + 6), title);
   const QRectF& rows = g.ProfileRows;
   const QRectF& axis = g.ProfileAxis;
   const QFont plain = PageFont(11, false);
@@ -125,6 +129,15 @@ void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeo
   if (page.A) {
     for (int row = 0; row < kConceptCount; ++row) PaintShift(painter, page, axis, row);
   }
+  // A group's F1 spread over its subjects as a whisker.
+  painter.setPen(QPen(FactorColor(0), 1.2));
+  for (int row = 0; row < kConceptCount; ++row) {
+    const ProfileRow& r = page.Profile[static_cast<size_t>(row)];
+    if (!r.SD[0]) continue;
+    const double y = ProfileMarkCentre(page, row, 0).y();
+    const auto x = [&](double v) { return AxisX(axis, std::clamp(v, double(kLowestRating), double(kHighestRating))); };
+    painter.drawLine(QPointF(x(r.Mean[0] - *r.SD[0]), y), QPointF(x(r.Mean[0] + *r.SD[0]), y));
+  }
   for (int row = 0; row < kConceptCount; ++row) {
     for (int f = 0; f < kFactorCount; ++f) PaintMark(painter, f, ProfileMarkCentre(page, row, f), 4.2);
   }
@@ -152,6 +165,7 @@ void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeo
     painter.setPen(Qt::black);
     painter.drawText(QPointF(x + 15, y + 4), QStringLiteral("F1 у A"));
   }
+  if (page.Group) return;  // a group's rows are not highlighted
   painter.fillRect(QRectF(rows.left(), y + 12, 14, 12), kHighlightBand);
   painter.drawText(QRectF(rows.left() + 18, y + 10, rows.width() - 18, 32), Qt::AlignLeft | Qt::TextWordWrap,
                    QStringLiteral("выделены: ↑ ↓ крайние оценки F1 (|z|>2), SD - разброс >1.5 по двум и более "
@@ -184,7 +198,8 @@ void PaintSummary(QPainter& painter, const OverviewPage& page, const OverviewGeo
   double y = area.top();
   const double width = kOverviewPageSize.width() - kMargin - area.left();
   painter.setFont(PageFont(12, true));
-  painter.drawText(QPointF(area.left(), y), QStringLiteral("Надежность и достоверность оценок"));
+  painter.drawText(QPointF(area.left(), y), page.Group ? QStringLiteral("Испытуемые с признаками, отмеченными в их отчетах")
+                                                       : QStringLiteral("Надежность и достоверность оценок"));
   y += 6;
   const double bottom = kOverviewPageSize.height() - kMargin;
   constexpr double kLine = 15;

@@ -36,8 +36,10 @@ std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts) {
   return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
 }
 
-std::string GroupReportPdf(const FormattedReport& report, const std::string& groupTitle, const std::string& date) {
+std::string GroupReportPdf(const FormattedReport& report, const GroupDescription& group, const std::string& groupTitle,
+                           const std::string& date, const std::string& separator) {
   PrintedReport printed;
+  printed.leadingPages.push_back(OverviewPagePainter(BuildGroupOverview(group, groupTitle, date, separator)));
   printed.title = QString::fromStdString(groupTitle);
   printed.headerLeft = printed.title;
   printed.headerRight = QString::fromStdString(date);

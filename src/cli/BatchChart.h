@@ -6,6 +6,7 @@
 
 #include "ChartFileFormat.h"
 #include "DataCommands.h"
+#include "GroupSummary.h"
 
 namespace polvec::cli {
 
@@ -23,6 +24,8 @@ void WriteBatchOverview(const std::filesystem::path& path, ChartFileFormat forma
 // The subject's report as PDF bytes, the three factor planes appended on request.
 std::string BatchReportPdf(const SubjectAnalysis& analysis, bool withCharts);
 // The group description as PDF bytes; the pages' header names the group and the run.
-std::string GroupReportPdf(const FormattedReport& report, const std::string& groupTitle, const std::string& date);
+// The group's overview page comes first.
+std::string GroupReportPdf(const FormattedReport& report, const GroupDescription& group, const std::string& groupTitle,
+                           const std::string& date, const std::string& separator);
 
 }  // namespace polvec::cli

@@ -201,8 +201,8 @@ int RunBatchCommand(const Arguments& args) {
     const std::string started = UserShortDate() + " " + UserLongTime();
     batch::GroupReportFormats formats{true, args.has("--html"), {}};
     if (pdf) {
-      formats.pdf = [&](const FormattedReport& report) {
-        return GroupReportPdf(report, "Описание группы испытуемых", started);
+      formats.pdf = [&](const FormattedReport& report, const GroupDescription& group) {
+        return GroupReportPdf(report, group, "Описание группы испытуемых", started, options.decimalSeparator);
       };
     }
     if (groupReport) options.groupFileNames = batch::GroupReportFileNames(formats);

@@ -185,6 +185,19 @@ class OverviewFilesTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("Карта расстояний B в порядке дерева B")));
   }
 
+  // The group's description opens with the group's page.
+  void groupPdfFirstPage() {
+    QTemporaryDir out;
+    const Run run = RunCli({"batch", kCases + "/realistic_1.cry", kCases + "/random_01.cry", "--out", out.path(),
+                            "--group-report", "--pdf"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QString first = QString::fromUtf8(RunProgram("pdftotext", {"-enc", "UTF-8", "-l", "1", out.filePath("group.pdf"), "-"}).out);
+    QVERIFY2(first.contains(QStringLiteral("Обзор группы")), qPrintable(first));
+    QVERIFY(first.contains(QStringLiteral("испытуемых: 2")));
+    const QString second = QString::fromUtf8(RunProgram("pdftotext", {"-enc", "UTF-8", "-f", "2", "-l", "2", out.filePath("group.pdf"), "-"}).out);
+    QVERIFY(!second.contains(QStringLiteral("Обзор группы")));
+  }
+
   void badOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     const QString cry = kCases + "/realistic_1.cry";
