@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <string>
 
 #include "DataCommands.h"
 #include "DataFile.h"
+#include "ChartFiles.h"
+#include "OverviewRenderer.h"
 #include "ReportPdf.h"
 
 using namespace polvec;
@@ -33,8 +36,28 @@ void ReportPdf(benchmark::State& state, const std::string& name, bool withCharts
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 
+// The overview page from the analysed subject: its figures, the clustering and
+// the painting, as a picture at its size and as a one-page PDF.
+void OverviewPageDrawn(benchmark::State& state, const std::string& name, ChartFileFormat format) {
+  const DataFileText file = LoadDataFile(std::string(POLVEC_CASES) + "/" + name + ".cry", kDefaultDataFileKey);
+  SubjectAnalysis analysis;
+  AnalyzeDataFile(file, AnalysisSettings{}, analysis);
+  QTemporaryDir dir;
+  const std::filesystem::path path = dir.filePath(QStringLiteral("o")).toStdString();
+  for (auto _ : state) {
+    const OverviewPage page = BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, ".");
+    WriteChartFile(path, format, kOverviewPageSize,
+                   [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); }, 1,
+                   {.flush = false});
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(OverviewPageDrawn, realistic_1/png, std::string("realistic_1"), ChartFileFormat::Png)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OverviewPageDrawn, realistic_1/pdf, std::string("realistic_1"), ChartFileFormat::Pdf)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportPdf, realistic_1, std::string("realistic_1"), false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportPdf, realistic_1/with_charts, std::string("realistic_1"), true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportPdf, all4, std::string("all4"), false)->Unit(benchmark::kMillisecond);
