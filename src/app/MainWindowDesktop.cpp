@@ -13,6 +13,7 @@
 #include "DataFileDrop.h"
 #include "MainWindow.h"
 #include "MenuCaption.h"
+#include "OverviewCommand.h"
 #include "ReportView.h"
 
 namespace {
@@ -58,6 +59,8 @@ void MainWindow::addDesktopIntegration() {
   mmSaveChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   mmPrintPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   mmGroupOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  // The overview page beside the three factor planes.
+  overview_->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
   // The items on the bar itself show no key: their hint does.
   for (QAction* item : {mmOpen, mmRandom, mmCompare, mmSelObjects, mmAnalys, mmAbout}) {
     const QString caption = ShownCaption(item->text());

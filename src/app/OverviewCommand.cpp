@@ -1,6 +1,7 @@
 #include "OverviewCommand.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -30,13 +31,15 @@ struct PageFilter {
   polvec::ChartFileFormat format;
   int scale;
 };
-// Like every dialog filter of the program, never translated.
+// The filters of Save > Chart, in the user's language.
 constexpr PageFilter kPageFilters[] = {
-    {"PNG files (*.png)", polvec::ChartFileFormat::Png, 1},
-    {"PNG files, twice the size (*.png)", polvec::ChartFileFormat::Png, 2},
-    {"SVG files (*.svg)", polvec::ChartFileFormat::Svg, 1},
-    {"PDF files (*.pdf)", polvec::ChartFileFormat::Pdf, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "PNG files (*.png)"), polvec::ChartFileFormat::Png, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "PNG files, twice the size (*.png)"), polvec::ChartFileFormat::Png, 2},
+    {QT_TRANSLATE_NOOP("MainWindow", "SVG files (*.svg)"), polvec::ChartFileFormat::Svg, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "PDF files (*.pdf)"), polvec::ChartFileFormat::Pdf, 1},
 };
+
+QString FilterText(const PageFilter& filter) { return QCoreApplication::translate("MainWindow", filter.text); }
 
 }  // namespace
 
@@ -46,8 +49,6 @@ OverviewCommand::OverviewCommand(MainWindow* window, QMenu* chartMenu, QStackedW
   action_ = new QAction(tr("Overview"), window);
   action_->setObjectName(QStringLiteral("mmOverview"));
   action_->setCheckable(true);
-  // Beside Ctrl+1..3, the three factor planes.
-  action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
   chartMenu->addAction(action_);
   view_ = new OverviewView(panel);
   view_->setObjectName(QStringLiteral("OverviewD"));
@@ -81,14 +82,14 @@ void OverviewCommand::toggle(bool shown) {
 
 QString OverviewCommand::Filters() {
   QStringList filters;
-  for (const PageFilter& filter : kPageFilters) filters << QString::fromLatin1(filter.text);
+  for (const PageFilter& filter : kPageFilters) filters << FilterText(filter);
   return filters.join(QStringLiteral(";;"));
 }
 
 void OverviewCommand::writePage(const QString& path, const QString& filter) const {
   PageFilter chosen = kPageFilters[0];
   for (const PageFilter& f : kPageFilters) {
-    if (QString::fromLatin1(f.text) == filter) chosen = f;
+    if (FilterText(f) == filter) chosen = f;
   }
   // A typed suffix other than the filter's says the format.
   const auto typed = polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
