@@ -561,6 +561,85 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>Norms</name>
+    <message>
+        <source>A norm set needs at least one analysed subject.</source>
+        <translation>Для нормы нужен хотя бы один проанализированный испытуемый.</translation>
+    </message>
+    <message>
+        <source>Not a norm file of this program: %1.</source>
+        <translation>Это не файл нормы этой программы: %1.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing</source>
+        <translation>нет «%1»</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an object</source>
+        <translation>«%1» не является объектом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list</source>
+        <translation>«%1» не является списком</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a text</source>
+        <translation>«%1» не является текстом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a finite number</source>
+        <translation>«%1» не является конечным числом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a count of subjects</source>
+        <translation>«%1» не является числом испытуемых</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; counts more subjects than its group</source>
+        <translation>в «%1» испытуемых больше, чем в группе</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is negative</source>
+        <translation>«%1» отрицательно</translation>
+    </message>
+    <message>
+        <source>the percentiles of &quot;%1&quot; are out of order</source>
+        <translation>процентили «%1» идут не по порядку</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds %2 concepts instead of %3</source>
+        <translation>в «%1» %2 понятий вместо %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not concept %2, %3</source>
+        <translation>«%1» — не понятие %2, %3</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>больше %1 байт</translation>
+    </message>
+    <message>
+        <source>not valid JSON at byte %1 (%2)</source>
+        <translation>неверный JSON в байте %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the file holds no object</source>
+        <translation>в файле нет объекта</translation>
+    </message>
+    <message>
+        <source>The norm file has layout version %1; this program reads version %2.</source>
+        <translation>Файл нормы имеет версию формата %1; эта программа читает версию %2.</translation>
+    </message>
+    <message>
+        <source>more than two grouping labels</source>
+        <translation>больше двух признаков группировки</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not give one value per grouping label</source>
+        <translation>в «%1» не по одному значению на признак группировки</translation>
+    </message>
+</context>
+<context>
     <name>OnScreenTest</name>
     <message>
         <source>Ответы не удаётся сохранить как черновик:

@@ -13,8 +13,8 @@ SubjectRow MakeSubjectRow(std::string file, std::string outputName, const Subjec
   row.name = subject.FullName;
   row.date = subject.TestDate;
   for (size_t pair = 0; pair < row.labels.size(); ++pair) {
-    row.labels[pair] = ShownHeaderText(subject.HeaderLines[3 + 2 * pair], 3 + 2 * pair);
-    row.values[pair] = ShownHeaderText(subject.HeaderLines[4 + 2 * pair], 4 + 2 * pair);
+    row.labels[pair] = ShownHeaderText(subject.HeaderLines[HeaderLabelLine(pair)], HeaderLabelLine(pair));
+    row.values[pair] = ShownHeaderText(subject.HeaderLines[HeaderValueLine(pair)], HeaderValueLine(pair));
   }
   for (size_t f = 0; f < kFactorCount; ++f) {
     row.factorMean[f] = static_cast<double>(results.FactorMean[f]);

@@ -10,6 +10,10 @@
 namespace polvec {
 
 inline constexpr int kHeaderLineCount = 9;
+// Lines 3..8 of the header: three pairs of a label (Пол, Должность ...) and its value.
+inline constexpr size_t kHeaderLabelPairs = 3;
+constexpr size_t HeaderLabelLine(size_t pair) { return 3 + 2 * pair; }
+constexpr size_t HeaderValueLine(size_t pair) { return 4 + 2 * pair; }
 
 struct SubjectInfo {
   std::string Code;      // UTF-8; also the stem of every file name the program proposes

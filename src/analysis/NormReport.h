@@ -1,0 +1,37 @@
+#pragma once
+// The section "Сравнение с нормой": a subject's factor means read against a
+// norm set, appended after the report's last section when a norm set is chosen.
+
+#include <string>
+#include <string_view>
+
+#include "AnalysisResults.h"
+#include "NormSet.h"
+#include "ReportLines.h"
+#include "Subject.h"
+
+namespace polvec {
+
+// Which norm file it was: the report names it so that a retest can be read
+// against the very same figures.
+struct NormFileInfo {
+  std::string FileName;  // as the user chose it, UTF-8
+  std::string Checksum;  // SHA-256 of its bytes, hexadecimal
+};
+
+// The figures of `set` that apply to this subject: those of the subject's own
+// group where the set is grouped and the header gives every grouping label,
+// else the whole sample's. `group` receives the group's values, or stays empty.
+const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subject, std::vector<std::string>* group = nullptr);
+
+// Each concept's factor mean of the subject, as the group's tables hold it.
+double SubjectFactorMean(const AnalysisResults& results, size_t conceptIndex, size_t factor);
+
+void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
+                          const NormSet& set, const NormFileInfo& file, std::string_view separator,
+                          ReportLines& report);
+
+// A subject's |z| at or above this is marked.
+inline constexpr double kNormMarkedZ = 2.0;
+
+}  // namespace polvec
