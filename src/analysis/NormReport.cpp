@@ -6,6 +6,7 @@
 #include "NumberFormat.h"
 #include "NormStatistics.h"
 #include "ReliabilityCounts.h"
+#include "ReportMarkup.h"
 #include "ReportShapes.h"
 
 namespace polvec {
@@ -128,6 +129,13 @@ void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& rating
                                                   " испытуемым для понятий: " + thin +
                                                   "; выводы по ним ненадежны"));
   }
+}
+
+void AppendNormComparison(const NormSet& set, const NormFileInfo& file, const AnalysisSettings& settings,
+                          SubjectAnalysis& analysis) {
+  AppendNormComparison(analysis.Subject, analysis.Ratings, analysis.Results, set, file, settings.DecimalSeparator,
+                       analysis.Report);
+  analysis.Formatted = ApplyReportMarkup(analysis.Report);
 }
 
 }  // namespace polvec

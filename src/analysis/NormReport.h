@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "AnalysisResults.h"
+#include "DataCommands.h"
 #include "NormSet.h"
 #include "ReportLines.h"
 #include "Subject.h"
@@ -30,6 +31,10 @@ double SubjectFactorMean(const AnalysisResults& results, size_t conceptIndex, si
 void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
                           const NormSet& set, const NormFileInfo& file, std::string_view separator,
                           ReportLines& report);
+
+// The section appended to a data command's report, and the report formatted again.
+void AppendNormComparison(const NormSet& set, const NormFileInfo& file, const AnalysisSettings& settings,
+                          SubjectAnalysis& analysis);
 
 // A subject's |z| at or above this is marked.
 inline constexpr double kNormMarkedZ = 2.0;

@@ -133,6 +133,19 @@ GroupNames NameAll(const BatchInputs& inputs, const BatchOptions& options, Failu
   return names;
 }
 
+// A subject's own files: its distance file, and what else the options ask for.
+void WriteSubjectFiles(const std::filesystem::path& out, const std::string& stem, const BatchOptions& options,
+                       const SubjectAnalysis& analysis) {
+  WriteDistanceFile(out / DistanceFileName(stem), analysis, WriteBatchFile);
+  if (options.rtf) WriteBatchFile(out / ReportFileName(stem), WriteRtfReport(analysis.Formatted));
+  if (options.reportPdf) WriteBatchFile(out / ReportFileName(stem, ".pdf"), options.reportPdf(analysis));
+  if (options.chartPair != 0) {
+    options.writeChart(out / ChartFileName(stem, options.chartPair, options.chartSuffix), options.chartPair,
+                       analysis);
+  }
+  if (options.overview) options.writeOverview(out / OverviewFileName(stem, options.chartSuffix), analysis);
+}
+
 // Analyses one subject and writes its files.
 std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path, const GroupNames& names,
                                           const BatchOptions& options, SubjectAnalysis& analysis) {
@@ -145,15 +158,7 @@ std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path,
                                                              "the one its files were named by)")
                          .toStdString());
   }
-  const std::filesystem::path& out = options.outFolder;
-  WriteDistanceFile(out / DistanceFileName(stem), analysis, WriteBatchFile);
-  if (options.rtf) WriteBatchFile(out / ReportFileName(stem), WriteRtfReport(analysis.Formatted));
-  if (options.reportPdf) WriteBatchFile(out / ReportFileName(stem, ".pdf"), options.reportPdf(analysis));
-  if (options.chartPair != 0) {
-    options.writeChart(out / ChartFileName(stem, options.chartPair, options.chartSuffix), options.chartPair,
-                       analysis);
-  }
-  if (options.overview) options.writeOverview(out / OverviewFileName(stem, options.chartSuffix), analysis);
+  if (!options.analyseOnly) WriteSubjectFiles(options.outFolder, stem, options, analysis);
   auto record = std::make_unique<SubjectRecord>();
   record->index = index;
   record->row = MakeSubjectRow(path, stem, analysis.Subject, analysis.Ratings, analysis.Results);
@@ -204,35 +209,45 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
 #endif
   BatchOutcome outcome;
   // Held until the last file is in place: nothing of another batch can mix in.
-  const OutFolderLock lock(options.outFolder);
-  if (!lock.held()) {
-    outcome.folderInUse = true;
-    return outcome;
+  std::optional<OutFolderLock> lock;
+  if (!options.analyseOnly) {
+    lock.emplace(options.outFolder);
+    if (!lock->held()) {
+      outcome.folderInUse = true;
+      return outcome;
+    }
   }
   Failures failures;
-  const OutFolder folder(options.outFolder, inputs);
+  std::optional<OutFolder> folder;
+  if (!options.analyseOnly) folder.emplace(options.outFolder, inputs);
   GroupNames names = NameAll(inputs, options, failures, outcome);
-  outcome.refusal = OutputOverAnInput(folder, names, inputs, options);
-  if (outcome.refusal) return outcome;
-  folder.removeStaleTemporaries();
+  if (folder) {
+    outcome.refusal = OutputOverAnInput(*folder, names, inputs, options);
+    if (outcome.refusal) return outcome;
+    folder->removeStaleTemporaries();
+  }
   // From here on only stemFor answers.
   names.release();
 #if defined(__GLIBC__)
   malloc_trim(0);  // the codes' room goes back to the system before the analyses need theirs
 #endif
 
-  GroupTables tables(options);
+  std::optional<GroupTables> tables;
   // In path order like failures.txt; written as the subjects come, like the tables.
-  AtomicOutputFile warnings(options.outFolder / kWarningsFileName);
+  std::optional<AtomicOutputFile> warnings;
+  if (!options.analyseOnly) {
+    tables.emplace(options);
+    warnings.emplace(options.outFolder / kWarningsFileName);
+  }
   const unsigned threads = WorkerCount(options.jobs, inputs.size());
   ReorderWindow<std::unique_ptr<SubjectRecord>> window(options.window != 0 ? options.window : 4 * size_t{threads});
   // In path order, on one thread at a time: the subject's rows, then the front's hook.
   auto handOn = [&](const std::unique_ptr<SubjectRecord>& record) {
     if (!record) return;  // a failure: no rows
-    tables.add(*record);
+    if (tables) tables->add(*record);
     ++outcome.analysed;
     if (!record->warning.empty()) {
-      warnings.write(record->row.file + ": " + record->warning + '\n');
+      if (warnings) warnings->write(record->row.file + ": " + record->warning + '\n');
       ++outcome.doubtful;
     }
     if (options.subjectDone) options.subjectDone(*record);
@@ -265,15 +280,16 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
 
   // The tables are finished in their temporary files first: the workbook's row
   // files (30 KB a subject) are gone by then, and the flush does not write them.
-  tables.finish();
+  if (options.analyseOnly) return outcome;
+  tables->finish();
   // The subjects' files are on the disk before the tables that list them.
   FlushBatchFolder(options.outFolder);
-  tables.commit();
-  outcome.conceptSheets = tables.conceptSheets();
+  tables->commit();
+  outcome.conceptSheets = tables->conceptSheets();
   WriteFileAtomically(options.outFolder / kFailuresFileName, FailuresText(outcome, inputs.size()));
-  warnings.commit();
+  warnings->commit();
   if (options.writeGroupFiles) options.writeGroupFiles(outcome);
-  folder.removeEarlierGroupFiles(GroupFileNames(options));
+  folder->removeEarlierGroupFiles(GroupFileNames(options));
   return outcome;
 }
 

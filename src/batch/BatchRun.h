@@ -27,6 +27,10 @@ enum class CsvKind { Rfc, Excel };
 struct BatchOutcome;
 
 struct BatchOptions {
+  // Nothing is written, not even outFolder's tables: the subjects only reach the
+  // front's hooks, with the failures and doubtful files in the outcome (a norm set
+  // is built so).
+  bool analyseOnly = false;
   std::filesystem::path outFolder;
   std::string key;                      // the data file key
   unsigned jobs = 1;                    // worker threads
