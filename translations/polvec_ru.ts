@@ -561,6 +561,37 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>NormChoice</name>
+    <message>
+        <source>Norms...</source>
+        <translation>Нормы...</translation>
+    </message>
+    <message>
+        <source>Without norms</source>
+        <translation>Без норм</translation>
+    </message>
+    <message>
+        <source>Norm set for the reports</source>
+        <translation>Норма для отчетов</translation>
+    </message>
+    <message>
+        <source>Norm files (*.json)</source>
+        <translation>Файлы норм (*.json)</translation>
+    </message>
+    <message>
+        <source>The norm file %1 cannot be used; the reports are made without norms.
+
+%2</source>
+        <translation>Файл нормы %1 нельзя использовать; отчеты строятся без норм.
+
+%2</translation>
+    </message>
+    <message>
+        <source>Norms: %1 (N = %2); from the next Open or Random on</source>
+        <translation>Нормы: %1 (N = %2); со следующего Open или Random</translation>
+    </message>
+</context>
+<context>
     <name>Norms</name>
     <message>
         <source>A norm set needs at least one analysed subject.</source>

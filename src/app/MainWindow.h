@@ -119,6 +119,13 @@ class MainWindow : public QMainWindow {
   static QString ChartSaveTitle(const QString& suffix);
   // Says in the status bar which file a command wrote.
   void showFileWritten(const QString& path);
+  // What every data command's report gets after its last section (the
+  // comparison with a norm set); nothing by default.
+  void setReportAddition(std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> addition) {
+    reportAddition_ = std::move(addition);
+  }
+  // The Group menu, for the commands other parts of the window add to it.
+  QMenu* groupMenu() const { return mmGroup; }
 
  signals:
   // A data command succeeded and its report is shown.
@@ -194,6 +201,7 @@ class MainWindow : public QMainWindow {
   QMenu* PopupMenu1 = nullptr;
 
   QMenu* mmGroup = nullptr;
+  std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> reportAddition_;
   QAction* mmGroupOpen = nullptr;
   QAction* mmGroupTable = nullptr;
   QAction* mmGroupExport = nullptr;

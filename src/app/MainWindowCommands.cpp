@@ -133,6 +133,7 @@ void MainWindow::openDataFile(const QString& path) {
     // report, with the user's edits, and the menus as they were.
     auto next = std::make_unique<polvec::SubjectAnalysis>();
     polvec::AnalyzeDataFile(file, analysisSettings(), *next);
+    if (reportAddition_) reportAddition_(*next, analysisSettings());
     writeDistanceFile(*next, path);
     dataFile_ = path;
     dataFileStamp_ = stamp;
@@ -150,6 +151,7 @@ void MainWindow::mmRandomClick() {
     polvec::GenerateRandomRatings(ratings);
     auto next = std::make_unique<polvec::SubjectAnalysis>();
     polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), polvec::UserLongTime(), analysisSettings(), *next);
+    if (reportAddition_) reportAddition_(*next, analysisSettings());
     writeDistanceFile(*next);
     dataFile_.clear();
     dataFileStamp_.clear();

@@ -7,6 +7,7 @@
 #include "DialogProvider.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
+#include "NormChoice.h"
 #include "SubjectCollection.h"
 #include "Translations.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   MainWindow window(QApplication::applicationDirPath(), &dialogs);
   auto* collection = new SubjectCollection(&window, &dialogs, SubjectCollection::DefaultDraftFolder(),
                                           SubjectCollection::DefaultVersionFolder());
+  new NormChoice(&window, &dialogs, NormChoice::DefaultChoiceFile());
   // Without a window manager (a bare X server) nobody maximises the window: start at the screen's size.
   window.setGeometry(window.screen()->availableGeometry());
   window.showMaximized();

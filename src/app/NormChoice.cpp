@@ -1,0 +1,92 @@
+#include "NormChoice.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include "AtomicFile.h"
+#include "CommandFailure.h"
+#include "DataFile.h"
+#include "DialogProvider.h"
+#include "MainWindow.h"
+#include "NormSetJson.h"
+
+NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choiceFile)
+    : QObject(window), window_(window), dialogs_(dialogs), choiceFile_(std::move(choiceFile)) {
+  QMenu* menu = window_->groupMenu();
+  menu->addSeparator();
+  mmNorms_ = menu->addAction(tr("Norms..."), this, &NormChoice::choose);
+  mmNorms_->setObjectName(QStringLiteral("mmNorms"));
+  mmNoNorms_ = menu->addAction(tr("Without norms"), this, &NormChoice::clear);
+  mmNoNorms_->setObjectName(QStringLiteral("mmNoNorms"));
+  window_->setReportAddition([this](polvec::SubjectAnalysis& analysis, const polvec::AnalysisSettings& settings) {
+    if (set_) polvec::AppendNormComparison(*set_, file_, settings, analysis);
+  });
+  QFile remembered(choiceFile_);
+  if (remembered.open(QIODevice::ReadOnly)) {
+    const QString path = QString::fromUtf8(remembered.read(64 * 1024)).trimmed();
+    if (!path.isEmpty() && !load(path)) remember({});
+  }
+  update();
+}
+
+QString NormChoice::DefaultChoiceFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/norms-chosen.txt");
+}
+
+void NormChoice::choose() {
+  FileDialogRequest request;
+  request.title = tr("Norm set for the reports");
+  request.folder = file_.FileName.empty() ? window_->dialogFolder(true)
+                                          : QFileInfo(QString::fromStdString(file_.FileName)).absolutePath();
+  request.filter = tr("Norm files (*.json)");
+  const QString path = dialogs_->getOpenFileName(window_, request);
+  if (path.isEmpty() || !load(path)) return;
+  remember(path);
+  update();
+}
+
+void NormChoice::clear() {
+  set_.reset();
+  file_ = {};
+  remember({});
+  update();
+}
+
+bool NormChoice::load(const QString& path) {
+  std::optional<polvec::NormSet> set;
+  polvec::NormFileInfo file;
+  const auto failure = polvec::CatchCommandFailure([&] {
+    set = polvec::ReadNormFile(QFile::encodeName(path).toStdString(), &file.Checksum);
+  });
+  if (failure) {
+    dialogs_->showError(window_, tr("The norm file %1 cannot be used; the reports are made without norms.\n\n%2")
+                                     .arg(QDir::toNativeSeparators(path), FailureMessage(*failure)));
+    return false;
+  }
+  file.FileName = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
+  set_ = std::move(set);
+  file_ = std::move(file);
+  return true;
+}
+
+void NormChoice::remember(const QString& path) {
+  // Not worth a message: the choice only saves choosing again at the next start.
+  (void)polvec::CatchCommandFailure([&] {
+    QDir().mkpath(QFileInfo(choiceFile_).absolutePath());
+    polvec::WriteFileAtomically(QFile::encodeName(choiceFile_).toStdString(), path.toUtf8().toStdString());
+  });
+}
+
+void NormChoice::update() {
+  mmNoNorms_->setEnabled(set_.has_value());
+  const QString shown = set_ ? tr("Norms: %1 (N = %2); from the next Open or Random on")
+                                   .arg(QString::fromStdString(set_->Name))
+                                   .arg(set_->Sample.N)
+                             : tr("Without norms");
+  mmNorms_->setToolTip(shown);
+  mmNorms_->setStatusTip(shown);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The norm set the window's reports are read against: Group > Norms... chooses a
+// norm file, Group > Without norms leaves it; the choice is remembered for the
+// next start. While a set is chosen every Open and Random appends the section
+// comparing the subject with it.
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "NormReport.h"
+#include "NormSet.h"
+
+class DialogProvider;
+class MainWindow;
+class QAction;
+
+class NormChoice : public QObject {
+  Q_OBJECT
+ public:
+  // `choiceFile` remembers the chosen norm file between runs; DefaultChoiceFile() for the program.
+  NormChoice(MainWindow* window, DialogProvider* dialogs, QString choiceFile);
+  static QString DefaultChoiceFile();
+
+  void choose();
+  void clear();
+  // The chosen set, if any.
+  const polvec::NormSet* chosen() const { return set_ ? &*set_ : nullptr; }
+
+ private:
+  // Reads the norm file; says why when it cannot be used. True when it is chosen.
+  bool load(const QString& path);
+  void remember(const QString& path);
+  void update();
+
+  MainWindow* window_;
+  DialogProvider* dialogs_;
+  QString choiceFile_;
+  QAction* mmNorms_ = nullptr;
+  QAction* mmNoNorms_ = nullptr;
+  std::optional<polvec::NormSet> set_;
+  polvec::NormFileInfo file_;
+};

@@ -1,0 +1,118 @@
+// Group > Norms...: the chosen norm set's section in every report that follows,
+// the choice remembered for the next start, and norm files that cannot be used.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DataCommands.h"
+#include "NormBuilder.h"
+#include "NormChoice.h"
+#include "NormReport.h"
+#include "NormSetJson.h"
+#include "WindowFixture.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(POLVEC_TEST_DATA "/conformance/realistic_1.cry");
+
+// A norm set of three reference subjects, written to `path`.
+void WriteNormFile(const QString& path, const std::string& name) {
+  polvec::NormBuilder builder;
+  for (const char* file : {"random_01", "grid_exact", "realistic_1"}) {
+    polvec::SubjectAnalysis analysis;
+    const std::string cry = std::string(POLVEC_TEST_DATA "/conformance/") + file + ".cry";
+    polvec::AnalyzeDataFile(polvec::LoadDataFile(cry, "quibog"), {}, analysis);
+    polvec::NormSubject subject;
+    for (size_t c = 0; c < polvec::kConceptCount; ++c) {
+      for (size_t f = 0; f < polvec::kFactorCount; ++f) {
+        subject.FactorMeans[c][f] = polvec::SubjectFactorMean(analysis.Results, c, f);
+      }
+    }
+    builder.add(subject);
+  }
+  QFile out(path);
+  QVERIFY(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray::fromStdString(polvec::NormSetJson(builder.build(name, "test", "k"))));
+}
+
+QString ChoiceFileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+class NormChoiceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void chosenSetIsAppendedAndRemembered() {
+    QTemporaryDir dir;
+    const QString norms = dir.filePath("team.json");
+    const QString choice = dir.filePath("config/chosen.txt");
+    WriteNormFile(norms, "Отдел продаж");
+    QString withoutNorms;
+    {
+      WindowFixture f;
+      new NormChoice(f.window.get(), &f.dialogs, choice);
+      QVERIFY(!f.find("mmNoNorms")->isEnabled());
+      f.open(kSample);
+      withoutNorms = f.report()->toPlainText();
+      QVERIFY(!withoutNorms.contains(QStringLiteral("Сравнение с нормой")));
+      f.dialogs.answers << norms;
+      f.trigger("mmNorms");
+      QVERIFY(f.find("mmNoNorms")->isEnabled());
+      f.open(kSample);
+      const QString shown = f.report()->toPlainText();
+      QVERIFY(shown.startsWith(withoutNorms.chopped(1)));
+      QVERIFY(shown.contains(QStringLiteral("Сравнение с нормой")));
+      QVERIFY(shown.contains(QStringLiteral("Отдел продаж")));
+      QCOMPARE(ChoiceFileText(choice), norms);
+      QVERIFY(f.dialogs.errors.isEmpty());
+    }
+    {
+      // The next start reads the same set.
+      WindowFixture f;
+      new NormChoice(f.window.get(), &f.dialogs, choice);
+      f.trigger("mmRandom");
+      QVERIFY(f.report()->toPlainText().contains(QStringLiteral("Отдел продаж")));
+      f.trigger("mmNoNorms");
+      f.open(kSample);
+      QCOMPARE(f.report()->toPlainText(), withoutNorms);
+      QCOMPARE(ChoiceFileText(choice), QString());
+    }
+  }
+
+  // A norm file that cannot be used is named, and the reports go on without norms;
+  // a bad file chosen keeps the set chosen before.
+  void unusableFiles() {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.json");
+    const QString cut = dir.filePath("cut.json");
+    WriteNormFile(good, "Хорошая");
+    QFile::copy(good, cut);
+    QFile(cut).resize(200);
+    const QString choice = dir.filePath("chosen.txt");
+    {
+      QFile file(choice);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(cut.toUtf8());
+    }
+    WindowFixture f;
+    new NormChoice(f.window.get(), &f.dialogs, choice);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(f.dialogs.errors[0].contains(QStringLiteral("cut.json")));
+    QCOMPARE(ChoiceFileText(choice), QString());
+    f.dialogs.answers << good << cut;
+    f.trigger("mmNorms");
+    f.trigger("mmNorms");
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    f.open(kSample);
+    QVERIFY(f.report()->toPlainText().contains(QStringLiteral("Хорошая")));
+    QCOMPARE(ChoiceFileText(choice), good);
+  }
+};
+
+QTEST_MAIN(NormChoiceTest)
+#include "NormChoiceTest.moc"
