@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "DataFile.h"
+#include "FileError.h"
 #include "InputError.h"
 #include "JsonWriter.h"
 
@@ -260,7 +261,11 @@ NormSet ReadNormFile(const std::string& path, std::string* checksum) {
                     .toHex()
                     .toStdString();
   }
-  return ParseNormSet(bytes);
+  try {
+    return ParseNormSet(bytes);
+  } catch (const InputError& e) {
+    throw FileError(path, e.what());  // the message names the file at fault
+  }
 }
 
 }  // namespace polvec

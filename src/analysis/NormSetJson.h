@@ -16,8 +16,8 @@ std::string NormSetJson(const NormSet& set);
 // version, a concept or figure missing, a figure that is not a finite number,
 // N of 0, percentiles out of order.
 NormSet ParseNormSet(std::string_view json);
-// The file's bytes read and parsed; FileError for a file that cannot be read or is
-// larger than kMaxNormFileBytes. `checksum`, when given, receives the SHA-256 of the
+// The file's bytes read and parsed; FileError naming the file for one that cannot
+// be read, is larger than kMaxNormFileBytes or is no norm file. `checksum`, when given, receives the SHA-256 of the
 // bytes in hexadecimal: the report names it, so a retest can use the same norms.
 NormSet ReadNormFile(const std::string& path, std::string* checksum = nullptr);
 

@@ -19,6 +19,8 @@
 #include "InputError.h"
 #include "SystemError.h"
 #include "MessageText.h"
+#include "NormReport.h"
+#include "NormSetJson.h"
 #include "ProgramFolders.h"
 #include "RandomRatings.h"
 #include "ReportPdf.h"
@@ -54,6 +56,17 @@ std::filesystem::path ResultsFolder(const Arguments& args) {
 void PrepareResultsFolder(const Arguments& args) {
   if (!args.has("--results")) PrepareProgramFolders(LoadProgramFolders(AppFolder()), AppFolder());
   MakeFolderOnFirstUse(ResultsFolder(args));
+}
+
+// With --norms, the section comparing the subject with that norm set after the
+// report's last section. Throws FileError or InputError for a norm file that
+// cannot be used, before anything is written.
+void AppendChosenNorms(const Arguments& args, SubjectAnalysis& analysis) {
+  if (!args.has("--norms")) return;
+  NormFileInfo file;
+  file.FileName = args.value("--norms");
+  const NormSet set = ReadNormFile(file.FileName, &file.Checksum);
+  AppendNormComparison(set, file, Settings(), analysis);
 }
 
 // A bad --format is refused before anything is analysed or written.
@@ -222,11 +235,13 @@ int RunAnalyzeCommand(const Arguments& args) {
   if (!OutputsSpareTheInput(args.positional[0], kOutputOptions, args) || !OutputsAreDistinct(kOutputOptions, args)) {
     return 2;
   }
+  if (args.has("--norms") && !OutputsSpareTheInput(args.value("--norms"), kOutputOptions, args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const DataFileText file = LoadDataFile(args.positional[0], key);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, Settings(), analysis);
+    AppendChosenNorms(args, analysis);
     const std::filesystem::path results = ResultsFolder(args);
     if (!OutputsAreDistinct(kOutputOptions, args, DistanceFilePathIn(results, analysis.Subject))) return 2;
     PrepareResultsFolder(args);

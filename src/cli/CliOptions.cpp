@@ -30,9 +30,10 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
       {"analyze",
        "polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts] [--with-overview]]\n"
        "                      [--output FILE|-] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
-       "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]",
+       "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]\n"
+       "                      [--norms NORMS.json]",
        {{"--key"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
-        {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}},
+        {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}, {"--norms"}},
        1,
        QT_TRANSLATE_NOOP("CliOptions", "analyze takes one data file")},
       {"random",
@@ -61,6 +62,12 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
         {"--no-xlsx", false}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
+      {"norms",
+       "polvec-cli norms build FILES_OR_FOLDERS... --name NAME [--by LABEL[,LABEL]] --out NORMS.json [--key K]\n"
+       "       polvec-cli norms show NORMS.json [--output FILE|-]",
+       {{"--name"}, {"--by"}, {"--out"}, {"--key"}, {"--output"}},
+       static_cast<size_t>(-1),
+       QT_TRANSLATE_NOOP("CliOptions", "norms takes build or show and then files and folders")},
   };
   return kCommands;
 }

@@ -10,6 +10,7 @@
 #include "CliOptions.h"
 #include "CompareCommand.h"
 #include "MessageText.h"
+#include "NormsCommand.h"
 #include "Translations.h"
 
 namespace {
@@ -72,6 +73,11 @@ const char* const kDescription[] = {
                       "group.pdf with --pdf): each concept's means over the subjects with their SD, the concepts\n"
                       "ranked by the group's F1 mean, and the subjects with the report's warning signs; group.json\n"
                       "holds the same figures for scripts.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "norms build makes a norm set from a reference group's data files (failed and doubtful files\n"
+                      "are left out and listed): each concept's N, mean, SD and percentiles per factor, by --by\n"
+                      "labels too; it never replaces a norm file. analyze --norms appends the section comparing the\n"
+                      "subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.\n"),
 };
 
 std::string Usage() {
@@ -127,5 +133,6 @@ int main(int argc, char** argv) {
   if (command->name == "random") return polvec::cli::RunRandomCommand(args);
   if (command->name == "compare") return polvec::cli::RunCompareCommand(args);
   if (command->name == "write-cry") return polvec::cli::RunWriteCryCommand(args);
+  if (command->name == "norms") return polvec::cli::RunNormsCommand(args);
   return polvec::cli::RunBatchCommand(args);
 }

@@ -1,0 +1,174 @@
+#include "NormsCommand.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "AtomicFile.h"
+#include "BatchInputs.h"
+#include "BatchRun.h"
+#include "CliCommands.h"
+#include "DataFile.h"
+#include "MessageText.h"
+#include "NormBuilder.h"
+#include "NormReport.h"
+#include "NormSetJson.h"
+#include "NumberFormat.h"
+
+namespace polvec::cli {
+namespace {
+
+
+int NormsUsage(const QString& message) {
+  std::cerr << "polvec-cli norms: " << message.toStdString() << '\n';
+  return 2;
+}
+
+std::vector<std::string> GroupingLabels(const std::string& text) {
+  std::vector<std::string> labels;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const std::string label = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    labels.push_back(label);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return labels;
+}
+
+NormSubject NormSubjectOf(const batch::SubjectRecord& record) {
+  NormSubject subject;
+  subject.TestDate = record.row.date;
+  subject.Labels = record.row.labels;
+  subject.Values = record.row.values;
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    for (size_t f = 0; f < kFactorCount; ++f) subject.FactorMeans[c][f] = SubjectFactorMean(record.results, c, f);
+  }
+  subject.WideSpreadShare = record.row.counts.WideSpreads / static_cast<double>(kFactorScoreCount);
+  return subject;
+}
+
+// A hash of the key the subjects were read with, not the key itself: a norm set
+// read with another key is told apart without handing the key on.
+std::string KeyCheck(const std::string& key) {
+  const QByteArray bytes = QByteArray("polvec data file key:") + QByteArray::fromStdString(key);
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16).toStdString();
+}
+
+int Build(const Arguments& args) {
+  const std::vector<std::string> sources(args.positional.begin() + 1, args.positional.end());
+  if (sources.empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "name the data files or folders of the reference group"));
+  if (!args.has("--name") || args.value("--name").empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "--name names the norm set"));
+  if (!args.has("--out")) return NormsUsage(QCoreApplication::translate("polvec-cli", "--out NORMS.json names the norm file to write"));
+  std::vector<std::string> groupBy;
+  if (args.has("--by")) {
+    groupBy = GroupingLabels(args.value("--by"));
+    for (const std::string& label : groupBy) {
+      if (label.empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
+    }
+    if (groupBy.size() > 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
+  }
+  const std::string out = args.value("--out");
+  std::error_code error;
+  if (out != "-" && std::filesystem::symlink_status(out, error).type() != std::filesystem::file_type::not_found) {
+    // A retest compared later must find the very norms of its first test.
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "%1 exists: a norm set is never changed in place; name a new file")
+                          .arg(QString::fromStdString(Cut(out))));
+  }
+  return Guarded([&] {
+    batch::BatchOptions options;
+    options.analyseOnly = true;
+    options.key = DataFileKey(args);
+    NormBuilder builder(groupBy);
+    std::vector<std::string> leftOut;
+    options.subjectDone = [&](const batch::SubjectRecord& record) {
+      if (record.warning.empty()) {
+        builder.add(NormSubjectOf(record));
+      } else {
+        leftOut.push_back(record.row.file + ": " + record.warning);
+      }
+    };
+    const batch::BatchInputs inputs = batch::FindBatchInputs(sources);
+    options.jobs = batch::WorkerCount(std::max(1u, std::thread::hardware_concurrency()), inputs.size());
+    const batch::BatchOutcome outcome = batch::RunBatch(inputs, options);
+    for (const batch::BatchFailure& failure : outcome.failures) {
+      std::cerr << "polvec-cli norms: " << QCoreApplication::translate("polvec-cli", "left out").toStdString() << ": " << failure.path << ": "
+                << failure.reason << '\n';
+    }
+    for (const std::string& line : leftOut) {
+      std::cerr << "polvec-cli norms: " << QCoreApplication::translate("polvec-cli", "left out").toStdString() << ": " << line << '\n';
+    }
+    const NormSet set = builder.build(args.value("--name"), POLVEC_VERSION, KeyCheck(options.key));
+    WriteFileAtomically(out, NormSetJson(set), kUserNamedOutput);
+    std::cerr << "polvec-cli norms: "
+              << QCoreApplication::translate("polvec-cli", "%1: a norm set of %2 subjects; %3 data files left out")
+                     .arg(QString::fromStdString(Cut(out)))
+                     .arg(set.Sample.N)
+                     .arg(outcome.failures.size() + leftOut.size())
+                     .toStdString()
+              << '\n';
+    return outcome.failures.empty() && leftOut.empty() ? 0 : 1;
+  });
+}
+
+std::string FiguresText(const NormFigures& f) {
+  return FormatFixed(f.Mean, 6, 2, ".") + (f.SD ? FormatFixed(*f.SD, 6, 2, ".") : PadLeft("-", 6));
+}
+
+std::string ShowText(const NormSet& set, const std::string& checksum) {
+  std::string text;
+  text += QCoreApplication::translate("polvec-cli", "Norm set: %1").arg(QString::fromStdString(set.Name)).toStdString() + '\n';
+  text += QCoreApplication::translate("polvec-cli", "Built by Polvec %1; file layout %2; SHA-256 %3")
+              .arg(QString::fromStdString(set.ProgramVersion))
+              .arg(set.Version)
+              .arg(QString::fromStdString(checksum))
+              .toStdString() +
+          '\n';
+  text += QCoreApplication::translate("polvec-cli", "Subjects: %1; tests from %2 to %3; %4 without a readable date")
+              .arg(set.Sample.N)
+              .arg(QString::fromStdString(set.Sample.FirstDate.empty() ? "-" : set.Sample.FirstDate))
+              .arg(QString::fromStdString(set.Sample.LastDate.empty() ? "-" : set.Sample.LastDate))
+              .arg(set.Sample.UndatedSubjects)
+              .toStdString() +
+          '\n';
+  for (const auto& [label, values] : set.Sample.LabelValues) {
+    text += "  " + label + ":";
+    for (const auto& [value, count] : values) text += " " + value + " (" + std::to_string(count) + ")";
+    text += '\n';
+  }
+  for (const NormGroup& group : set.Groups) {
+    std::string name;
+    for (size_t i = 0; i < group.Values.size(); ++i) name += (i ? ", " : "") + set.GroupedBy[i] + " = " + group.Values[i];
+    text += QCoreApplication::translate("polvec-cli", "Group %1: %2 subjects").arg(QString::fromStdString(name)).arg(group.Figures.N).toStdString() + '\n';
+  }
+  text += "\n     F1 Mean    SD F2 Mean    SD F3 Mean    SD\n";
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    text += FormatInt(ConceptNumber(c), 2) + ".";
+    for (const NormFigures& f : set.All.Concepts[c].Factors) text += "  " + FiguresText(f);
+    text += "  " + std::string(ConceptNames[c]) + '\n';
+  }
+  return text;
+}
+
+int Show(const Arguments& args) {
+  if (args.positional.size() != 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms show takes one norm file"));
+  return Guarded([&] {
+    std::string checksum;
+    const NormSet set = ReadNormFile(args.positional[1], &checksum);
+    return EmitText(args, ShowText(set, checksum));
+  });
+}
+
+}  // namespace
+
+int RunNormsCommand(const Arguments& args) {
+  const std::string action = args.positional.empty() ? std::string() : args.positional[0];
+  if (action == "build") return Build(args);
+  if (action == "show") return Show(args);
+  return NormsUsage(QCoreApplication::translate("polvec-cli", "name what to do: norms build or norms show"));
+}
+
+}  // namespace polvec::cli
