@@ -1,1692 +1,1692 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
-    <context>
-        <name>AboutBox</name>
-        <message>
-            <source>A tool for assessing motivation
+<context>
+    <name>AboutBox</name>
+    <message>
+        <source>A tool for assessing motivation
 based on the method of
 the semantic differential</source>
-            <translation>Инструмент оценки мотивации
+        <translation>Инструмент оценки мотивации
 на основе метода
 семантического дифференциала</translation>
-        </message>
-    </context>
-    <context>
-        <name>AtomicFile</name>
-        <message>
-            <source>a block device; nothing is written to it</source>
-            <translation>блочное устройство; в него ничего не записывается</translation>
-        </message>
-    </context>
-    <context>
-        <name>BatchInputs</name>
-        <message>
-            <source>not a regular file</source>
-            <translation>не обычный файл</translation>
-        </message>
-        <message>
-            <source>cannot read the folder: %1</source>
-            <translation>не удаётся прочитать папку: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>BatchRun</name>
-        <message>
-            <source>the data file changed while the batch ran (its code is not the one its files were named by)</source>
-            <translation>файл данных изменился во время пакетной обработки (его код не тот, по которому названы его файлы)</translation>
-        </message>
-        <message numerus="yes">
-            <source>The batch was interrupted: %n of %1 data files were not started.</source>
-            <translation>
-                <numerusform>Обработка группы прервана: не начат %n из %1 файлов данных.</numerusform>
-                <numerusform>Обработка группы прервана: не начаты %n из %1 файлов данных.</numerusform>
-                <numerusform>Обработка группы прервана: не начаты %n из %1 файлов данных.</numerusform>
-            </translation>
-        </message>
-    </context>
-    <context>
-        <name>BlankForm</name>
-        <message>
-            <source>Код: ____________    ФИО: ________________________________    Дата: ____________</source>
-            <translation>Код: ____________    ФИО: ________________________________    Дата: ____________</translation>
-        </message>
-        <message>
-            <source>&lt;h2 align=center&gt;Инструкция&lt;/h2&gt;&lt;p&gt;На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление. Не пропускайте ни одной шкалы.&lt;/p&gt;&lt;p style='color:#555'&gt;Цифры под кружками нужны психологу для ввода ответов в программу.&lt;/p&gt;</source>
-            <translation>&lt;h2 align=center&gt;Инструкция&lt;/h2&gt;&lt;p&gt;На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление. Не пропускайте ни одной шкалы.&lt;/p&gt;&lt;p style='color:#555'&gt;Цифры под кружками нужны психологу для ввода ответов в программу.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>%1 / %2</source>
-            <translation>%1 / %2</translation>
-        </message>
-        <message>
-            <source>Семантический дифференциал: бланк</source>
-            <translation>Семантический дифференциал: бланк</translation>
-        </message>
-    </context>
-    <context>
-        <name>ChartFiles</name>
-        <message>
-            <source>the picture could not be drawn</source>
-            <translation>не удалось нарисовать изображение</translation>
-        </message>
-    </context>
-    <context>
-        <name>CliOptions</name>
-        <message>
-            <source>analyze takes one data file</source>
-            <translation>analyze принимает один файл данных</translation>
-        </message>
-        <message>
-            <source>random takes no data file</source>
-            <translation>random не принимает файлов данных</translation>
-        </message>
-        <message>
-            <source>compare takes two data files, A and B</source>
-            <translation>compare принимает два файла данных, A и B</translation>
-        </message>
-        <message>
-            <source>write-cry takes no file besides --input and --output</source>
-            <translation>write-cry не принимает файлов, кроме --input и --output</translation>
-        </message>
-        <message>
-            <source>batch takes any number of files and folders</source>
-            <translation>batch принимает любое число файлов и папок</translation>
-        </message>
-        <message>
-            <source>%1; %2 is one too many</source>
-            <translation>%1; %2 — лишний</translation>
-        </message>
-        <message>
-            <source>%1 has no option %2</source>
-            <translation>у команды %1 нет параметра %2</translation>
-        </message>
-        <message>
-            <source>option %1 is given twice</source>
-            <translation>параметр %1 указан дважды</translation>
-        </message>
-        <message>
-            <source>option %1 takes no value</source>
-            <translation>параметр %1 не принимает значения</translation>
-        </message>
-        <message>
-            <source>option %1 needs a value</source>
-            <translation>параметру %1 нужно значение</translation>
-        </message>
-        <message>
-            <source>norms takes build or show and then files and folders</source>
-            <translation>norms принимает build или show, а затем файлы и папки</translation>
-        </message>
-    </context>
-    <context>
-        <name>DataChecks</name>
-        <message>
-            <source>%1 of %2 ratings are outside 1..7 (first: concept %3, scale %4 = %5)</source>
-            <translation>%1 из %2 оценок вне 1..7 (первая: понятие %3, шкала %4 = %5)</translation>
-        </message>
-        <message>
-            <source>the code line is empty</source>
-            <translation>строка кода пуста</translation>
-        </message>
-        <message>
-            <source>%1 and %2</source>
-            <translation>%1, и %2</translation>
-        </message>
-        <message>
-            <source>%1; is this a Polvec data file, and is the key right?</source>
-            <translation>%1; это файл данных Polvec и верен ли ключ?</translation>
-        </message>
-    </context>
-    <context>
-        <name>DataFile</name>
-        <message>
-            <source>a line is longer than %1 bytes: this is not a Polvec data file</source>
-            <translation>строка длиннее %1 байт: это не файл данных Polvec</translation>
-        </message>
-        <message>
-            <source>the data file key must be six lowercase Latin letters, not "%1"</source>
-            <translation>ключ файла данных должен состоять из шести строчных латинских букв, а не «%1»</translation>
-        </message>
-        <message>
-            <source>rating %1 does not fit a two-character field</source>
-            <translation>оценка %1 не помещается в поле из двух символов</translation>
-        </message>
-        <message>
-            <source>not a regular file</source>
-            <translation>не обычный файл</translation>
-        </message>
-        <message>
-            <source>larger than %1 bytes</source>
-            <translation>больше %1 байт</translation>
-        </message>
-        <message>
-            <source>the date</source>
-            <translation>дата</translation>
-        </message>
-        <message>
-            <source>the code</source>
-            <translation>код</translation>
-        </message>
-        <message>
-            <source>the full name</source>
-            <translation>ФИО</translation>
-        </message>
-        <message>
-            <source>label %1</source>
-            <translation>подпись %1</translation>
-        </message>
-        <message>
-            <source>value %1</source>
-            <translation>значение %1</translation>
-        </message>
-        <message>
-            <source>%1 holds a control character (U+%2), which a data file cannot store</source>
-            <translation>%1: управляющий символ (U+%2) нельзя записать в файл данных</translation>
-        </message>
-        <message>
-            <source>%1 holds "%2" (U+%3), which a data file cannot store: it holds Windows-1251 text only (Russian and Latin letters, digits and the usual signs)</source>
-            <translation>%1: «%2» (U+%3) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 (русские и латинские буквы, цифры и обычные знаки)</translation>
-        </message>
-        <message>
-            <source>"%1" (character %2)</source>
-            <translation>«%1» (символ № %2)</translation>
-        </message>
-        <message>
-            <source>"%1" (characters %2)</source>
-            <translation>«%1» (символы № %2)</translation>
-        </message>
-        <message>
-            <source>%1 "%2" cannot be stored with the data file key "%3", which would turn one of its letters into a line break or the end of the file; with %4 in capitals it would be stored</source>
-            <translation>%1 «%2» нельзя записать с ключом файлов данных «%3»: ключ превратил бы одну из его букв в перевод строки или конец файла; если написать %4 заглавными буквами, текст запишется</translation>
-        </message>
-    </context>
-    <context>
-        <name>DistanceFile</name>
-        <message>
-            <source>this is the data file being analysed; its distance file would replace it</source>
-            <translation>это анализируемый файл данных; файл расстояний заменил бы его</translation>
-        </message>
-    </context>
-    <context>
-        <name>DraftKeeper</name>
-        <message>
-            <source>The answers could not be kept as a draft, so the window stays open and nothing is lost. Save them as a data file, or free some room and close again.
+    </message>
+</context>
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <source>a block device; nothing is written to it</source>
+        <translation>блочное устройство; в него ничего не записывается</translation>
+    </message>
+</context>
+<context>
+    <name>BatchInputs</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot read the folder: %1</source>
+        <translation>не удаётся прочитать папку: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BatchRun</name>
+    <message>
+        <source>the data file changed while the batch ran (its code is not the one its files were named by)</source>
+        <translation>файл данных изменился во время пакетной обработки (его код не тот, по которому названы его файлы)</translation>
+    </message>
+    <message numerus="yes">
+        <source>The batch was interrupted: %n of %1 data files were not started.</source>
+        <translation>
+            <numerusform>Обработка группы прервана: не начат %n из %1 файлов данных.</numerusform>
+            <numerusform>Обработка группы прервана: не начаты %n из %1 файлов данных.</numerusform>
+            <numerusform>Обработка группы прервана: не начаты %n из %1 файлов данных.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>BlankForm</name>
+    <message>
+        <source>Код: ____________    ФИО: ________________________________    Дата: ____________</source>
+        <translation>Код: ____________    ФИО: ________________________________    Дата: ____________</translation>
+    </message>
+    <message>
+        <source>&lt;h2 align=center&gt;Инструкция&lt;/h2&gt;&lt;p&gt;На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление. Не пропускайте ни одной шкалы.&lt;/p&gt;&lt;p style=&apos;color:#555&apos;&gt;Цифры под кружками нужны психологу для ввода ответов в программу.&lt;/p&gt;</source>
+        <translation>&lt;h2 align=center&gt;Инструкция&lt;/h2&gt;&lt;p&gt;На следующих страницах 32 понятия, по одному на странице. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Обведите на каждой шкале один кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление. Не пропускайте ни одной шкалы.&lt;/p&gt;&lt;p style=&apos;color:#555&apos;&gt;Цифры под кружками нужны психологу для ввода ответов в программу.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Семантический дифференциал: бланк</source>
+        <translation>Семантический дифференциал: бланк</translation>
+    </message>
+</context>
+<context>
+    <name>ChartFiles</name>
+    <message>
+        <source>the picture could not be drawn</source>
+        <translation>не удалось нарисовать изображение</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>analyze takes one data file</source>
+        <translation>analyze принимает один файл данных</translation>
+    </message>
+    <message>
+        <source>random takes no data file</source>
+        <translation>random не принимает файлов данных</translation>
+    </message>
+    <message>
+        <source>compare takes two data files, A and B</source>
+        <translation>compare принимает два файла данных, A и B</translation>
+    </message>
+    <message>
+        <source>write-cry takes no file besides --input and --output</source>
+        <translation>write-cry не принимает файлов, кроме --input и --output</translation>
+    </message>
+    <message>
+        <source>batch takes any number of files and folders</source>
+        <translation>batch принимает любое число файлов и папок</translation>
+    </message>
+    <message>
+        <source>%1; %2 is one too many</source>
+        <translation>%1; %2 — лишний</translation>
+    </message>
+    <message>
+        <source>%1 has no option %2</source>
+        <translation>у команды %1 нет параметра %2</translation>
+    </message>
+    <message>
+        <source>option %1 is given twice</source>
+        <translation>параметр %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>параметр %1 не принимает значения</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>параметру %1 нужно значение</translation>
+    </message>
+    <message>
+        <source>norms takes build or show and then files and folders</source>
+        <translation>norms принимает build или show, а затем файлы и папки</translation>
+    </message>
+</context>
+<context>
+    <name>DataChecks</name>
+    <message>
+        <source>%1 of %2 ratings are outside 1..7 (first: concept %3, scale %4 = %5)</source>
+        <translation>%1 из %2 оценок вне 1..7 (первая: понятие %3, шкала %4 = %5)</translation>
+    </message>
+    <message>
+        <source>the code line is empty</source>
+        <translation>строка кода пуста</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1, и %2</translation>
+    </message>
+    <message>
+        <source>%1; is this a Polvec data file, and is the key right?</source>
+        <translation>%1; это файл данных Polvec и верен ли ключ?</translation>
+    </message>
+</context>
+<context>
+    <name>DataFile</name>
+    <message>
+        <source>a line is longer than %1 bytes: this is not a Polvec data file</source>
+        <translation>строка длиннее %1 байт: это не файл данных Polvec</translation>
+    </message>
+    <message>
+        <source>the data file key must be six lowercase Latin letters, not &quot;%1&quot;</source>
+        <translation>ключ файла данных должен состоять из шести строчных латинских букв, а не «%1»</translation>
+    </message>
+    <message>
+        <source>rating %1 does not fit a two-character field</source>
+        <translation>оценка %1 не помещается в поле из двух символов</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>больше %1 байт</translation>
+    </message>
+    <message>
+        <source>the date</source>
+        <translation>дата</translation>
+    </message>
+    <message>
+        <source>the code</source>
+        <translation>код</translation>
+    </message>
+    <message>
+        <source>the full name</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>label %1</source>
+        <translation>подпись %1</translation>
+    </message>
+    <message>
+        <source>value %1</source>
+        <translation>значение %1</translation>
+    </message>
+    <message>
+        <source>%1 holds a control character (U+%2), which a data file cannot store</source>
+        <translation>%1: управляющий символ (U+%2) нельзя записать в файл данных</translation>
+    </message>
+    <message>
+        <source>%1 holds &quot;%2&quot; (U+%3), which a data file cannot store: it holds Windows-1251 text only (Russian and Latin letters, digits and the usual signs)</source>
+        <translation>%1: «%2» (U+%3) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 (русские и латинские буквы, цифры и обычные знаки)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (character %2)</source>
+        <translation>«%1» (символ № %2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (characters %2)</source>
+        <translation>«%1» (символы № %2)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be stored with the data file key &quot;%3&quot;, which would turn one of its letters into a line break or the end of the file; with %4 in capitals it would be stored</source>
+        <translation>%1 «%2» нельзя записать с ключом файлов данных «%3»: ключ превратил бы одну из его букв в перевод строки или конец файла; если написать %4 заглавными буквами, текст запишется</translation>
+    </message>
+</context>
+<context>
+    <name>DistanceFile</name>
+    <message>
+        <source>this is the data file being analysed; its distance file would replace it</source>
+        <translation>это анализируемый файл данных; файл расстояний заменил бы его</translation>
+    </message>
+</context>
+<context>
+    <name>DraftKeeper</name>
+    <message>
+        <source>The answers could not be kept as a draft, so the window stays open and nothing is lost. Save them as a data file, or free some room and close again.
 
 %1</source>
-            <translation>Ответы не удалось сохранить как черновик, поэтому окно остаётся открытым и ничего не теряется. Сохраните их в файл данных или освободите место на диске и закройте окно снова.
+        <translation>Ответы не удалось сохранить как черновик, поэтому окно остаётся открытым и ничего не теряется. Сохраните их в файл данных или освободите место на диске и закройте окно снова.
 
 %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>FileDialog</name>
-        <message>
-            <source>%1 bytes</source>
-            <translation>%1 байт</translation>
-        </message>
-        <message>
-            <source>%1 KiB</source>
-            <translation>%1 КиБ</translation>
-        </message>
-        <message>
-            <source>%1 MiB</source>
-            <translation>%1 МиБ</translation>
-        </message>
-        <message>
-            <source>%1 GiB</source>
-            <translation>%1 ГиБ</translation>
-        </message>
-        <message>
-            <source>%1 TiB</source>
-            <translation>%1 ТиБ</translation>
-        </message>
-    </context>
-    <context>
-        <name>GifWriter</name>
-        <message>
-            <source>out of memory for the GIF palette</source>
-            <translation>недостаточно памяти для палитры GIF</translation>
-        </message>
-        <message>
-            <source>the picture is empty</source>
-            <translation>изображение пустое</translation>
-        </message>
-        <message>
-            <source>the picture cannot be reduced to 256 colours</source>
-            <translation>изображение нельзя свести к 256 цветам</translation>
-        </message>
-        <message>
-            <source>out of memory for the GIF picture</source>
-            <translation>не хватает памяти для рисунка GIF</translation>
-        </message>
-        <message>
-            <source>the GIF encoder failed: %1</source>
-            <translation>ошибка записи GIF: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>GroupRun</name>
-        <message>
-            <source>Out of memory</source>
-            <translation>Недостаточно памяти</translation>
-        </message>
-        <message>
-            <source>%1 is the data file %2: the group's files were not written</source>
-            <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
-        </message>
-        <message>
-            <source>Another batch is writing into %1: the group's files were not written</source>
-            <translation>В папку %1 сейчас записывает другая обработка группы: файлы группы не записаны</translation>
-        </message>
-    </context>
-    <context>
-        <name>GroupTableModel</name>
-        <message>
-            <source>The data file has no code: is it a Polvec data file?</source>
-            <translation>В файле данных нет кода: это файл данных Polvec?</translation>
-        </message>
-        <message numerus="yes">
-            <source>%n of 576 ratings are outside 1..7: is this a Polvec data file, and is the key right?</source>
-            <translation>
-                <numerusform>%n оценка из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
-                <numerusform>%n оценки из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
-                <numerusform>%n оценок из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>The factor's mean over the 32 concepts</source>
-            <translation>Среднее фактора по 32 понятиям</translation>
-        </message>
-        <message>
-            <source>The factor's SD over the 32 concepts</source>
-            <translation>SD фактора по 32 понятиям</translation>
-        </message>
-        <message>
-            <source>Concept and factor pairs with SD &gt; 1.5, of 96</source>
-            <translation>Оценки понятий по факторам с SD &gt;1.5 (из 96)</translation>
-        </message>
-        <message>
-            <source>Concept and factor pairs with SD = 0</source>
-            <translation>Оценки понятий по факторам с SD = 0</translation>
-        </message>
-        <message>
-            <source>Concepts whose 18 ratings are all the same</source>
-            <translation>Понятия, все 18 оценок которых одинаковые</translation>
-        </message>
-        <message>
-            <source>Ratings outside 1..7, of 576</source>
-            <translation>Оценки вне шкалы 1..7 (из 576)</translation>
-        </message>
-        <message>
-            <source>Data that look wrong</source>
-            <translation>Сомнительные данные</translation>
-        </message>
-        <message>
-            <source>Code</source>
-            <translation>Код</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>ФИО</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Дата</translation>
-        </message>
-        <message>
-            <source>File</source>
-            <translation>Файл</translation>
-        </message>
-        <message>
-            <source>F1 mean</source>
-            <translation>F1 ср.</translation>
-        </message>
-        <message>
-            <source>F1 SD</source>
-            <translation>F1 SD</translation>
-        </message>
-        <message>
-            <source>F2 mean</source>
-            <translation>F2 ср.</translation>
-        </message>
-        <message>
-            <source>F2 SD</source>
-            <translation>F2 SD</translation>
-        </message>
-        <message>
-            <source>F3 mean</source>
-            <translation>F3 ср.</translation>
-        </message>
-        <message>
-            <source>F3 SD</source>
-            <translation>F3 SD</translation>
-        </message>
-        <message>
-            <source>SD&gt;1.5</source>
-            <translation>SD&gt;1.5</translation>
-        </message>
-        <message>
-            <source>SD=0</source>
-            <translation>SD=0</translation>
-        </message>
-        <message>
-            <source>All equal</source>
-            <translation>Все равны</translation>
-        </message>
-        <message>
-            <source>Not 1..7</source>
-            <translation>Вне 1..7</translation>
-        </message>
-        <message>
-            <source>Check file</source>
-            <translation>Проверить файл</translation>
-        </message>
-    </context>
-    <context>
-        <name>GroupWindow</name>
-        <message>
-            <source>Could not be analysed:</source>
-            <translation>Не удалось обработать:</translation>
-        </message>
-        <message>
-            <source>Search by code or name</source>
-            <translation>Поиск по коду или ФИО</translation>
-        </message>
-        <message>
-            <source>Group %1</source>
-            <translation>Группа %1</translation>
-        </message>
-        <message numerus="yes">
-            <source>%n subjects analysed</source>
-            <translation>
-                <numerusform>Обработан %n испытуемый</numerusform>
-                <numerusform>Обработано %n испытуемых</numerusform>
-                <numerusform>Обработано %n испытуемых</numerusform>
-            </translation>
-        </message>
-        <message numerus="yes">
-            <source>, %n could not be analysed</source>
-            <translation>
-                <numerusform>, %n файл не удалось обработать</numerusform>
-                <numerusform>, %n файла не удалось обработать</numerusform>
-                <numerusform>, %n файлов не удалось обработать</numerusform>
-            </translation>
-        </message>
-        <message numerus="yes">
-            <source>, %n left out when the run was cancelled</source>
-            <translation>
-                <numerusform>, %n пропущен из-за отмены</numerusform>
-                <numerusform>, %n пропущено из-за отмены</numerusform>
-                <numerusform>, %n пропущено из-за отмены</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>. Results in %1</source>
-            <translation>. Результаты в папке %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>MainWindow</name>
-        <message>
-            <source>Out of memory</source>
-            <translation>Недостаточно памяти</translation>
-        </message>
-        <message>
-            <source>PDF: append the three factor charts</source>
-            <translation>PDF: добавить три графика факторов</translation>
-        </message>
-        <message>
-            <source>Print...</source>
-            <translation>Печать...</translation>
-        </message>
-        <message>
-            <source>Print Preview...</source>
-            <translation>Предварительный просмотр...</translation>
-        </message>
-        <message>
-            <source>the pages could not be drawn</source>
-            <translation>не удалось построить страницы</translation>
-        </message>
-        <message>
-            <source>the printer could not be started</source>
-            <translation>не удалось запустить печать</translation>
-        </message>
-        <message>
-            <source>Open a folder of data files</source>
-            <translation>Открыть папку с файлами данных</translation>
-        </message>
-        <message>
-            <source>Group %1</source>
-            <translation>Группа %1</translation>
-        </message>
-        <message>
-            <source>Looking for data files...</source>
-            <translation>Поиск файлов данных...</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Отмена</translation>
-        </message>
-        <message>
-            <source>Cancelling: the subjects under way are finished...</source>
-            <translation>Отмена: обработка начатых испытуемых завершается...</translation>
-        </message>
-        <message>
-            <source>%1 of %2 data files done</source>
-            <translation>Обработано файлов данных: %1 из %2</translation>
-        </message>
-        <message>
-            <source>Time left: about %1</source>
-            <translation>Осталось примерно %1</translation>
-        </message>
-        <message>
-            <source>Export the group table</source>
-            <translation>Экспорт таблицы группы</translation>
-        </message>
-        <message>
-            <source>Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)</source>
-            <translation>Книга Excel (*.xlsx);;CSV для электронной таблицы (*.csv)</translation>
-        </message>
-        <message>
-            <source>Open folder...</source>
-            <translation>Открыть папку...</translation>
-        </message>
-        <message>
-            <source>Table</source>
-            <translation>Таблица</translation>
-        </message>
-        <message>
-            <source>Export table...</source>
-            <translation>Экспорт таблицы...</translation>
-        </message>
-        <message>
-            <source>this is the data file shown; it is not overwritten</source>
-            <translation>это показанный файл данных; он не перезаписывается</translation>
-        </message>
-        <message>
-            <source>Compare the open result (A) with another result (B): a retest or another person</source>
-            <translation>Сравнить открытый результат (A) с другим результатом (B): повторное тестирование или другой человек</translation>
-        </message>
-        <message>
-            <source>Compare %1 with result B</source>
-            <translation>Сравнение %1 с результатом B</translation>
-        </message>
-        <message>
-            <source>no free folder name</source>
-            <translation>свободного имени папки нет</translation>
-        </message>
-        <message>
-            <source>Saved: %1</source>
-            <translation>Сохранено: %1</translation>
-        </message>
-        <message>
-            <source>Co&amp;mpare with...</source>
-            <translation>Сра&amp;внить с...</translation>
-        </message>
-        <message>
-            <source>&amp;Group</source>
-            <translation>&amp;Группа</translation>
-        </message>
-        <message>
-            <source>PNG files (*.png)</source>
-            <translation>Файлы PNG (*.png)</translation>
-        </message>
-        <message>
-            <source>PNG files, twice the size (*.png)</source>
-            <translation>Файлы PNG, вдвое крупнее (*.png)</translation>
-        </message>
-        <message>
-            <source>PNG files, three times the size (*.png)</source>
-            <translation>Файлы PNG, втрое крупнее (*.png)</translation>
-        </message>
-        <message>
-            <source>SVG files (*.svg)</source>
-            <translation>Файлы SVG (*.svg)</translation>
-        </message>
-        <message>
-            <source>PDF files (*.pdf)</source>
-            <translation>Файлы PDF (*.pdf)</translation>
-        </message>
-        <message>
-            <source>The report was changed</source>
-            <translation>Отчёт изменён</translation>
-        </message>
-        <message>
-            <source>The report of %1 holds changes that are not saved. Save the report before it is replaced?</source>
-            <translation>В отчёте испытуемого %1 есть несохранённые изменения. Сохранить отчёт, прежде чем он будет заменён?</translation>
-        </message>
-        <message>
-            <source>Save...</source>
-            <translation>Сохранить...</translation>
-        </message>
-        <message>
-            <source>Discard the changes</source>
-            <translation>Отбросить изменения</translation>
-        </message>
-    </context>
-    <context>
-        <name>NormChoice</name>
-        <message>
-            <source>Norms...</source>
-            <translation>Нормы...</translation>
-        </message>
-        <message>
-            <source>Without norms</source>
-            <translation>Без норм</translation>
-        </message>
-        <message>
-            <source>Norm set for the reports</source>
-            <translation>Норма для отчетов</translation>
-        </message>
-        <message>
-            <source>Norm files (*.json)</source>
-            <translation>Файлы норм (*.json)</translation>
-        </message>
-        <message>
-            <source>The norm file %1 cannot be used; the reports are made without norms.
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 КиБ</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 МиБ</translation>
+    </message>
+    <message>
+        <source>%1 GiB</source>
+        <translation>%1 ГиБ</translation>
+    </message>
+    <message>
+        <source>%1 TiB</source>
+        <translation>%1 ТиБ</translation>
+    </message>
+</context>
+<context>
+    <name>GifWriter</name>
+    <message>
+        <source>out of memory for the GIF palette</source>
+        <translation>недостаточно памяти для палитры GIF</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>изображение пустое</translation>
+    </message>
+    <message>
+        <source>the picture cannot be reduced to 256 colours</source>
+        <translation>изображение нельзя свести к 256 цветам</translation>
+    </message>
+    <message>
+        <source>out of memory for the GIF picture</source>
+        <translation>не хватает памяти для рисунка GIF</translation>
+    </message>
+    <message>
+        <source>the GIF encoder failed: %1</source>
+        <translation>ошибка записи GIF: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GroupRun</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>%1 is the data file %2: the group&apos;s files were not written</source>
+        <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
+    </message>
+    <message>
+        <source>Another batch is writing into %1: the group&apos;s files were not written</source>
+        <translation>В папку %1 сейчас записывает другая обработка группы: файлы группы не записаны</translation>
+    </message>
+</context>
+<context>
+    <name>GroupTableModel</name>
+    <message>
+        <source>The data file has no code: is it a Polvec data file?</source>
+        <translation>В файле данных нет кода: это файл данных Polvec?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of 576 ratings are outside 1..7: is this a Polvec data file, and is the key right?</source>
+        <translation>
+            <numerusform>%n оценка из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
+            <numerusform>%n оценки из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
+            <numerusform>%n оценок из 576 вне шкалы 1..7: это файл данных Polvec и верен ли ключ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The factor&apos;s mean over the 32 concepts</source>
+        <translation>Среднее фактора по 32 понятиям</translation>
+    </message>
+    <message>
+        <source>The factor&apos;s SD over the 32 concepts</source>
+        <translation>SD фактора по 32 понятиям</translation>
+    </message>
+    <message>
+        <source>Concept and factor pairs with SD &gt; 1.5, of 96</source>
+        <translation>Оценки понятий по факторам с SD &gt;1.5 (из 96)</translation>
+    </message>
+    <message>
+        <source>Concept and factor pairs with SD = 0</source>
+        <translation>Оценки понятий по факторам с SD = 0</translation>
+    </message>
+    <message>
+        <source>Concepts whose 18 ratings are all the same</source>
+        <translation>Понятия, все 18 оценок которых одинаковые</translation>
+    </message>
+    <message>
+        <source>Ratings outside 1..7, of 576</source>
+        <translation>Оценки вне шкалы 1..7 (из 576)</translation>
+    </message>
+    <message>
+        <source>Data that look wrong</source>
+        <translation>Сомнительные данные</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>F1 mean</source>
+        <translation>F1 ср.</translation>
+    </message>
+    <message>
+        <source>F1 SD</source>
+        <translation>F1 SD</translation>
+    </message>
+    <message>
+        <source>F2 mean</source>
+        <translation>F2 ср.</translation>
+    </message>
+    <message>
+        <source>F2 SD</source>
+        <translation>F2 SD</translation>
+    </message>
+    <message>
+        <source>F3 mean</source>
+        <translation>F3 ср.</translation>
+    </message>
+    <message>
+        <source>F3 SD</source>
+        <translation>F3 SD</translation>
+    </message>
+    <message>
+        <source>SD&gt;1.5</source>
+        <translation>SD&gt;1.5</translation>
+    </message>
+    <message>
+        <source>SD=0</source>
+        <translation>SD=0</translation>
+    </message>
+    <message>
+        <source>All equal</source>
+        <translation>Все равны</translation>
+    </message>
+    <message>
+        <source>Not 1..7</source>
+        <translation>Вне 1..7</translation>
+    </message>
+    <message>
+        <source>Check file</source>
+        <translation>Проверить файл</translation>
+    </message>
+</context>
+<context>
+    <name>GroupWindow</name>
+    <message>
+        <source>Could not be analysed:</source>
+        <translation>Не удалось обработать:</translation>
+    </message>
+    <message>
+        <source>Search by code or name</source>
+        <translation>Поиск по коду или ФИО</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n subjects analysed</source>
+        <translation>
+            <numerusform>Обработан %n испытуемый</numerusform>
+            <numerusform>Обработано %n испытуемых</numerusform>
+            <numerusform>Обработано %n испытуемых</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n could not be analysed</source>
+        <translation>
+            <numerusform>, %n файл не удалось обработать</numerusform>
+            <numerusform>, %n файла не удалось обработать</numerusform>
+            <numerusform>, %n файлов не удалось обработать</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n left out when the run was cancelled</source>
+        <translation>
+            <numerusform>, %n пропущен из-за отмены</numerusform>
+            <numerusform>, %n пропущено из-за отмены</numerusform>
+            <numerusform>, %n пропущено из-за отмены</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>. Results in %1</source>
+        <translation>. Результаты в папке %1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>PDF: append the three factor charts</source>
+        <translation>PDF: добавить три графика факторов</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Print Preview...</source>
+        <translation>Предварительный просмотр...</translation>
+    </message>
+    <message>
+        <source>the pages could not be drawn</source>
+        <translation>не удалось построить страницы</translation>
+    </message>
+    <message>
+        <source>the printer could not be started</source>
+        <translation>не удалось запустить печать</translation>
+    </message>
+    <message>
+        <source>Open a folder of data files</source>
+        <translation>Открыть папку с файлами данных</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message>
+        <source>Looking for data files...</source>
+        <translation>Поиск файлов данных...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Cancelling: the subjects under way are finished...</source>
+        <translation>Отмена: обработка начатых испытуемых завершается...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 data files done</source>
+        <translation>Обработано файлов данных: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Time left: about %1</source>
+        <translation>Осталось примерно %1</translation>
+    </message>
+    <message>
+        <source>Export the group table</source>
+        <translation>Экспорт таблицы группы</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)</source>
+        <translation>Книга Excel (*.xlsx);;CSV для электронной таблицы (*.csv)</translation>
+    </message>
+    <message>
+        <source>Open folder...</source>
+        <translation>Открыть папку...</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Таблица</translation>
+    </message>
+    <message>
+        <source>Export table...</source>
+        <translation>Экспорт таблицы...</translation>
+    </message>
+    <message>
+        <source>this is the data file shown; it is not overwritten</source>
+        <translation>это показанный файл данных; он не перезаписывается</translation>
+    </message>
+    <message>
+        <source>Compare the open result (A) with another result (B): a retest or another person</source>
+        <translation>Сравнить открытый результат (A) с другим результатом (B): повторное тестирование или другой человек</translation>
+    </message>
+    <message>
+        <source>Compare %1 with result B</source>
+        <translation>Сравнение %1 с результатом B</translation>
+    </message>
+    <message>
+        <source>no free folder name</source>
+        <translation>свободного имени папки нет</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>Co&amp;mpare with...</source>
+        <translation>Сра&amp;внить с...</translation>
+    </message>
+    <message>
+        <source>&amp;Group</source>
+        <translation>&amp;Группа</translation>
+    </message>
+    <message>
+        <source>PNG files (*.png)</source>
+        <translation>Файлы PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>PNG files, twice the size (*.png)</source>
+        <translation>Файлы PNG, вдвое крупнее (*.png)</translation>
+    </message>
+    <message>
+        <source>PNG files, three times the size (*.png)</source>
+        <translation>Файлы PNG, втрое крупнее (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG files (*.svg)</source>
+        <translation>Файлы SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was changed</source>
+        <translation>Отчёт изменён</translation>
+    </message>
+    <message>
+        <source>The report of %1 holds changes that are not saved. Save the report before it is replaced?</source>
+        <translation>В отчёте испытуемого %1 есть несохранённые изменения. Сохранить отчёт, прежде чем он будет заменён?</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Сохранить...</translation>
+    </message>
+    <message>
+        <source>Discard the changes</source>
+        <translation>Отбросить изменения</translation>
+    </message>
+</context>
+<context>
+    <name>NormChoice</name>
+    <message>
+        <source>Norms...</source>
+        <translation>Нормы...</translation>
+    </message>
+    <message>
+        <source>Without norms</source>
+        <translation>Без норм</translation>
+    </message>
+    <message>
+        <source>Norm set for the reports</source>
+        <translation>Норма для отчетов</translation>
+    </message>
+    <message>
+        <source>Norm files (*.json)</source>
+        <translation>Файлы норм (*.json)</translation>
+    </message>
+    <message>
+        <source>The norm file %1 cannot be used; the reports are made without norms.
 
 %2</source>
-            <translation>Файл нормы %1 нельзя использовать; отчеты строятся без норм.
+        <translation>Файл нормы %1 нельзя использовать; отчеты строятся без норм.
 
 %2</translation>
-        </message>
-        <message>
-            <source>Norms: %1 (N = %2); from the next Open or Random on</source>
-            <translation>Нормы: %1 (N = %2); со следующего Open или Random</translation>
-        </message>
-    </context>
-    <context>
-        <name>Norms</name>
-        <message>
-            <source>A norm set needs at least one analysed subject.</source>
-            <translation>Для нормы нужен хотя бы один проанализированный испытуемый.</translation>
-        </message>
-        <message>
-            <source>Not a norm file of this program: %1.</source>
-            <translation>Это не файл нормы этой программы: %1.</translation>
-        </message>
-        <message>
-            <source>"%1" is missing</source>
-            <translation>нет «%1»</translation>
-        </message>
-        <message>
-            <source>"%1" is not an object</source>
-            <translation>«%1» не является объектом</translation>
-        </message>
-        <message>
-            <source>"%1" is not a list</source>
-            <translation>«%1» не является списком</translation>
-        </message>
-        <message>
-            <source>"%1" is not a text</source>
-            <translation>«%1» не является текстом</translation>
-        </message>
-        <message>
-            <source>"%1" is not a finite number</source>
-            <translation>«%1» не является конечным числом</translation>
-        </message>
-        <message>
-            <source>"%1" is not a count of subjects</source>
-            <translation>«%1» не является числом испытуемых</translation>
-        </message>
-        <message>
-            <source>"%1" counts more subjects than its group</source>
-            <translation>в «%1» испытуемых больше, чем в группе</translation>
-        </message>
-        <message>
-            <source>"%1" is negative</source>
-            <translation>«%1» отрицательно</translation>
-        </message>
-        <message>
-            <source>the percentiles of "%1" are out of order</source>
-            <translation>процентили «%1» идут не по порядку</translation>
-        </message>
-        <message>
-            <source>"%1" holds %2 concepts instead of %3</source>
-            <translation>в «%1» %2 понятий вместо %3</translation>
-        </message>
-        <message>
-            <source>"%1" is not concept %2, %3</source>
-            <translation>«%1» — не понятие %2, %3</translation>
-        </message>
-        <message>
-            <source>larger than %1 bytes</source>
-            <translation>больше %1 байт</translation>
-        </message>
-        <message>
-            <source>not valid JSON at byte %1 (%2)</source>
-            <translation>неверный JSON в байте %1 (%2)</translation>
-        </message>
-        <message>
-            <source>the file holds no object</source>
-            <translation>в файле нет объекта</translation>
-        </message>
-        <message>
-            <source>The norm file has layout version %1; this program reads version %2.</source>
-            <translation>Файл нормы имеет версию формата %1; эта программа читает версию %2.</translation>
-        </message>
-        <message>
-            <source>more than two grouping labels</source>
-            <translation>больше двух признаков группировки</translation>
-        </message>
-        <message>
-            <source>"%1" does not give one value per grouping label</source>
-            <translation>в «%1» не по одному значению на признак группировки</translation>
-        </message>
-    </context>
-    <context>
-        <name>OnScreenTest</name>
-        <message>
-            <source>Ответы не удаётся сохранить как черновик:
+    </message>
+    <message>
+        <source>Norms: %1 (N = %2); from the next Open or Random on</source>
+        <translation>Нормы: %1 (N = %2); со следующего Open или Random</translation>
+    </message>
+</context>
+<context>
+    <name>Norms</name>
+    <message>
+        <source>A norm set needs at least one analysed subject.</source>
+        <translation>Для нормы нужен хотя бы один проанализированный испытуемый.</translation>
+    </message>
+    <message>
+        <source>Not a norm file of this program: %1.</source>
+        <translation>Это не файл нормы этой программы: %1.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing</source>
+        <translation>нет «%1»</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an object</source>
+        <translation>«%1» не является объектом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list</source>
+        <translation>«%1» не является списком</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a text</source>
+        <translation>«%1» не является текстом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a finite number</source>
+        <translation>«%1» не является конечным числом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a count of subjects</source>
+        <translation>«%1» не является числом испытуемых</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; counts more subjects than its group</source>
+        <translation>в «%1» испытуемых больше, чем в группе</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is negative</source>
+        <translation>«%1» отрицательно</translation>
+    </message>
+    <message>
+        <source>the percentiles of &quot;%1&quot; are out of order</source>
+        <translation>процентили «%1» идут не по порядку</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds %2 concepts instead of %3</source>
+        <translation>в «%1» %2 понятий вместо %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not concept %2, %3</source>
+        <translation>«%1» — не понятие %2, %3</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>больше %1 байт</translation>
+    </message>
+    <message>
+        <source>not valid JSON at byte %1 (%2)</source>
+        <translation>неверный JSON в байте %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the file holds no object</source>
+        <translation>в файле нет объекта</translation>
+    </message>
+    <message>
+        <source>The norm file has layout version %1; this program reads version %2.</source>
+        <translation>Файл нормы имеет версию формата %1; эта программа читает версию %2.</translation>
+    </message>
+    <message>
+        <source>more than two grouping labels</source>
+        <translation>больше двух признаков группировки</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not give one value per grouping label</source>
+        <translation>в «%1» не по одному значению на признак группировки</translation>
+    </message>
+</context>
+<context>
+    <name>OnScreenTest</name>
+    <message>
+        <source>Ответы не удаётся сохранить как черновик:
 
 %1</source>
-            <translation>Ответы не удаётся сохранить как черновик:
+        <translation>Ответы не удаётся сохранить как черновик:
 
 %1</translation>
-        </message>
-        <message>
-            <source>Инструкция</source>
-            <translation>Инструкция</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — Радостное», и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление.&lt;/p&gt;&lt;p&gt;Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто щёлкнуть по кружку.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — Радостное», и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление.&lt;/p&gt;&lt;p&gt;Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто щёлкнуть по кружку.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Начать (Enter)</source>
-            <translation>Начать (Enter)</translation>
-        </message>
-        <message>
-            <source>← Назад</source>
-            <translation>← Назад</translation>
-        </message>
-        <message>
-            <source>Далее (Enter) →</source>
-            <translation>Далее (Enter) →</translation>
-        </message>
-        <message>
-            <source>Спасибо! Вы оценили все 32 понятия.</source>
-            <translation>Спасибо! Вы оценили все 32 понятия.</translation>
-        </message>
-        <message>
-            <source>Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter.</source>
-            <translation>Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter.</translation>
-        </message>
-        <message>
-            <source>Сохранить (Enter)</source>
-            <translation>Сохранить (Enter)</translation>
-        </message>
-        <message>
-            <source>%1 / %2</source>
-            <translation>%1 / %2</translation>
-        </message>
-        <message>
-            <source>Прервать тест?</source>
-            <translation>Прервать тест?</translation>
-        </message>
-        <message>
-            <source>Продолжить тест</source>
-            <translation>Продолжить тест</translation>
-        </message>
-        <message>
-            <source>Прервать, сохранив черновик</source>
-            <translation>Прервать, сохранив черновик</translation>
-        </message>
-        <message>
-            <source>Прервать и удалить ответы</source>
-            <translation>Прервать и удалить ответы</translation>
-        </message>
-        <message>
-            <source>%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5</source>
-            <translation>%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5</translation>
-        </message>
-        <message>
-            <source>по номерам</source>
-            <translation>по номерам</translation>
-        </message>
-        <message>
-            <source>перемешанный</source>
-            <translation>перемешанный</translation>
-        </message>
-        <message>
-            <source>Семантический дифференциал - %1</source>
-            <translation>Семантический дифференциал - %1</translation>
-        </message>
-        <message>
-            <source>Тест ещё не сохранён. Прерванный тест остаётся черновиком: его можно продолжить с того же места (меню «Создать» &gt; «Продолжить незавершённое...» или при следующем запуске программы).</source>
-            <translation>Тест ещё не сохранён. Прерванный тест остаётся черновиком: его можно продолжить с того же места (меню «Создать» &gt; «Продолжить незавершённое...» или при следующем запуске программы).</translation>
-        </message>
-    </context>
-    <context>
-        <name>OutFolder</name>
-        <message>
-            <source>left by an earlier run that this one does not describe, and it cannot be removed: %1</source>
-            <translation>остался от прежней обработки, которую эта не описывает, и его не удаётся удалить: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>OutFolderLock</name>
-        <message>
-            <source>not a plain file, as a batch's lock file is; remove it and start the batch again</source>
-            <translation>не обычный файл, каким должен быть файл блокировки обработки группы; удалите его и запустите обработку снова</translation>
-        </message>
-    </context>
-    <context>
-        <name>OverviewCommand</name>
-        <message>
-            <source>Overview</source>
-            <translation>Обзор</translation>
-        </message>
-        <message>
-            <source>Save the overview page</source>
-            <translation>Сохранение страницы обзора</translation>
-        </message>
-        <message>
-            <source>the printer could not be started</source>
-            <translation>не удалось запустить печать</translation>
-        </message>
-    </context>
-    <context>
-        <name>OverviewView</name>
-        <message>
-            <source>Save page...</source>
-            <translation>Сохранить страницу...</translation>
-        </message>
-        <message>
-            <source>Print page...</source>
-            <translation>Печать страницы...</translation>
-        </message>
-    </context>
-    <context>
-        <name>PrintDialogs</name>
-        <message>
-            <source>Append the three factor charts</source>
-            <translation>Добавить три графика факторов</translation>
-        </message>
-        <message>
-            <source>Polvec</source>
-            <translation>Polvec</translation>
-        </message>
-    </context>
-    <context>
-        <name>ProgramFolders</name>
-        <message>
-            <source>the folder cannot be made: %1</source>
-            <translation>папку не удаётся создать: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>QAbstractFileIconProvider</name>
-        <message>
-            <source>Folder</source>
-            <translation>Папка</translation>
-        </message>
-        <message>
-            <source>Drive</source>
-            <translation>Диск</translation>
-        </message>
-    </context>
-    <context>
-        <name>RatingsGrid</name>
-        <message>
-            <source>Edit ratings: %1</source>
-            <translation>Исправление оценок: %1</translation>
-        </message>
-        <message>
-            <source>Enter ratings: %1</source>
-            <translation>Ввод оценок: %1</translation>
-        </message>
-        <message>
-            <source>The ratings cannot be kept as a draft:
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Инструкция</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — Радостное», и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление.&lt;/p&gt;&lt;p&gt;Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто щёлкнуть по кружку.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Сейчас на экране будут появляться понятия, одно за другим, всего 32. Каждое понятие нужно оценить по 18 шкалам. У каждой шкалы два противоположных слова, например «Печальное — Радостное», и семь кружков между ними.&lt;/p&gt;&lt;p&gt;Выберите кружок, который лучше всего передаёт ваше впечатление от понятия: чем ближе к слову, тем сильнее оно подходит. Средний кружок выбирайте, только если не подходит ни одно из двух слов.&lt;/p&gt;&lt;p&gt;Правильных и неправильных ответов нет. Отвечайте быстро, не задумываясь: важно первое впечатление.&lt;/p&gt;&lt;p&gt;Клавиши: цифры 1–7 выбирают кружок слева направо и переходят к следующей шкале; стрелки передвигают выбор; Enter открывает следующее понятие. Мышью можно просто щёлкнуть по кружку.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Начать (Enter)</source>
+        <translation>Начать (Enter)</translation>
+    </message>
+    <message>
+        <source>← Назад</source>
+        <translation>← Назад</translation>
+    </message>
+    <message>
+        <source>Далее (Enter) →</source>
+        <translation>Далее (Enter) →</translation>
+    </message>
+    <message>
+        <source>Спасибо! Вы оценили все 32 понятия.</source>
+        <translation>Спасибо! Вы оценили все 32 понятия.</translation>
+    </message>
+    <message>
+        <source>Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter.</source>
+        <translation>Пригласите, пожалуйста, психолога. Ответы можно сохранить клавишей Enter.</translation>
+    </message>
+    <message>
+        <source>Сохранить (Enter)</source>
+        <translation>Сохранить (Enter)</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Прервать тест?</source>
+        <translation>Прервать тест?</translation>
+    </message>
+    <message>
+        <source>Продолжить тест</source>
+        <translation>Продолжить тест</translation>
+    </message>
+    <message>
+        <source>Прервать, сохранив черновик</source>
+        <translation>Прервать, сохранив черновик</translation>
+    </message>
+    <message>
+        <source>Прервать и удалить ответы</source>
+        <translation>Прервать и удалить ответы</translation>
+    </message>
+    <message>
+        <source>%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5</source>
+        <translation>%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5</translation>
+    </message>
+    <message>
+        <source>по номерам</source>
+        <translation>по номерам</translation>
+    </message>
+    <message>
+        <source>перемешанный</source>
+        <translation>перемешанный</translation>
+    </message>
+    <message>
+        <source>Семантический дифференциал - %1</source>
+        <translation>Семантический дифференциал - %1</translation>
+    </message>
+    <message>
+        <source>Тест ещё не сохранён. Прерванный тест остаётся черновиком: его можно продолжить с того же места (меню «Создать» &gt; «Продолжить незавершённое...» или при следующем запуске программы).</source>
+        <translation>Тест ещё не сохранён. Прерванный тест остаётся черновиком: его можно продолжить с того же места (меню «Создать» &gt; «Продолжить незавершённое...» или при следующем запуске программы).</translation>
+    </message>
+</context>
+<context>
+    <name>OutFolder</name>
+    <message>
+        <source>left by an earlier run that this one does not describe, and it cannot be removed: %1</source>
+        <translation>остался от прежней обработки, которую эта не описывает, и его не удаётся удалить: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OutFolderLock</name>
+    <message>
+        <source>not a plain file, as a batch&apos;s lock file is; remove it and start the batch again</source>
+        <translation>не обычный файл, каким должен быть файл блокировки обработки группы; удалите его и запустите обработку снова</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewCommand</name>
+    <message>
+        <source>Overview</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Save the overview page</source>
+        <translation>Сохранение страницы обзора</translation>
+    </message>
+    <message>
+        <source>the printer could not be started</source>
+        <translation>не удалось запустить печать</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewView</name>
+    <message>
+        <source>Save page...</source>
+        <translation>Сохранить страницу...</translation>
+    </message>
+    <message>
+        <source>Print page...</source>
+        <translation>Печать страницы...</translation>
+    </message>
+</context>
+<context>
+    <name>PrintDialogs</name>
+    <message>
+        <source>Append the three factor charts</source>
+        <translation>Добавить три графика факторов</translation>
+    </message>
+    <message>
+        <source>Polvec</source>
+        <translation>Polvec</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFolders</name>
+    <message>
+        <source>the folder cannot be made: %1</source>
+        <translation>папку не удаётся создать: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Диск</translation>
+    </message>
+</context>
+<context>
+    <name>RatingsGrid</name>
+    <message>
+        <source>Edit ratings: %1</source>
+        <translation>Исправление оценок: %1</translation>
+    </message>
+    <message>
+        <source>Enter ratings: %1</source>
+        <translation>Ввод оценок: %1</translation>
+    </message>
+    <message>
+        <source>The ratings cannot be kept as a draft:
 
 %1</source>
-            <translation>Оценки не удаётся сохранить как черновик:
+        <translation>Оценки не удаётся сохранить как черновик:
 
 %1</translation>
-        </message>
-        <message>
-            <source>%1   %2   %3</source>
-            <translation>%1   %2   %3</translation>
-        </message>
-        <message>
-            <source>&amp;Paste (Ctrl+V)</source>
-            <translation>&amp;Вставить (Ctrl+V)</translation>
-        </message>
-        <message>
-            <source>&amp;Save... (Ctrl+S)</source>
-            <translation>&amp;Сохранить... (Ctrl+S)</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Закрыть</translation>
-        </message>
-        <message>
-            <source>Concept %1, scale %2:  1 = %3,  7 = %4</source>
-            <translation>Понятие %1, шкала %2:  1 = %3,  7 = %4</translation>
-        </message>
-        <message numerus="yes">
-            <source>%1 of %2 ratings filled; %n outside 1 to 7 (marked red) to correct</source>
-            <translation>
-                <numerusform>Заполнено оценок: %1 из %2; %n оценка вне диапазона от 1 до 7 (выделена красным), исправьте её</numerusform>
-                <numerusform>Заполнено оценок: %1 из %2; %n оценки вне диапазона от 1 до 7 (выделены красным), исправьте их</numerusform>
-                <numerusform>Заполнено оценок: %1 из %2; %n оценок вне диапазона от 1 до 7 (выделены красным), исправьте их</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>%1 of %2 ratings filled</source>
-            <translation>Заполнено оценок: %1 из %2</translation>
-        </message>
-        <message>
-            <source>Nothing was pasted: row %1, column %2 of the copied block (concept %3, scale %4) holds "%5", which is not a rating 1 to 7.</source>
-            <translation>Ничего не вставлено: в строке %1, столбце %2 скопированного блока (понятие %3, шкала %4) стоит «%5», а это не оценка от 1 до 7.</translation>
-        </message>
-        <message>
-            <source>Nothing was pasted: the clipboard holds no ratings.</source>
-            <translation>Ничего не вставлено: в буфере обмена нет оценок.</translation>
-        </message>
-        <message>
-            <source>Nothing was pasted: the copied block does not fit from concept %1, scale %2; row %3, column %4 of the block falls outside the grid.</source>
-            <translation>Ничего не вставлено: скопированный блок не помещается, начиная с понятия %1, шкалы %2; строка %3, столбец %4 блока выходят за пределы таблицы.</translation>
-        </message>
-        <message>
-            <source>Close without saving?</source>
-            <translation>Закрыть без сохранения?</translation>
-        </message>
-        <message>
-            <source>Keep as a draft</source>
-            <translation>Сохранить как черновик</translation>
-        </message>
-        <message>
-            <source>Discard the ratings</source>
-            <translation>Удалить оценки</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Отмена</translation>
-        </message>
-        <message>
-            <source>The ratings are not saved as a data file yet. Kept as a draft, they are offered again at the next start, and New &gt; Resume unfinished... lists them at any time.</source>
-            <translation>Оценки ещё не сохранены в файл данных. Если сохранить их как черновик, программа предложит их снова при следующем запуске, а пункт «Создать» &gt; «Продолжить незавершённое...» покажет их в любой момент.</translation>
-        </message>
-    </context>
-    <context>
-        <name>ReportPdf</name>
-        <message>
-            <source>the PDF pages could not be drawn</source>
-            <translation>не удалось построить страницы PDF</translation>
-        </message>
-    </context>
-    <context>
-        <name>Settings</name>
-        <message>
-            <source>the settings file cannot be read</source>
-            <translation>не удаётся прочитать файл настроек</translation>
-        </message>
-    </context>
-    <context>
-        <name>SubjectCollection</name>
-        <message>
-            <source>A test on screen</source>
-            <translation>Тест на экране</translation>
-        </message>
-        <message>
-            <source>Ratings typed from a form</source>
-            <translation>Ввод оценок с бланка</translation>
-        </message>
-        <message>
-            <source>A correction of ratings</source>
-            <translation>Исправление оценок</translation>
-        </message>
-        <message>
-            <source>Blank form for testing on paper (PDF)...</source>
-            <translation>Бланк для тестирования на бумаге (PDF)...</translation>
-        </message>
-        <message>
-            <source>To begin:</source>
-            <translation>С чего начать:</translation>
-        </message>
-        <message>
-            <source>Test a subject on screen</source>
-            <translation>Протестировать испытуемого на экране</translation>
-        </message>
-        <message>
-            <source>Enter ratings from a paper form</source>
-            <translation>Ввести оценки с бумажного бланка</translation>
-        </message>
-        <message>
-            <source>Open a data file</source>
-            <translation>Открыть файл данных</translation>
-        </message>
-        <message>
-            <source>Random ratings</source>
-            <translation>Случайные оценки</translation>
-        </message>
-        <message>
-            <source>The sample subjects are in %1</source>
-            <translation>Примеры испытуемых находятся в папке %1</translation>
-        </message>
-        <message>
-            <source>Save the subject's data file</source>
-            <translation>Сохранение файла данных испытуемого</translation>
-        </message>
-        <message>
-            <source>Unfinished subject</source>
-            <translation>Незавершённый испытуемый</translation>
-        </message>
-        <message>
-            <source>%1 of %2, last kept %3: %4 of 576 ratings given.</source>
-            <translation>%1 — %2, последнее сохранение %3: дано оценок: %4 из 576.</translation>
-        </message>
-        <message>
-            <source>Resume</source>
-            <translation>Продолжить</translation>
-        </message>
-        <message>
-            <source>Save as a data file...</source>
-            <translation>Сохранить как файл данных...</translation>
-        </message>
-        <message>
-            <source>Discard</source>
-            <translation>Удалить</translation>
-        </message>
-        <message>
-            <source>Later</source>
-            <translation>Позже</translation>
-        </message>
-        <message>
-            <source>Discard the answers?</source>
-            <translation>Удалить ответы?</translation>
-        </message>
-        <message>
-            <source>The %1 ratings of %2 will be gone for good.</source>
-            <translation>Оценки испытуемого %2 (%1) будут удалены безвозвратно.</translation>
-        </message>
-        <message>
-            <source>Keep them</source>
-            <translation>Оставить</translation>
-        </message>
-        <message>
-            <source>Save the blank form</source>
-            <translation>Сохранение бланка</translation>
-        </message>
-        <message>
-            <source>Polvec blank form</source>
-            <translation>Бланк Polvec</translation>
-        </message>
-        <message>
-            <source>Test a subject...</source>
-            <translation>Протестировать испытуемого...</translation>
-        </message>
-        <message>
-            <source>Enter ratings from a form...</source>
-            <translation>Ввести оценки с бланка...</translation>
-        </message>
-        <message>
-            <source>Edit ratings...</source>
-            <translation>Исправить оценки...</translation>
-        </message>
-        <message>
-            <source>&amp;New</source>
-            <translation>Соз&amp;дать</translation>
-        </message>
-        <message>
-            <source>Resume unfinished...</source>
-            <translation>Продолжить незавершённое...</translation>
-        </message>
-        <message>
-            <source>Previous versions...</source>
-            <translation>Предыдущие версии...</translation>
-        </message>
-        <message>
-            <source>"%1" is still open. Save it, or close it (its answers stay a draft), before another subject is collected.</source>
-            <translation>Окно «%1» ещё открыто. Сохраните его или закройте (ответы останутся черновиком), прежде чем начинать другого испытуемого.</translation>
-        </message>
-        <message>
-            <source>A draft cannot be read</source>
-            <translation>Черновик не удаётся прочитать</translation>
-        </message>
-        <message>
-            <source>Open the drafts folder</source>
-            <translation>Открыть папку черновиков</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>Unfinished subjects</source>
-            <translation>Незавершённые испытуемые</translation>
-        </message>
-        <message>
-            <source>No unfinished subject is waiting.</source>
-            <translation>Незавершённых испытуемых нет.</translation>
-        </message>
-        <message>
-            <source>Tests and typed entries not saved as data files yet, oldest first. Resume one to go on where it stopped.</source>
-            <translation>Тесты и ввод оценок, ещё не сохранённые в файлы данных, начиная с самых старых. Выберите «Продолжить», чтобы вернуться к месту остановки.</translation>
-        </message>
-        <message>
-            <source>Subject</source>
-            <translation>Испытуемый</translation>
-        </message>
-        <message>
-            <source>Kind</source>
-            <translation>Вид</translation>
-        </message>
-        <message>
-            <source>Ratings given</source>
-            <translation>Дано оценок</translation>
-        </message>
-        <message>
-            <source>Last kept</source>
-            <translation>Последнее сохранение</translation>
-        </message>
-        <message>
-            <source>%1 of 576</source>
-            <translation>%1 из 576</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Закрыть</translation>
-        </message>
-        <message>
-            <source>Save the correction</source>
-            <translation>Сохранение исправления</translation>
-        </message>
-        <message>
-            <source>Replace the data file "%1" with the corrected ratings?
+    </message>
+    <message>
+        <source>%1   %2   %3</source>
+        <translation>%1   %2   %3</translation>
+    </message>
+    <message>
+        <source>&amp;Paste (Ctrl+V)</source>
+        <translation>&amp;Вставить (Ctrl+V)</translation>
+    </message>
+    <message>
+        <source>&amp;Save... (Ctrl+S)</source>
+        <translation>&amp;Сохранить... (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Concept %1, scale %2:  1 = %3,  7 = %4</source>
+        <translation>Понятие %1, шкала %2:  1 = %3,  7 = %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 ratings filled; %n outside 1 to 7 (marked red) to correct</source>
+        <translation>
+            <numerusform>Заполнено оценок: %1 из %2; %n оценка вне диапазона от 1 до 7 (выделена красным), исправьте её</numerusform>
+            <numerusform>Заполнено оценок: %1 из %2; %n оценки вне диапазона от 1 до 7 (выделены красным), исправьте их</numerusform>
+            <numerusform>Заполнено оценок: %1 из %2; %n оценок вне диапазона от 1 до 7 (выделены красным), исправьте их</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 ratings filled</source>
+        <translation>Заполнено оценок: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: row %1, column %2 of the copied block (concept %3, scale %4) holds &quot;%5&quot;, which is not a rating 1 to 7.</source>
+        <translation>Ничего не вставлено: в строке %1, столбце %2 скопированного блока (понятие %3, шкала %4) стоит «%5», а это не оценка от 1 до 7.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: the clipboard holds no ratings.</source>
+        <translation>Ничего не вставлено: в буфере обмена нет оценок.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: the copied block does not fit from concept %1, scale %2; row %3, column %4 of the block falls outside the grid.</source>
+        <translation>Ничего не вставлено: скопированный блок не помещается, начиная с понятия %1, шкалы %2; строка %3, столбец %4 блока выходят за пределы таблицы.</translation>
+    </message>
+    <message>
+        <source>Close without saving?</source>
+        <translation>Закрыть без сохранения?</translation>
+    </message>
+    <message>
+        <source>Keep as a draft</source>
+        <translation>Сохранить как черновик</translation>
+    </message>
+    <message>
+        <source>Discard the ratings</source>
+        <translation>Удалить оценки</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The ratings are not saved as a data file yet. Kept as a draft, they are offered again at the next start, and New &gt; Resume unfinished... lists them at any time.</source>
+        <translation>Оценки ещё не сохранены в файл данных. Если сохранить их как черновик, программа предложит их снова при следующем запуске, а пункт «Создать» &gt; «Продолжить незавершённое...» покажет их в любой момент.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>the PDF pages could not be drawn</source>
+        <translation>не удалось построить страницы PDF</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>the settings file cannot be read</source>
+        <translation>не удаётся прочитать файл настроек</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectCollection</name>
+    <message>
+        <source>A test on screen</source>
+        <translation>Тест на экране</translation>
+    </message>
+    <message>
+        <source>Ratings typed from a form</source>
+        <translation>Ввод оценок с бланка</translation>
+    </message>
+    <message>
+        <source>A correction of ratings</source>
+        <translation>Исправление оценок</translation>
+    </message>
+    <message>
+        <source>Blank form for testing on paper (PDF)...</source>
+        <translation>Бланк для тестирования на бумаге (PDF)...</translation>
+    </message>
+    <message>
+        <source>To begin:</source>
+        <translation>С чего начать:</translation>
+    </message>
+    <message>
+        <source>Test a subject on screen</source>
+        <translation>Протестировать испытуемого на экране</translation>
+    </message>
+    <message>
+        <source>Enter ratings from a paper form</source>
+        <translation>Ввести оценки с бумажного бланка</translation>
+    </message>
+    <message>
+        <source>Open a data file</source>
+        <translation>Открыть файл данных</translation>
+    </message>
+    <message>
+        <source>Random ratings</source>
+        <translation>Случайные оценки</translation>
+    </message>
+    <message>
+        <source>The sample subjects are in %1</source>
+        <translation>Примеры испытуемых находятся в папке %1</translation>
+    </message>
+    <message>
+        <source>Save the subject&apos;s data file</source>
+        <translation>Сохранение файла данных испытуемого</translation>
+    </message>
+    <message>
+        <source>Unfinished subject</source>
+        <translation>Незавершённый испытуемый</translation>
+    </message>
+    <message>
+        <source>%1 of %2, last kept %3: %4 of 576 ratings given.</source>
+        <translation>%1 — %2, последнее сохранение %3: дано оценок: %4 из 576.</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Save as a data file...</source>
+        <translation>Сохранить как файл данных...</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Discard the answers?</source>
+        <translation>Удалить ответы?</translation>
+    </message>
+    <message>
+        <source>The %1 ratings of %2 will be gone for good.</source>
+        <translation>Оценки испытуемого %2 (%1) будут удалены безвозвратно.</translation>
+    </message>
+    <message>
+        <source>Keep them</source>
+        <translation>Оставить</translation>
+    </message>
+    <message>
+        <source>Save the blank form</source>
+        <translation>Сохранение бланка</translation>
+    </message>
+    <message>
+        <source>Polvec blank form</source>
+        <translation>Бланк Polvec</translation>
+    </message>
+    <message>
+        <source>Test a subject...</source>
+        <translation>Протестировать испытуемого...</translation>
+    </message>
+    <message>
+        <source>Enter ratings from a form...</source>
+        <translation>Ввести оценки с бланка...</translation>
+    </message>
+    <message>
+        <source>Edit ratings...</source>
+        <translation>Исправить оценки...</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>Соз&amp;дать</translation>
+    </message>
+    <message>
+        <source>Resume unfinished...</source>
+        <translation>Продолжить незавершённое...</translation>
+    </message>
+    <message>
+        <source>Previous versions...</source>
+        <translation>Предыдущие версии...</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is still open. Save it, or close it (its answers stay a draft), before another subject is collected.</source>
+        <translation>Окно «%1» ещё открыто. Сохраните его или закройте (ответы останутся черновиком), прежде чем начинать другого испытуемого.</translation>
+    </message>
+    <message>
+        <source>A draft cannot be read</source>
+        <translation>Черновик не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>Open the drafts folder</source>
+        <translation>Открыть папку черновиков</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Unfinished subjects</source>
+        <translation>Незавершённые испытуемые</translation>
+    </message>
+    <message>
+        <source>No unfinished subject is waiting.</source>
+        <translation>Незавершённых испытуемых нет.</translation>
+    </message>
+    <message>
+        <source>Tests and typed entries not saved as data files yet, oldest first. Resume one to go on where it stopped.</source>
+        <translation>Тесты и ввод оценок, ещё не сохранённые в файлы данных, начиная с самых старых. Выберите «Продолжить», чтобы вернуться к месту остановки.</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Испытуемый</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Ratings given</source>
+        <translation>Дано оценок</translation>
+    </message>
+    <message>
+        <source>Last kept</source>
+        <translation>Последнее сохранение</translation>
+    </message>
+    <message>
+        <source>%1 of 576</source>
+        <translation>%1 из 576</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Save the correction</source>
+        <translation>Сохранение исправления</translation>
+    </message>
+    <message>
+        <source>Replace the data file &quot;%1&quot; with the corrected ratings?
 
 %2
 
 The file as it is now is kept as a previous version outside the Data folder (New &gt; Previous versions...), so that a group run counts the subject once.</source>
-            <translation>Заменить файл данных «%1» исправленными оценками?
+        <translation>Заменить файл данных «%1» исправленными оценками?
 
 %2
 
 Файл в нынешнем виде сохраняется как предыдущая версия вне папки Data («Создать» &gt; «Предыдущие версии...»), так что при обработке группы испытуемый учитывается один раз.</translation>
-        </message>
-        <message>
-            <source>Replace</source>
-            <translation>Заменить</translation>
-        </message>
-        <message>
-            <source>Save as a new file...</source>
-            <translation>Сохранить в новый файл...</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Отмена</translation>
-        </message>
-        <message>
-            <source>The data file was changed</source>
-            <translation>Файл данных изменён</translation>
-        </message>
-        <message>
-            <source>"%1" was removed or renamed after it was opened.
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Save as a new file...</source>
+        <translation>Сохранить в новый файл...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The data file was changed</source>
+        <translation>Файл данных изменён</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was removed or renamed after it was opened.
 
 %2
 
 Save the corrected ratings under its name anyway?</source>
-            <translation>Файл «%1» удалён или переименован после того, как был открыт.
+        <translation>Файл «%1» удалён или переименован после того, как был открыт.
 
 %2
 
 Всё равно сохранить исправленные оценки под этим именем?</translation>
-        </message>
-        <message>
-            <source>"%1" was changed after it was opened, by another program or another user.
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed after it was opened, by another program or another user.
 
 %2
 
 Replace it anyway? What it holds now is kept as a previous version too.</source>
-            <translation>Файл «%1» изменён после того, как был открыт, другой программой или другим пользователем.
+        <translation>Файл «%1» изменён после того, как был открыт, другой программой или другим пользователем.
 
 %2
 
 Всё равно заменить его? Его нынешнее содержимое тоже сохраняется как предыдущая версия.</translation>
-        </message>
-        <message>
-            <source>Replace anyway</source>
-            <translation>Всё равно заменить</translation>
-        </message>
-        <message>
-            <source>Previous versions</source>
-            <translation>Предыдущие версии</translation>
-        </message>
-        <message>
-            <source>No previous version is kept yet. Each time Edit ratings replaces a data file, the file as it was is kept here.</source>
-            <translation>Предыдущих версий пока нет. Каждый раз, когда «Исправить оценки» заменяет файл данных, прежний файл сохраняется здесь.</translation>
-        </message>
-        <message>
-            <source>The data files as they were before a correction or a restore replaced them, newest first. They are kept in %1, outside the Data folder, so that group runs never see them.</source>
-            <translation>Файлы данных в том виде, в каком они были до замены исправлением или восстановлением, начиная с самых новых. Они хранятся в папке %1, вне папки Data, поэтому при обработке группы не учитываются.</translation>
-        </message>
-        <message>
-            <source>Data file</source>
-            <translation>Файл данных</translation>
-        </message>
-        <message>
-            <source>Kept</source>
-            <translation>Сохранено</translation>
-        </message>
-        <message>
-            <source>(cannot be read)</source>
-            <translation>(не читается)</translation>
-        </message>
-        <message>
-            <source>(unknown)</source>
-            <translation>(неизвестно)</translation>
-        </message>
-        <message>
-            <source>Restore...</source>
-            <translation>Восстановить...</translation>
-        </message>
-        <message>
-            <source>Open the versions folder</source>
-            <translation>Открыть папку версий</translation>
-        </message>
-        <message>
-            <source>Restore a previous version</source>
-            <translation>Восстановление предыдущей версии</translation>
-        </message>
-        <message>
-            <source>Put back "%1" as it was on %2?
+    </message>
+    <message>
+        <source>Replace anyway</source>
+        <translation>Всё равно заменить</translation>
+    </message>
+    <message>
+        <source>Previous versions</source>
+        <translation>Предыдущие версии</translation>
+    </message>
+    <message>
+        <source>No previous version is kept yet. Each time Edit ratings replaces a data file, the file as it was is kept here.</source>
+        <translation>Предыдущих версий пока нет. Каждый раз, когда «Исправить оценки» заменяет файл данных, прежний файл сохраняется здесь.</translation>
+    </message>
+    <message>
+        <source>The data files as they were before a correction or a restore replaced them, newest first. They are kept in %1, outside the Data folder, so that group runs never see them.</source>
+        <translation>Файлы данных в том виде, в каком они были до замены исправлением или восстановлением, начиная с самых новых. Они хранятся в папке %1, вне папки Data, поэтому при обработке группы не учитываются.</translation>
+    </message>
+    <message>
+        <source>Data file</source>
+        <translation>Файл данных</translation>
+    </message>
+    <message>
+        <source>Kept</source>
+        <translation>Сохранено</translation>
+    </message>
+    <message>
+        <source>(cannot be read)</source>
+        <translation>(не читается)</translation>
+    </message>
+    <message>
+        <source>(unknown)</source>
+        <translation>(неизвестно)</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>Восстановить...</translation>
+    </message>
+    <message>
+        <source>Open the versions folder</source>
+        <translation>Открыть папку версий</translation>
+    </message>
+    <message>
+        <source>Restore a previous version</source>
+        <translation>Восстановление предыдущей версии</translation>
+    </message>
+    <message>
+        <source>Put back &quot;%1&quot; as it was on %2?
 
 %3
 
 What the file holds now is kept as a previous version.</source>
-            <translation>Вернуть файл «%1» в том виде, в каком он был %2?
+        <translation>Вернуть файл «%1» в том виде, в каком он был %2?
 
 %3
 
 Нынешнее содержимое файла сохраняется как предыдущая версия.</translation>
-        </message>
-        <message>
-            <source>Restore</source>
-            <translation>Восстановить</translation>
-        </message>
-        <message numerus="yes">
-            <source>Drafts of unfinished subjects that could not be read: %n. Cut short by a crash or a full disk, or damaged, they cannot be offered:
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message numerus="yes">
+        <source>Drafts of unfinished subjects that could not be read: %n. Cut short by a crash or a full disk, or damaged, they cannot be offered:
 
 %1
 
 Nothing was deleted: the files are kept as they are in
 %2</source>
-            <translation>
-                <numerusform>Не удалось прочитать %n черновик незавершённого испытуемого. Он оборван из-за сбоя или переполненного диска либо повреждён и не может быть предложен:
+        <translation>
+            <numerusform>Не удалось прочитать %n черновик незавершённого испытуемого. Он оборван из-за сбоя или переполненного диска либо повреждён и не может быть предложен:
 
 %1
 
 Ничего не удалено: файл сохранён как есть в папке
 %2</numerusform>
-                <numerusform>Не удалось прочитать %n черновика незавершённых испытуемых. Они оборваны из-за сбоя или переполненного диска либо повреждены и не могут быть предложены:
+            <numerusform>Не удалось прочитать %n черновика незавершённых испытуемых. Они оборваны из-за сбоя или переполненного диска либо повреждены и не могут быть предложены:
 
 %1
 
 Ничего не удалено: файлы сохранены как есть в папке
 %2</numerusform>
-                <numerusform>Не удалось прочитать %n черновиков незавершённых испытуемых. Они оборваны из-за сбоя или переполненного диска либо повреждены и не могут быть предложены:
+            <numerusform>Не удалось прочитать %n черновиков незавершённых испытуемых. Они оборваны из-за сбоя или переполненного диска либо повреждены и не могут быть предложены:
 
 %1
 
 Ничего не удалено: файлы сохранены как есть в папке
 %2</numerusform>
-            </translation>
-        </message>
-        <message numerus="yes">
-            <source>Unfinished subjects waiting after this one: %n.</source>
-            <translation>
-                <numerusform>После него ждёт ещё %n незавершённый испытуемый.</numerusform>
-                <numerusform>После него ждут ещё %n незавершённых испытуемых.</numerusform>
-                <numerusform>После него ждут ещё %n незавершённых испытуемых.</numerusform>
-            </translation>
-        </message>
-        <message numerus="yes">
-            <source>Drafts in %1 that could not be read: %n. They are kept there as they are.</source>
-            <translation>
-                <numerusform>В папке %1 не удалось прочитать %n черновик; он сохранён там как есть.</numerusform>
-                <numerusform>В папке %1 не удалось прочитать %n черновика; они сохранены там как есть.</numerusform>
-                <numerusform>В папке %1 не удалось прочитать %n черновиков; они сохранены там как есть.</numerusform>
-            </translation>
-        </message>
-    </context>
-    <context>
-        <name>SubjectHeaderForm</name>
-        <message>
-            <source>Test a subject</source>
-            <translation>Тестирование испытуемого</translation>
-        </message>
-        <message>
-            <source>Enter ratings from a form</source>
-            <translation>Ввод оценок с бланка</translation>
-        </message>
-        <message>
-            <source>Edit ratings</source>
-            <translation>Исправление оценок</translation>
-        </message>
-        <message>
-            <source>&amp;Code:</source>
-            <translation>&amp;Код:</translation>
-        </message>
-        <message>
-            <source>Full &amp;name:</source>
-            <translation>&amp;ФИО:</translation>
-        </message>
-        <message>
-            <source>&amp;Date:</source>
-            <translation>&amp;Дата:</translation>
-        </message>
-        <message>
-            <source>Label and value %1:</source>
-            <translation>Подпись и значение %1:</translation>
-        </message>
-        <message>
-            <source>required; also the name of the data file</source>
-            <translation>обязательно; это же и имя файла данных</translation>
-        </message>
-        <message>
-            <source>&amp;Shuffle the order of the concepts for this subject</source>
-            <translation>&amp;Перемешать порядок понятий для этого испытуемого</translation>
-        </message>
-        <message>
-            <source>"%1" (U+%2) cannot be stored in a data file, which holds Windows-1251 text only: Russian and Latin letters, digits and the usual signs.</source>
-            <translation>«%1» (U+%2) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 — русские и латинские буквы, цифры и обычные знаки.</translation>
-        </message>
-        <message>
-            <source>File names show "_" for "%1".</source>
-            <translation>В именах файлов вместо «%1» будет «_».</translation>
-        </message>
-        <message>
-            <source>File names show "_" for "%1" and for the leading ".".</source>
-            <translation>В именах файлов вместо «%1» и вместо точки в начале будет «_».</translation>
-        </message>
-        <message>
-            <source>File names show "_" for the leading ".".</source>
-            <translation>В именах файлов вместо точки в начале будет «_».</translation>
-        </message>
-        <message>
-            <source>Use capital letters: %1</source>
-            <translation>Заглавными буквами: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>SystemError</name>
-        <message>
-            <source>out of memory</source>
-            <translation>недостаточно памяти</translation>
-        </message>
-        <message>
-            <source>Operation not permitted</source>
-            <translation>Операция не разрешена</translation>
-        </message>
-        <message>
-            <source>No such file or directory</source>
-            <translation>Нет такого файла или каталога</translation>
-        </message>
-        <message>
-            <source>Input/output error</source>
-            <translation>Ошибка ввода-вывода</translation>
-        </message>
-        <message>
-            <source>No such device or address</source>
-            <translation>Нет такого устройства или адреса</translation>
-        </message>
-        <message>
-            <source>Cannot allocate memory</source>
-            <translation>Невозможно выделить память</translation>
-        </message>
-        <message>
-            <source>Permission denied</source>
-            <translation>Отказано в доступе</translation>
-        </message>
-        <message>
-            <source>Device or resource busy</source>
-            <translation>Устройство или ресурс заняты</translation>
-        </message>
-        <message>
-            <source>File exists</source>
-            <translation>Файл уже существует</translation>
-        </message>
-        <message>
-            <source>Invalid cross-device link</source>
-            <translation>Недопустимая ссылка между устройствами</translation>
-        </message>
-        <message>
-            <source>No such device</source>
-            <translation>Нет такого устройства</translation>
-        </message>
-        <message>
-            <source>Not a directory</source>
-            <translation>Это не каталог</translation>
-        </message>
-        <message>
-            <source>Is a directory</source>
-            <translation>Это каталог</translation>
-        </message>
-        <message>
-            <source>Invalid argument</source>
-            <translation>Недопустимый аргумент</translation>
-        </message>
-        <message>
-            <source>Too many open files in system</source>
-            <translation>Слишком много открытых файлов в системе</translation>
-        </message>
-        <message>
-            <source>Too many open files</source>
-            <translation>Слишком много открытых файлов</translation>
-        </message>
-        <message>
-            <source>Text file busy</source>
-            <translation>Исполняемый файл занят</translation>
-        </message>
-        <message>
-            <source>File too large</source>
-            <translation>Файл слишком велик</translation>
-        </message>
-        <message>
-            <source>No space left on device</source>
-            <translation>На устройстве не осталось свободного места</translation>
-        </message>
-        <message>
-            <source>Read-only file system</source>
-            <translation>Файловая система доступна только для чтения</translation>
-        </message>
-        <message>
-            <source>Broken pipe</source>
-            <translation>Обрыв канала</translation>
-        </message>
-        <message>
-            <source>File name too long</source>
-            <translation>Слишком длинное имя файла</translation>
-        </message>
-        <message>
-            <source>Too many levels of symbolic links</source>
-            <translation>Слишком много уровней символических ссылок</translation>
-        </message>
-        <message>
-            <source>Disk quota exceeded</source>
-            <translation>Превышена дисковая квота</translation>
-        </message>
-        <message>
-            <source>Directory not empty</source>
-            <translation>Каталог не пуст</translation>
-        </message>
-        <message>
-            <source>Stale file handle</source>
-            <translation>Устаревший дескриптор файла</translation>
-        </message>
-        <message>
-            <source>Resource temporarily unavailable</source>
-            <translation>Ресурс временно недоступен</translation>
-        </message>
-        <message>
-            <source>Interrupted system call</source>
-            <translation>Системный вызов прерван</translation>
-        </message>
-    </context>
-    <context>
-        <name>main</name>
-        <message>
-            <source>Semantic differential analysis of motivation</source>
-            <translation>Анализ мотивации методом семантического дифференциала</translation>
-        </message>
-        <message>
-            <source>A data file (.cry) to open at start.</source>
-            <translation>Файл данных (.cry), открываемый при запуске.</translation>
-        </message>
-        <message>
-            <source>[file]</source>
-            <translation>[файл]</translation>
-        </message>
-    </context>
-    <context>
-        <name>polvec-cli</name>
-        <message>
-            <source>the PDF pages could not be drawn</source>
-            <translation>не удалось построить страницы PDF</translation>
-        </message>
-        <message>
-            <source>%1: the code "%2" names an earlier subject's files; this subject's files are named "%3"</source>
-            <translation>%1: код «%2» уже дал имя файлам одного из предыдущих испытуемых; файлы этого испытуемого названы «%3»</translation>
-        </message>
-        <message>
-            <source>%1 more subjects renamed (column output_name of summary.csv)</source>
-            <translation>переименованы ещё испытуемые: %1 (столбец output_name в summary.csv)</translation>
-        </message>
-        <message>
-            <source>%1 of %2 data files could not be analysed (listed in %3)</source>
-            <translation>не удалось проанализировать файлы данных: %1 из %2 (список в %3)</translation>
-        </message>
-        <message>
-            <source>name the data files or folders to analyse</source>
-            <translation>укажите файлы данных или папки для анализа</translation>
-        </message>
-        <message>
-            <source>--out DIR names the folder for the results</source>
-            <translation>--out DIR задаёт папку для результатов</translation>
-        </message>
-        <message>
-            <source>--jobs takes a number of threads from 1 to 9999</source>
-            <translation>--jobs принимает число потоков от 1 до 9999</translation>
-        </message>
-        <message>
-            <source>--with-charts goes with --pdf</source>
-            <translation>--with-charts указывается вместе с --pdf</translation>
-        </message>
-        <message>
-            <source>--gif and --chart both name the factor pair: give one</source>
-            <translation>и --gif, и --chart задают пару факторов: укажите что-то одно</translation>
-        </message>
-        <message>
-            <source>%1 takes the factor pair 12, 13 or 23</source>
-            <translation>%1 принимает пару факторов 12, 13 или 23</translation>
-        </message>
-        <message>
-            <source>--html writes group.html and goes with --group-report</source>
-            <translation>--html записывает group.html и указывается вместе с --group-report</translation>
-        </message>
-        <message>
-            <source>--chart-format takes gif, png, svg or pdf</source>
-            <translation>--chart-format принимает gif, png, svg или pdf</translation>
-        </message>
-        <message>
-            <source>--chart-format goes with --chart 12|13|23</source>
-            <translation>--chart-format указывается вместе с --chart 12|13|23</translation>
-        </message>
-        <message>
-            <source>charts and PDF reports are not available in this build</source>
-            <translation>графики и отчёты PDF в этой сборке недоступны</translation>
-        </message>
-        <message>
-            <source>--key takes six lowercase Latin letters</source>
-            <translation>--key принимает шесть строчных латинских букв</translation>
-        </message>
-        <message>
-            <source>not a folder</source>
-            <translation>это не папка</translation>
-        </message>
-        <message>
-            <source>no data files (*.cry) found</source>
-            <translation>файлы данных (*.cry) не найдены</translation>
-        </message>
-        <message>
-            <source>--scale belongs to --png</source>
-            <translation>--scale относится к --png</translation>
-        </message>
-        <message>
-            <source>--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE</source>
-            <translation>--chart 12|13|23 указывается вместе с --gif, --png, --svg или --pdf FILE</translation>
-        </message>
-        <message>
-            <source>--scale takes 1, 2 or 3 and goes with --png</source>
-            <translation>--scale принимает 1, 2 или 3 и указывается вместе с --png</translation>
-        </message>
-        <message>
-            <source>--with-charts goes with --format pdf</source>
-            <translation>--with-charts указывается вместе с --format pdf</translation>
-        </message>
-        <message>
-            <source>unknown --format "%1" (text, marked, rtf, html or pdf)</source>
-            <translation>неизвестный --format «%1» (text, marked, rtf, html или pdf)</translation>
-        </message>
-        <message>
-            <source>standard output: %1</source>
-            <translation>стандартный вывод: %1</translation>
-        </message>
-        <message>
-            <source>write failed</source>
-            <translation>ошибка записи</translation>
-        </message>
-        <message>
-            <source>analyze takes one data file</source>
-            <translation>analyze принимает один файл данных</translation>
-        </message>
-        <message>
-            <source>write-cry needs --input DESCRIPTION and --output FILE.cry</source>
-            <translation>для write-cry нужны --input DESCRIPTION и --output FILE.cry</translation>
-        </message>
-        <message>
-            <source>%1: more than 32 rating rows</source>
-            <translation>%1: больше 32 строк оценок</translation>
-        </message>
-        <message>
-            <source>%1:%2: "%3" is not a rating 0..99</source>
-            <translation>%1:%2: «%3» — не оценка от 0 до 99</translation>
-        </message>
-        <message>
-            <source>%1:%2: a rating row needs 18 ratings</source>
-            <translation>%1:%2: в строке оценок должно быть 18 оценок</translation>
-        </message>
-        <message>
-            <source>%1: a description needs 9 header lines and 32 rating rows</source>
-            <translation>%1: в описании должны быть 9 строк заголовка и 32 строки оценок</translation>
-        </message>
-        <message>
-            <source>compare takes two data files, A and B</source>
-            <translation>compare принимает два файла данных, A и B</translation>
-        </message>
-        <message>
-            <source>unknown --format "%1" (text, marked, rtf, html or json)</source>
-            <translation>неизвестный --format «%1» (text, marked, rtf, html или json)</translation>
-        </message>
-        <message>
-            <source>analyze and random run the Open and Random commands of the window: the report goes to
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Unfinished subjects waiting after this one: %n.</source>
+        <translation>
+            <numerusform>После него ждёт ещё %n незавершённый испытуемый.</numerusform>
+            <numerusform>После него ждут ещё %n незавершённых испытуемых.</numerusform>
+            <numerusform>После него ждут ещё %n незавершённых испытуемых.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Drafts in %1 that could not be read: %n. They are kept there as they are.</source>
+        <translation>
+            <numerusform>В папке %1 не удалось прочитать %n черновик; он сохранён там как есть.</numerusform>
+            <numerusform>В папке %1 не удалось прочитать %n черновика; они сохранены там как есть.</numerusform>
+            <numerusform>В папке %1 не удалось прочитать %n черновиков; они сохранены там как есть.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SubjectHeaderForm</name>
+    <message>
+        <source>Test a subject</source>
+        <translation>Тестирование испытуемого</translation>
+    </message>
+    <message>
+        <source>Enter ratings from a form</source>
+        <translation>Ввод оценок с бланка</translation>
+    </message>
+    <message>
+        <source>Edit ratings</source>
+        <translation>Исправление оценок</translation>
+    </message>
+    <message>
+        <source>&amp;Code:</source>
+        <translation>&amp;Код:</translation>
+    </message>
+    <message>
+        <source>Full &amp;name:</source>
+        <translation>&amp;ФИО:</translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>&amp;Дата:</translation>
+    </message>
+    <message>
+        <source>Label and value %1:</source>
+        <translation>Подпись и значение %1:</translation>
+    </message>
+    <message>
+        <source>required; also the name of the data file</source>
+        <translation>обязательно; это же и имя файла данных</translation>
+    </message>
+    <message>
+        <source>&amp;Shuffle the order of the concepts for this subject</source>
+        <translation>&amp;Перемешать порядок понятий для этого испытуемого</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (U+%2) cannot be stored in a data file, which holds Windows-1251 text only: Russian and Latin letters, digits and the usual signs.</source>
+        <translation>«%1» (U+%2) нельзя записать в файл данных: он хранит только текст в кодировке Windows-1251 — русские и латинские буквы, цифры и обычные знаки.</translation>
+    </message>
+    <message>
+        <source>File names show &quot;_&quot; for &quot;%1&quot;.</source>
+        <translation>В именах файлов вместо «%1» будет «_».</translation>
+    </message>
+    <message>
+        <source>File names show &quot;_&quot; for &quot;%1&quot; and for the leading &quot;.&quot;.</source>
+        <translation>В именах файлов вместо «%1» и вместо точки в начале будет «_».</translation>
+    </message>
+    <message>
+        <source>File names show &quot;_&quot; for the leading &quot;.&quot;.</source>
+        <translation>В именах файлов вместо точки в начале будет «_».</translation>
+    </message>
+    <message>
+        <source>Use capital letters: %1</source>
+        <translation>Заглавными буквами: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>out of memory</source>
+        <translation>недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Операция не разрешена</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода-вывода</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Нет такого устройства или адреса</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Невозможно выделить память</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Отказано в доступе</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Устройство или ресурс заняты</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Файл уже существует</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Недопустимая ссылка между устройствами</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Нет такого устройства</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Это не каталог</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это каталог</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Недопустимый аргумент</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>Слишком много открытых файлов в системе</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>Исполняемый файл занят</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>На устройстве не осталось свободного места</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>Обрыв канала</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Слишком длинное имя файла</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Слишком много уровней символических ссылок</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Превышена дисковая квота</translation>
+    </message>
+    <message>
+        <source>Directory not empty</source>
+        <translation>Каталог не пуст</translation>
+    </message>
+    <message>
+        <source>Stale file handle</source>
+        <translation>Устаревший дескриптор файла</translation>
+    </message>
+    <message>
+        <source>Resource temporarily unavailable</source>
+        <translation>Ресурс временно недоступен</translation>
+    </message>
+    <message>
+        <source>Interrupted system call</source>
+        <translation>Системный вызов прерван</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Semantic differential analysis of motivation</source>
+        <translation>Анализ мотивации методом семантического дифференциала</translation>
+    </message>
+    <message>
+        <source>A data file (.cry) to open at start.</source>
+        <translation>Файл данных (.cry), открываемый при запуске.</translation>
+    </message>
+    <message>
+        <source>[file]</source>
+        <translation>[файл]</translation>
+    </message>
+</context>
+<context>
+    <name>polvec-cli</name>
+    <message>
+        <source>the PDF pages could not be drawn</source>
+        <translation>не удалось построить страницы PDF</translation>
+    </message>
+    <message>
+        <source>%1: the code &quot;%2&quot; names an earlier subject&apos;s files; this subject&apos;s files are named &quot;%3&quot;</source>
+        <translation>%1: код «%2» уже дал имя файлам одного из предыдущих испытуемых; файлы этого испытуемого названы «%3»</translation>
+    </message>
+    <message>
+        <source>%1 more subjects renamed (column output_name of summary.csv)</source>
+        <translation>переименованы ещё испытуемые: %1 (столбец output_name в summary.csv)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 data files could not be analysed (listed in %3)</source>
+        <translation>не удалось проанализировать файлы данных: %1 из %2 (список в %3)</translation>
+    </message>
+    <message>
+        <source>name the data files or folders to analyse</source>
+        <translation>укажите файлы данных или папки для анализа</translation>
+    </message>
+    <message>
+        <source>--out DIR names the folder for the results</source>
+        <translation>--out DIR задаёт папку для результатов</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number of threads from 1 to 9999</source>
+        <translation>--jobs принимает число потоков от 1 до 9999</translation>
+    </message>
+    <message>
+        <source>--with-charts goes with --pdf</source>
+        <translation>--with-charts указывается вместе с --pdf</translation>
+    </message>
+    <message>
+        <source>--gif and --chart both name the factor pair: give one</source>
+        <translation>и --gif, и --chart задают пару факторов: укажите что-то одно</translation>
+    </message>
+    <message>
+        <source>%1 takes the factor pair 12, 13 or 23</source>
+        <translation>%1 принимает пару факторов 12, 13 или 23</translation>
+    </message>
+    <message>
+        <source>--html writes group.html and goes with --group-report</source>
+        <translation>--html записывает group.html и указывается вместе с --group-report</translation>
+    </message>
+    <message>
+        <source>--chart-format takes gif, png, svg or pdf</source>
+        <translation>--chart-format принимает gif, png, svg или pdf</translation>
+    </message>
+    <message>
+        <source>--chart-format goes with --chart 12|13|23</source>
+        <translation>--chart-format указывается вместе с --chart 12|13|23</translation>
+    </message>
+    <message>
+        <source>charts and PDF reports are not available in this build</source>
+        <translation>графики и отчёты PDF в этой сборке недоступны</translation>
+    </message>
+    <message>
+        <source>--key takes six lowercase Latin letters</source>
+        <translation>--key принимает шесть строчных латинских букв</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>это не папка</translation>
+    </message>
+    <message>
+        <source>no data files (*.cry) found</source>
+        <translation>файлы данных (*.cry) не найдены</translation>
+    </message>
+    <message>
+        <source>--scale belongs to --png</source>
+        <translation>--scale относится к --png</translation>
+    </message>
+    <message>
+        <source>--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE</source>
+        <translation>--chart 12|13|23 указывается вместе с --gif, --png, --svg или --pdf FILE</translation>
+    </message>
+    <message>
+        <source>--scale takes 1, 2 or 3 and goes with --png</source>
+        <translation>--scale принимает 1, 2 или 3 и указывается вместе с --png</translation>
+    </message>
+    <message>
+        <source>--with-charts goes with --format pdf</source>
+        <translation>--with-charts указывается вместе с --format pdf</translation>
+    </message>
+    <message>
+        <source>unknown --format &quot;%1&quot; (text, marked, rtf, html or pdf)</source>
+        <translation>неизвестный --format «%1» (text, marked, rtf, html или pdf)</translation>
+    </message>
+    <message>
+        <source>standard output: %1</source>
+        <translation>стандартный вывод: %1</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>ошибка записи</translation>
+    </message>
+    <message>
+        <source>analyze takes one data file</source>
+        <translation>analyze принимает один файл данных</translation>
+    </message>
+    <message>
+        <source>write-cry needs --input DESCRIPTION and --output FILE.cry</source>
+        <translation>для write-cry нужны --input DESCRIPTION и --output FILE.cry</translation>
+    </message>
+    <message>
+        <source>%1: more than 32 rating rows</source>
+        <translation>%1: больше 32 строк оценок</translation>
+    </message>
+    <message>
+        <source>%1:%2: &quot;%3&quot; is not a rating 0..99</source>
+        <translation>%1:%2: «%3» — не оценка от 0 до 99</translation>
+    </message>
+    <message>
+        <source>%1:%2: a rating row needs 18 ratings</source>
+        <translation>%1:%2: в строке оценок должно быть 18 оценок</translation>
+    </message>
+    <message>
+        <source>%1: a description needs 9 header lines and 32 rating rows</source>
+        <translation>%1: в описании должны быть 9 строк заголовка и 32 строки оценок</translation>
+    </message>
+    <message>
+        <source>compare takes two data files, A and B</source>
+        <translation>compare принимает два файла данных, A и B</translation>
+    </message>
+    <message>
+        <source>unknown --format &quot;%1&quot; (text, marked, rtf, html or json)</source>
+        <translation>неизвестный --format «%1» (text, marked, rtf, html или json)</translation>
+    </message>
+    <message>
+        <source>analyze and random run the Open and Random commands of the window: the report goes to
 standard output (or --output), the distance file to the Results folder beside the program,
 the one polvec.ini names (the installed package: ~/Polvec/Results) or --results. Report
 numbers use the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG). The data file
 key comes from --key, else from polvec.ini beside the program, else the default.
 </source>
-            <translation>analyze и random выполняют команды окна Open и Random: отчёт выводится на стандартный
+        <translation>analyze и random выполняют команды окна Open и Random: отчёт выводится на стандартный
 вывод (или в --output), файл расстояний записывается в папку Results рядом с программой,
 в папку из polvec.ini (у установленного пакета ~/Polvec/Results) или в --results. Числа
 в отчёте пишутся с десятичным разделителем локали (LC_ALL, LC_NUMERIC, LANG). Ключ файла
 данных берётся из --key, иначе из polvec.ini рядом с программой, иначе используется ключ
 по умолчанию.
 </translation>
-        </message>
-        <message>
-            <source>--format pdf writes the report on A4 landscape pages with a running header and page
+    </message>
+    <message>
+        <source>--format pdf writes the report on A4 landscape pages with a running header and page
 numbers; --with-charts appends the three factor planes, one per page.
 </source>
-            <translation>--format pdf записывает отчёт на альбомные страницы A4 с колонтитулом и номерами
+        <translation>--format pdf записывает отчёт на альбомные страницы A4 с колонтитулом и номерами
 страниц; --with-charts добавляет три факторные плоскости, по одной на страницу.
 </translation>
-        </message>
-        <message>
-            <source>--chart also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3]) as the
+    </message>
+    <message>
+        <source>--chart also draws the factor chart of that pair (Factors [1-2], [1-3], [2-3]) as the
 window shows it, concept list hidden, and writes it as a GIF, PNG (at --scale times the
 screen size), SVG or PDF picture; no display is needed for any output.
 </source>
-            <translation>--chart рисует также график этой пары факторов (Factors [1-2], [1-3], [2-3]) так, как
+        <translation>--chart рисует также график этой пары факторов (Factors [1-2], [1-3], [2-3]) так, как
 его показывает окно, без списка понятий, и записывает его как изображение GIF, PNG
 (в --scale раз больше экранного), SVG или PDF; дисплей для этого не нужен.
 </translation>
-        </message>
-        <message>
-            <source>compare reports how result B differs from result A (a retest, or another person): the
+    </message>
+    <message>
+        <source>compare reports how result B differs from result A (a retest, or another person): the
 concept means, the value ranks, the agreement, the distances and the movement of each
 concept; --format json gives the same figures for scripts. No distance file is written.
-With --chart it also draws the shift chart of that pair: A's points hollow, B's filled,
+With --chart it also draws the shift chart of that pair: A&apos;s points hollow, B&apos;s filled,
 an arrow from A to B, labels for the five concepts that moved most.
 </source>
-            <translation>compare сообщает, чем результат B отличается от результата A (повторное тестирование
+        <translation>compare сообщает, чем результат B отличается от результата A (повторное тестирование
 или другой человек): средние по понятиям, ранги ценности, согласованность, расстояния
 и смещение каждого понятия; --format json даёт те же показатели для скриптов. Файл
 расстояний не записывается. С --chart рисуется также график смещений этой пары: точки A
 полые, точки B закрашены, стрелка от A к B, подписи у пяти понятий, сместившихся сильнее всего.
 </translation>
-        </message>
-        <message>
-            <source>write-cry makes a data file from a text description: nine header lines (date, code, full
+    </message>
+    <message>
+        <source>write-cry makes a data file from a text description: nine header lines (date, code, full
 name, three label and value pairs), then 32 rows of 18 ratings separated by blanks.
 </source>
-            <translation>write-cry создаёт файл данных по текстовому описанию: девять строк заголовка (дата, код,
+        <translation>write-cry создаёт файл данных по текстовому описанию: девять строк заголовка (дата, код,
 ФИО, три пары «подпись — значение»), затем 32 строки по 18 оценок через пробел.
 </translation>
-        </message>
-        <message>
-            <source>--group-report also describes the whole group in group.rtf (and group.html with --html,
-group.pdf with --pdf): each concept's means over the subjects with their SD, the concepts
-ranked by the group's F1 mean, and the subjects with the report's warning signs; group.json
+    </message>
+    <message>
+        <source>--group-report also describes the whole group in group.rtf (and group.html with --html,
+group.pdf with --pdf): each concept&apos;s means over the subjects with their SD, the concepts
+ranked by the group&apos;s F1 mean, and the subjects with the report&apos;s warning signs; group.json
 holds the same figures for scripts.
 </source>
-            <translation>--group-report описывает также всю группу в group.rtf (и в group.html с --html,
+        <translation>--group-report описывает также всю группу в group.rtf (и в group.html с --html,
 в group.pdf с --pdf): средние по испытуемым для каждого понятия с их SD, понятия по рангу
 группового среднего F1 и испытуемых с настораживающими признаками отчёта; group.json
 содержит те же показатели для скриптов.
 </translation>
-        </message>
-        <message>
-            <source>Usage:</source>
-            <translation>Использование:</translation>
-        </message>
-        <message>
-            <source>unknown command "%1"</source>
-            <translation>неизвестная команда «%1»</translation>
-        </message>
-        <message>
-            <source>Every option may be written --name=value; "-" as any output is standard output; no output
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Использование:</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>неизвестная команда «%1»</translation>
+    </message>
+    <message>
+        <source>Every option may be written --name=value; &quot;-&quot; as any output is standard output; no output
 may name an input file or another output. polvec-cli --version prints the version.
 </source>
-            <translation>Любой параметр можно записать как --имя=значение; «-» вместо любого вывода — стандартный
+        <translation>Любой параметр можно записать как --имя=значение; «-» вместо любого вывода — стандартный
 вывод; вывод не может указывать на входной файл или на другой вывод. polvec-cli --version
 печатает версию.
 </translation>
-        </message>
-        <message>
-            <source>--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)</source>
-            <translation>--jobs %1: будет потоков: %2 (не больше одного на файл данных, %3, и четырёх на ядро, %4)</translation>
-        </message>
-        <message>
-            <source>--out %1 is one of the data files; name a folder for the results</source>
-            <translation>--out %1 — один из файлов данных; укажите папку для результатов</translation>
-        </message>
-        <message>
-            <source>--out %1 is a file; name a folder for the results</source>
-            <translation>--out %1 — файл; укажите папку для результатов</translation>
-        </message>
-        <message>
-            <source>%1 is one of the data files, and the batch would overwrite it; choose another --out</source>
-            <translation>%1 — один из файлов данных, и обработка группы записала бы его поверх; укажите другую папку --out</translation>
-        </message>
-        <message>
-            <source>%1 is the data file %2, and the batch would overwrite it; choose another --out</source>
-            <translation>%1 — это файл данных %2, и обработка группы записала бы его поверх; укажите другую папку --out</translation>
-        </message>
-        <message>
-            <source>batch analyses every .cry file named or found in the folders (searched recursively) on N
-threads (default: all cores) and writes into DIR each subject's distance file (and with
---rtf and --pdf its report, with --chart its chart), summary.csv with every subject's factor
+    </message>
+    <message>
+        <source>--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)</source>
+        <translation>--jobs %1: будет потоков: %2 (не больше одного на файл данных, %3, и четырёх на ядро, %4)</translation>
+    </message>
+    <message>
+        <source>--out %1 is one of the data files; name a folder for the results</source>
+        <translation>--out %1 — один из файлов данных; укажите папку для результатов</translation>
+    </message>
+    <message>
+        <source>--out %1 is a file; name a folder for the results</source>
+        <translation>--out %1 — файл; укажите папку для результатов</translation>
+    </message>
+    <message>
+        <source>%1 is one of the data files, and the batch would overwrite it; choose another --out</source>
+        <translation>%1 — один из файлов данных, и обработка группы записала бы его поверх; укажите другую папку --out</translation>
+    </message>
+    <message>
+        <source>%1 is the data file %2, and the batch would overwrite it; choose another --out</source>
+        <translation>%1 — это файл данных %2, и обработка группы записала бы его поверх; укажите другую папку --out</translation>
+    </message>
+    <message>
+        <source>batch analyses every .cry file named or found in the folders (searched recursively) on N
+threads (default: all cores) and writes into DIR each subject&apos;s distance file (and with
+--rtf and --pdf its report, with --chart its chart), summary.csv with every subject&apos;s factor
 scores, the same as a workbook summary.xlsx (sheets Subjects and Concepts; not with
 --no-xlsx), failures.txt with the files that could not be analysed and warnings.txt with
-those that do not look like a subject's result (ratings outside 1..7, an empty code).
---csv excel writes summary.csv as a spreadsheet opens it in the user's locale (byte-order
-mark, ";" where the decimal separator is ",", the report's decimals); rfc, the default, is
+those that do not look like a subject&apos;s result (ratings outside 1..7, an empty code).
+--csv excel writes summary.csv as a spreadsheet opens it in the user&apos;s locale (byte-order
+mark, &quot;;&quot; where the decimal separator is &quot;,&quot;, the report&apos;s decimals); rfc, the default, is
 plain RFC 4180 with full-stop numbers. At most one thread per data file and four per core.
 Ctrl+C finishes the subjects under way and writes the tables of what was done; a second
 one ends at once. Exit code 1 when any file failed, 130 after SIGINT, 143 after SIGTERM.
 </source>
-            <translation>batch анализирует каждый указанный файл .cry и каждый найденный в папках (с вложенными
+        <translation>batch анализирует каждый указанный файл .cry и каждый найденный в папках (с вложенными
 папками) в N потоков (по умолчанию по числу ядер) и записывает в DIR файл расстояний
 каждого испытуемого (с --rtf и --pdf также его отчёт, с --chart его график), summary.csv
 с факторными оценками всех испытуемых, те же данные в книге summary.xlsx (листы Subjects
@@ -1700,122 +1700,118 @@ one ends at once. Exit code 1 when any file failed, 130 after SIGINT, 143 after 
 второй Ctrl+C прерывает сразу. Код возврата 1, если не удался хотя бы один файл, 130 после
 SIGINT, 143 после SIGTERM.
 </translation>
-        </message>
-        <message>
-            <source>%1 %2 is the input file %3 itself; it is not overwritten</source>
-            <translation>%1 %2 — это сам входной файл %3; он не перезаписывается</translation>
-        </message>
-        <message>
-            <source>the distance file</source>
-            <translation>файл расстояний</translation>
-        </message>
-        <message>
-            <source>%1 and %2 name one file, %3; one would replace the other</source>
-            <translation>%1 и %2 называют один файл, %3; один заменил бы другой</translation>
-        </message>
-        <message>
-            <source>--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1</source>
-            <translation>--seed принимает целое число от 0 до 18446744073709551615 в десятичной записи, а не %1</translation>
-        </message>
-        <message numerus="yes">
-            <source>%n of %1 data files do not look like a subject's result (listed in %2)</source>
-            <translation>
-                <numerusform>%n из %1 файлов данных не похож на результат испытуемого (список в %2)</numerusform>
-                <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
-                <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>standard output</source>
-            <translation>стандартный вывод</translation>
-        </message>
-        <message>
-            <source>--version takes no arguments</source>
-            <translation>--version не принимает аргументов</translation>
-        </message>
-        <message>
-            <source>another batch is writing into %1; choose another --out, or start this one when that one is done</source>
-            <translation>в папку %1 сейчас записывает другая обработка группы; укажите другую папку --out или запустите эту, когда та закончится</translation>
-        </message>
-        <message>
-            <source>--json FILE goes with --chart overview</source>
-            <translation>--json ФАЙЛ указывается вместе с --chart overview</translation>
-        </message>
-        <message>
-            <source>--chart takes 12, 13, 23 or overview, not "%1"</source>
-            <translation>--chart принимает 12, 13, 23 или overview, а не «%1»</translation>
-        </message>
-        <message>
-            <source>--with-overview goes with --format pdf</source>
-            <translation>--with-overview указывается вместе с --format pdf</translation>
-        </message>
-        <message>
-            <source>--chart takes 12, 13 or 23, not "%1"</source>
-            <translation>--chart принимает 12, 13 или 23, а не «%1»</translation>
-        </message>
-        <message>
-            <source>norms build makes a norm set from a reference group's data files (failed and doubtful files
-are left out and listed): each concept's N, mean, SD and percentiles per factor, by --by
+    </message>
+    <message>
+        <source>%1 %2 is the input file %3 itself; it is not overwritten</source>
+        <translation>%1 %2 — это сам входной файл %3; он не перезаписывается</translation>
+    </message>
+    <message>
+        <source>the distance file</source>
+        <translation>файл расстояний</translation>
+    </message>
+    <message>
+        <source>%1 and %2 name one file, %3; one would replace the other</source>
+        <translation>%1 и %2 называют один файл, %3; один заменил бы другой</translation>
+    </message>
+    <message>
+        <source>--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1</source>
+        <translation>--seed принимает целое число от 0 до 18446744073709551615 в десятичной записи, а не %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 data files do not look like a subject&apos;s result (listed in %2)</source>
+        <translation>
+            <numerusform>%n из %1 файлов данных не похож на результат испытуемого (список в %2)</numerusform>
+            <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
+            <numerusform>%n из %1 файлов данных не похожи на результат испытуемого (список в %2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>standard output</source>
+        <translation>стандартный вывод</translation>
+    </message>
+    <message>
+        <source>--version takes no arguments</source>
+        <translation>--version не принимает аргументов</translation>
+    </message>
+    <message>
+        <source>another batch is writing into %1; choose another --out, or start this one when that one is done</source>
+        <translation>в папку %1 сейчас записывает другая обработка группы; укажите другую папку --out или запустите эту, когда та закончится</translation>
+    </message>
+    <message>
+        <source>--json FILE goes with --chart overview</source>
+        <translation>--json ФАЙЛ указывается вместе с --chart overview</translation>
+    </message>
+    <message>
+        <source>--chart takes 12, 13, 23 or overview, not &quot;%1&quot;</source>
+        <translation>--chart принимает 12, 13, 23 или overview, а не «%1»</translation>
+    </message>
+    <message>
+        <source>--with-overview goes with --format pdf</source>
+        <translation>--with-overview указывается вместе с --format pdf</translation>
+    </message>
+    <message>
+        <source>norms build makes a norm set from a reference group&apos;s data files (failed and doubtful files
+are left out and listed): each concept&apos;s N, mean, SD and percentiles per factor, by --by
 labels too; it never replaces a norm file. analyze --norms appends the section comparing the
 subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.
 </source>
-            <translation>norms build строит норму по файлам данных опорной группы (файлы с ошибками и сомнительные
+        <translation>norms build строит норму по файлам данных опорной группы (файлы с ошибками и сомнительные
 не учитываются и перечисляются): для каждого понятия и фактора N, среднее, SD и процентили,
 также по признакам --by; файл нормы никогда не заменяется. analyze --norms добавляет раздел
 сравнения испытуемого с нормой (z, T, стен, процентильный ранг). norms show печатает файл нормы.
 </translation>
-        </message>
-        <message>
-            <source>name the data files or folders of the reference group</source>
-            <translation>укажите файлы данных или папки опорной группы</translation>
-        </message>
-        <message>
-            <source>--name names the norm set</source>
-            <translation>--name задает название нормы</translation>
-        </message>
-        <message>
-            <source>--out NORMS.json names the norm file to write</source>
-            <translation>--out NORMS.json задает файл нормы для записи</translation>
-        </message>
-        <message>
-            <source>--by takes one or two header labels separated by a comma</source>
-            <translation>--by принимает один или два признака заголовка через запятую</translation>
-        </message>
-        <message>
-            <source>%1 exists: a norm set is never changed in place; name a new file</source>
-            <translation>%1 уже существует: норма никогда не изменяется на месте; укажите новый файл</translation>
-        </message>
-        <message>
-            <source>left out</source>
-            <translation>не учтен</translation>
-        </message>
-        <message>
-            <source>%1: a norm set of %2 subjects; %3 data files left out</source>
-            <translation>%1: норма по %2 испытуемым; не учтено файлов данных: %3</translation>
-        </message>
-        <message>
-            <source>Norm set: %1</source>
-            <translation>Норма: %1</translation>
-        </message>
-        <message>
-            <source>Built by Polvec %1; file layout %2; SHA-256 %3</source>
-            <translation>Построена Polvec %1; формат файла %2; SHA-256 %3</translation>
-        </message>
-        <message>
-            <source>Subjects: %1; tests from %2 to %3; %4 without a readable date</source>
-            <translation>Испытуемых: %1; тесты с %2 по %3; без читаемой даты: %4</translation>
-        </message>
-        <message>
-            <source>Group %1: %2 subjects</source>
-            <translation>Группа %1: испытуемых %2</translation>
-        </message>
-        <message>
-            <source>norms show takes one norm file</source>
-            <translation>norms show принимает один файл нормы</translation>
-        </message>
-        <message>
-            <source>name what to do: norms build or norms show</source>
-            <translation>укажите действие: norms build или norms show</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>name the data files or folders of the reference group</source>
+        <translation>укажите файлы данных или папки опорной группы</translation>
+    </message>
+    <message>
+        <source>--name names the norm set</source>
+        <translation>--name задает название нормы</translation>
+    </message>
+    <message>
+        <source>--out NORMS.json names the norm file to write</source>
+        <translation>--out NORMS.json задает файл нормы для записи</translation>
+    </message>
+    <message>
+        <source>--by takes one or two header labels separated by a comma</source>
+        <translation>--by принимает один или два признака заголовка через запятую</translation>
+    </message>
+    <message>
+        <source>%1 exists: a norm set is never changed in place; name a new file</source>
+        <translation>%1 уже существует: норма никогда не изменяется на месте; укажите новый файл</translation>
+    </message>
+    <message>
+        <source>left out</source>
+        <translation>не учтен</translation>
+    </message>
+    <message>
+        <source>%1: a norm set of %2 subjects; %3 data files left out</source>
+        <translation>%1: норма по %2 испытуемым; не учтено файлов данных: %3</translation>
+    </message>
+    <message>
+        <source>Norm set: %1</source>
+        <translation>Норма: %1</translation>
+    </message>
+    <message>
+        <source>Built by Polvec %1; file layout %2; SHA-256 %3</source>
+        <translation>Построена Polvec %1; формат файла %2; SHA-256 %3</translation>
+    </message>
+    <message>
+        <source>Subjects: %1; tests from %2 to %3; %4 without a readable date</source>
+        <translation>Испытуемых: %1; тесты с %2 по %3; без читаемой даты: %4</translation>
+    </message>
+    <message>
+        <source>Group %1: %2 subjects</source>
+        <translation>Группа %1: испытуемых %2</translation>
+    </message>
+    <message>
+        <source>norms show takes one norm file</source>
+        <translation>norms show принимает один файл нормы</translation>
+    </message>
+    <message>
+        <source>name what to do: norms build or norms show</source>
+        <translation>укажите действие: norms build или norms show</translation>
+    </message>
+</context>
 </TS>
