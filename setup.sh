@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 # What building and running the program needs (Qt's Linguist tools compile the
 # program's translations; Qt's own Russian texts are copied into the program folder).
-RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libxlsxwriter-dev
+RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libxlsxwriter-dev libminizip-dev
               fonts-liberation qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # What the tests and the benchmarks need besides: unrtf reads the RTF reports
 # back, poppler-utils the PDF files (the reports and the blank form for paper),

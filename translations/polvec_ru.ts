@@ -1310,6 +1310,81 @@ Nothing was deleted: the files are kept as they are in
     </message>
 </context>
 <context>
+    <name>SummaryXlsx</name>
+    <message>
+        <source>there was not enough memory for the workbook</source>
+        <translation>недостаточно памяти для рабочей книги</translation>
+    </message>
+    <message>
+        <source>the workbook&apos;s file could not be created</source>
+        <translation>не удалось создать файл рабочей книги</translation>
+    </message>
+    <message>
+        <source>the temporary files for the workbook could not be made</source>
+        <translation>не удалось создать временные файлы для рабочей книги</translation>
+    </message>
+    <message>
+        <source>the workbook&apos;s temporary files could not be read back</source>
+        <translation>не удалось прочитать временные файлы рабочей книги</translation>
+    </message>
+    <message>
+        <source>the workbook could not be packed</source>
+        <translation>не удалось упаковать рабочую книгу</translation>
+    </message>
+    <message>
+        <source>the workbook could not be written (library error %1)</source>
+        <translation>не удалось записать рабочую книгу (ошибка библиотеки %1)</translation>
+    </message>
+    <message>
+        <source>a sheet&apos;s rows could not be written</source>
+        <translation>не удалось записать строки листа</translation>
+    </message>
+    <message>
+        <source>the workbook could not be finished</source>
+        <translation>не удалось завершить рабочую книгу</translation>
+    </message>
+    <message>
+        <source>a part of the workbook could not be written</source>
+        <translation>не удалось записать часть рабочей книги</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>not enough free space to write the workbook: it needs about %1 MB in %2 while it is written, %3 MB are free</source>
+        <translation>недостаточно свободного места для рабочей книги: во время записи ей нужно около %1 МБ в %2, а свободно %3 МБ</translation>
+    </message>
+    <message>
+        <source>the finished workbook cannot be read back as a zip file</source>
+        <translation>готовую рабочую книгу не удаётся прочитать как zip-файл</translation>
+    </message>
+    <message>
+        <source>the finished workbook is damaged: its part %1 cannot be read</source>
+        <translation>готовая рабочая книга повреждена: её часть %1 не читается</translation>
+    </message>
+    <message>
+        <source>the finished workbook is damaged: its part %1 does not match its checksum</source>
+        <translation>готовая рабочая книга повреждена: её часть %1 не совпадает со своей контрольной суммой</translation>
+    </message>
+    <message>
+        <source>the finished workbook is incomplete: the sheet &quot;%1&quot; holds %2 of the %3 rows written</source>
+        <translation>готовая рабочая книга неполна: на листе «%1» %2 из %3 записанных строк</translation>
+    </message>
+    <message>
+        <source>the finished workbook is incomplete: the sheet &quot;%1&quot; holds %2 of the %3 cells written</source>
+        <translation>готовая рабочая книга неполна: на листе «%1» %2 из %3 записанных ячеек</translation>
+    </message>
+    <message>
+        <source>the finished workbook is damaged: its part %1 is not well-formed XML</source>
+        <translation>готовая рабочая книга повреждена: её часть %1 содержит испорченный XML</translation>
+    </message>
+    <message>
+        <source>the finished workbook is incomplete: the sheet &quot;%1&quot; is missing</source>
+        <translation>готовая рабочая книга неполна: нет листа «%1»</translation>
+    </message>
+</context>
+<context>
     <name>SystemError</name>
     <message>
         <source>out of memory</source>

@@ -100,6 +100,7 @@ void GroupWindow::exportTable(const QString& path) const {
   const std::vector<polvec::batch::SubjectRow> rows = shownRows();
   if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
     polvec::batch::SummaryXlsx book(target, false, polvec::batch::SummaryXlsx::kSheetRows, polvec::kUserNamedOutput);
+    book.checkRoom(rows.size());
     for (const polvec::batch::SubjectRow& row : rows) book.addSubject(row);
     book.commit();
     return;

@@ -236,7 +236,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   // In path order like failures.txt; written as the subjects come, like the tables.
   std::optional<AtomicOutputFile> warnings;
   if (!options.analyseOnly) {
-    tables.emplace(options);
+    tables.emplace(options, inputs.size());
     warnings.emplace(options.outFolder / kWarningsFileName);
   }
   const unsigned threads = WorkerCount(options.jobs, inputs.size());

@@ -8,11 +8,11 @@ constexpr size_t kCsvPiece = 256 * 1024;
 
 }  // namespace
 
-GroupTables::GroupTables(const BatchOptions& options)
+GroupTables::GroupTables(const BatchOptions& options, size_t subjects)
     : style_(options.csv == CsvKind::Excel ? ExcelCsvStyle(options.decimalSeparator) : CsvStyle()),
       csv_(options.outFolder / "summary.csv") {
   pending_ = SummaryCsvHeader(style_);
-  if (options.xlsx) xlsx_.emplace(options.outFolder / "summary.xlsx", true);
+  if (options.xlsx) xlsx_.emplace(options.outFolder / "summary.xlsx", true, subjects);
 }
 
 void GroupTables::add(const SubjectRecord& record) {

@@ -15,7 +15,9 @@ namespace polvec::batch {
 
 class GroupTables {
  public:
-  explicit GroupTables(const BatchOptions& options);
+  // For a group of `subjects`: throws FileError when the workbook's folder lacks
+  // the room it needs, before any row is written.
+  GroupTables(const BatchOptions& options, size_t subjects);
   void add(const SubjectRecord& record);
   // The last row is in: both tables are finished in their temporary files.
   void finish();

@@ -1,8 +1,10 @@
 #pragma once
 // The columns of the group's two tables: per subject (the workbook's "Subjects"
 // sheet and the window's table) and per subject and concept (summary.csv and the
-// "Concepts" sheets). The names are the CSV header; the captions say the same in
-// Russian for the spreadsheet's reader.
+// "Concepts" sheets). Every name of a column lives here: `name` heads the CSV
+// (scripts read it, so it never changes), `heading` heads the workbook's column
+// in the report's Russian, and `caption` says at more length what the column
+// holds, as the heading's cell comment.
 
 #include <string_view>
 #include <vector>
@@ -13,10 +15,12 @@ namespace polvec::batch {
 inline constexpr int kMeanDecimals = 2;
 inline constexpr int kSpreadDecimals = 1;
 
-enum class ColumnKind { Text, Mean, Spread, Count };
+// Date: the test date, a date cell in the workbook where the text is a date.
+enum class ColumnKind { Text, Date, Mean, Spread, Count };
 
 struct Column {
   std::string_view name;
+  std::string_view heading;
   std::string_view caption;
   ColumnKind kind;
   double width;  // in the spreadsheet's character widths

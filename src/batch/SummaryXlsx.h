@@ -2,14 +2,22 @@
 // summary.xlsx: the group's tables as a workbook that opens as it is in Excel
 // and LibreOffice: a "Subjects" sheet (one row a subject) and a "Concepts" sheet
 // (the rows of summary.csv). Numbers are number cells stored exactly and shown
-// with the report's decimals; the header row is bold and frozen, with an
-// autofilter and the Russian caption of each column as its cell comment.
+// with the report's decimals, a test date that is a date a date cell (shown
+// dd.mm.yyyy, so it sorts as a date), every text exactly as it stands
+// (WorkbookText); the header row holds the columns' Russian headings, bold and
+// frozen, with an autofilter, each heading's comment saying more and naming the
+// column in the CSV.
 //
 // The rows are written as they come, in libxlsxwriter's constant-memory mode, so
 // the workbook costs the same memory for ten subjects and for a hundred thousand.
 // A sheet holds 1,048,576 rows: the concept rows continue on "Concepts 2",
 // "Concepts 3" ..., a subject's 32 rows always on one sheet. The document
 // properties are fixed, so the same group gives the same bytes.
+//
+// The library ignores a failed write into its temporary files and would zip up
+// a sheet cut short: every such write is caught (XlsxLibraryHooks), and the
+// finished file is read back (VerifyWorkbook) before it can take the target's
+// name, so a workbook that is not whole is never put in place.
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +27,8 @@
 #include "AnalysisResults.h"
 #include "AtomicFile.h"
 #include "SubjectRow.h"
+#include "WorkbookCheck.h"
+#include "XlsxLibraryHooks.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -40,10 +50,14 @@ class SummaryXlsx {
   SummaryXlsx(const SummaryXlsx&) = delete;
   SummaryXlsx& operator=(const SummaryXlsx&) = delete;
 
+  // Throws FileError when the folders lack the room a workbook of `subjects`
+  // needs while it is written; before the first row.
+  void checkRoom(size_t subjects) const;
+
   void addSubject(const SubjectRow& row);
   void addConcepts(const SubjectRow& row, const AnalysisResults& results);
   // Finishes the workbook in its temporary file: the sheets are zipped, which is
-  // the long part. Throws FileError.
+  // the long part, and the file is read back and checked. Throws FileError.
   void close();
   // Finishes the workbook unless close() did, and puts it under the target's
   // name. Throws FileError.
@@ -55,17 +69,24 @@ class SummaryXlsx {
  private:
   struct Sheet {
     lxw_worksheet* sheet = nullptr;
-    unsigned rows = 0;  // written so far, the header included
+    unsigned rows = 0;   // written so far, the header included
+    size_t written = 0;  // its entry in written_
   };
-  void check(int error, const char* what);
+  void check(int error);
+  [[noreturn]] void fail(const std::string& reason) const;
   void checkRowFiles(bool flush);
   Sheet startSheet(const char* name, bool concepts);
   void finishSheet(Sheet& sheet, bool concepts);
+  void text(Sheet& sheet, unsigned row, unsigned col, const std::string& value);
+  void date(Sheet& sheet, unsigned row, unsigned col, const std::string& value);
+  void number(Sheet& sheet, unsigned row, unsigned col, double value, lxw_format* format);
 
+  XlsxFaults faults_;  // outlives the workbook's temporary files
   std::unique_ptr<AtomicOutputFile> file_;
   std::string tmpdir_;
   lxw_workbook* book_ = nullptr;  // null once closed
-  lxw_format* bold_ = nullptr;
+  lxw_format* heading_ = nullptr;
+  lxw_format* date_ = nullptr;
   lxw_format* mean_ = nullptr;
   lxw_format* spread_ = nullptr;
   bool closed_ = false;
@@ -77,6 +98,7 @@ class SummaryXlsx {
   Sheet subjects_;
   Sheet concepts_;
   std::vector<lxw_worksheet*> sheets_;
+  std::vector<WrittenSheet> written_;  // in the order of sheets_
   std::vector<std::unique_ptr<char[]>> buffers_;  // the sheets' row files', until the workbook is freed
 };
 

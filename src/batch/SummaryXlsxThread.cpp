@@ -2,8 +2,11 @@
 
 namespace polvec::batch {
 
-SummaryXlsxThread::SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts)
-    : book_(target, withConcepts), thread_([this] { run(); }) {}
+SummaryXlsxThread::SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects)
+    : book_(target, withConcepts) {
+  book_.checkRoom(subjects);
+  thread_ = std::thread([this] { run(); });
+}
 
 SummaryXlsxThread::~SummaryXlsxThread() {
   {

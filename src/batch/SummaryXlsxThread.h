@@ -24,8 +24,9 @@ class SummaryXlsxThread {
  public:
   static constexpr size_t kQueued = 64;
 
-  // Starts the workbook (throws FileError as SummaryXlsx does) and its thread.
-  SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts);
+  // Starts the workbook for `subjects` (throws FileError as SummaryXlsx does,
+  // also when its folders lack the room) and its thread.
+  SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects);
   ~SummaryXlsxThread();  // without commit: the workbook is abandoned
   SummaryXlsxThread(const SummaryXlsxThread&) = delete;
   SummaryXlsxThread& operator=(const SummaryXlsxThread&) = delete;

@@ -113,8 +113,14 @@ class SummaryTablesTest : public QObject {
     QCOMPARE(subjects.size(), 1 + kCaseCount);
     QCOMPARE(concepts.size(), 1 + kCaseCount * kConceptCount);
     QCOMPARE(subjects[0].size(), static_cast<qsizetype>(batch::SubjectColumns().size()));
-    QCOMPARE(concepts[0].join(',') + "\r\n",
-             QString::fromUtf8(ReadAll(out_ + "/summary.csv").left(concepts[0].join(',').size() + 2)));
+    // The workbook's headings are the readable ones; summary.csv keeps the names scripts read.
+    for (const auto& [sheet, columns] : {std::pair{&subjects, &batch::SubjectColumns()}, {&concepts, &batch::ConceptColumns()}}) {
+      QStringList headings;
+      for (const batch::Column& column : *columns) headings << QString::fromUtf8(column.heading.data(), column.heading.size());
+      QCOMPARE((*sheet)[0], headings);
+    }
+    QVERIFY(ReadAll(out_ + "/summary.csv").startsWith("file,code,name,date,concept,concept_name,F1_mean,F1_sd,F2_mean,F2_sd,"
+                                                      "F3_mean,F3_sd,F1_z,F2_z,F3_z,output_name,ratings_outside_1_7\r\n"));
     for (int s = 0; s < kCaseCount; ++s) {
       const SubjectAnalysis& a = analyses_[s];
       const QStringList& row = subjects[1 + s];
@@ -158,7 +164,8 @@ class SummaryTablesTest : public QObject {
     const QString styles = Unzipped(xlsx, "xl/styles.xml");
     QVERIFY(styles.contains(R"(formatCode="0.00")") && styles.contains(R"(formatCode="0.0")"));
     QVERIFY(styles.contains("<b/>"));
-    QVERIFY(Unzipped(xlsx, "xl/comments1.xml").contains("Ф.И.О."));
+    // Each heading's comment names the column as the CSV does.
+    QVERIFY(Unzipped(xlsx, "xl/comments1.xml").contains("CSV: uniform_concepts"));
     QVERIFY(Unzipped(xlsx, "xl/workbook.xml").contains(R"(<sheet name="Subjects" sheetId="1")"));
   }
 
@@ -279,7 +286,7 @@ class SummaryTablesTest : public QObject {
       book.commit();
     }
     {
-      batch::SummaryXlsxThread book(threaded.toStdString(), true);
+      batch::SummaryXlsxThread book(threaded.toStdString(), true, rows.size());
       for (size_t s = 0; s < rows.size(); ++s) book.add(rows[s], analyses_[s % kCaseCount].Results);
       book.commit();
     }
@@ -302,7 +309,7 @@ class SummaryTablesTest : public QObject {
     const batch::SubjectRow row = batch::MakeSubjectRow("x", "x", a.Subject, a.Ratings, a.Results);
     const std::string target = (folder + "/summary.xlsx").toStdString();
     if (onItsThread) {
-      batch::SummaryXlsxThread book(target, true);
+      batch::SummaryXlsxThread book(target, true, 200);
       for (int s = 0; s < 200; ++s) book.add(row, a.Results);
     } else {
       batch::SummaryXlsx book(target, true);

@@ -36,7 +36,7 @@ class WorkbookLocaleTest : public QObject {
 
   void write(const QString& path, bool onThread) {
     if (onThread) {
-      batch::SummaryXlsxThread book(path.toStdString(), true);
+      batch::SummaryXlsxThread book(path.toStdString(), true, rows_.size());
       for (size_t s = 0; s < rows_.size(); ++s) book.add(rows_[s], analyses_[s].Results);
       book.commit();
       return;

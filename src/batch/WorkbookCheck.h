@@ -1,0 +1,43 @@
+#pragma once
+// The checks around a workbook that the library cannot make itself: before it
+// is written, whether its folders have the room it needs while it is written;
+// once it is finished, whether the file holds what was written into it.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace polvec::batch {
+
+// One sheet as it was written: its rows (the header included) and its cells.
+struct WrittenSheet {
+  std::string name;  // as the spreadsheet shows it, for the message
+  unsigned rows = 0;
+  uint64_t cells = 0;
+};
+
+// The bytes a workbook of `subjects` takes while it is written: the sheets'
+// rows wait in temporary files (about 30 KB a subject with the concept rows),
+// the largest sheet is copied once more as it is packed, and the zip grows
+// beside them.
+struct WorkbookRoom {
+  uint64_t temporary = 0;  // in the folder of the library's temporary files
+  uint64_t packed = 0;     // in the folder of the zip file
+};
+WorkbookRoom WorkbookRoomFor(uint64_t subjects, bool withConcepts, unsigned sheetRows);
+
+// Throws FileError naming `target` when `temporaryFolder` and `zipFolder`
+// (one file system or two) have less free space than `room`. Translated.
+void CheckWorkbookRoom(const std::string& target, const std::filesystem::path& temporaryFolder,
+                       const std::filesystem::path& zipFolder, const WorkbookRoom& room);
+
+// Reads the finished workbook `file` back: its zip directory, every member
+// whole and matching its CRC, every XML part well formed, and the worksheets
+// "xl/worksheets/sheetN.xml" (N from 1, in `sheets` order) holding exactly the
+// rows, numbered from 1, and the cells written. Throws FileError naming
+// `target` with the first fault found. Translated.
+void VerifyWorkbook(const std::filesystem::path& file, const std::string& target,
+                    const std::vector<WrittenSheet>& sheets);
+
+}  // namespace polvec::batch

@@ -1,0 +1,50 @@
+#pragma once
+// What libxlsxwriter does not say itself, taken from its calls on their way out
+// of the library (this program's definitions come first in the dynamic lookup):
+// - It writes each sheet into temporary files and ignores a failed write there
+//   (a full disk): the sheet comes out cut while the workbook looks whole. The
+//   temporary files it makes during a call under an XlsxCallScope are handed to
+//   it through a stream that records the first failed write in the scope's
+//   XlsxFaults, with the system's reason.
+// - It prints its errors as "[ERROR] ..." lines on standard error. Those it
+//   prints on a thread inside an XlsxCallScope are kept from standard error and
+//   only counted: the workbook then fails with a sentence of ours.
+// - It packs the workbook at zlib's default level; see XlsxLibraryHooks.cpp.
+
+#include <atomic>
+
+namespace polvec::batch {
+
+class XlsxFaults {
+ public:
+  // The errno of the first failed write into one of the library's temporary
+  // files, or 0.
+  int writeError() const { return writeError_.load(); }
+  // The library printed an "[ERROR]" line.
+  bool printedError() const { return printedError_.load(); }
+
+  void noteWriteError(int error) {
+    int none = 0;
+    writeError_.compare_exchange_strong(none, error != 0 ? error : -1);
+  }
+  void notePrintedError() { printedError_.store(true); }
+
+ private:
+  std::atomic<int> writeError_{0};
+  std::atomic<bool> printedError_{false};
+};
+
+// While alive, the library's calls on this thread report to `faults`, which
+// must outlive every temporary file the library makes meanwhile.
+class XlsxCallScope {
+ public:
+  explicit XlsxCallScope(XlsxFaults& faults);
+  ~XlsxCallScope();
+  XlsxCallScope(const XlsxCallScope&) = delete;
+  XlsxCallScope& operator=(const XlsxCallScope&) = delete;
+
+ private:
+  XlsxFaults* previous_;
+};
+
+}  // namespace polvec::batch
