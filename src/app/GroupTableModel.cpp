@@ -4,6 +4,7 @@
 
 #include "NumberFormat.h"
 #include "SummaryColumns.h"
+#include "TestDate.h"
 
 namespace {
 
@@ -127,4 +128,16 @@ bool GroupTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
   const auto* model = static_cast<const GroupTableModel*>(sourceModel());
   const polvec::batch::SubjectRow& r = model->row(sourceRow);
   return Text(r.code).contains(search_, Qt::CaseInsensitive) || Text(r.name).contains(search_, Qt::CaseInsensitive);
+}
+
+bool GroupTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  if (left.column() != GroupTableModel::Date) return QSortFilterProxyModel::lessThan(left, right);
+  const auto* model = static_cast<const GroupTableModel*>(sourceModel());
+  const std::string& a = model->row(left.row()).date;
+  const std::string& b = model->row(right.row()).date;
+  const std::optional<polvec::batch::TestDate> da = polvec::batch::ParseTestDate(a);
+  const std::optional<polvec::batch::TestDate> db = polvec::batch::ParseTestDate(b);
+  if (da && db) return *da < *db;
+  if (da || db) return da.has_value();  // the dates first
+  return Text(a).localeAwareCompare(Text(b)) < 0;
 }

@@ -35,8 +35,9 @@ class GroupTableModel : public QAbstractTableModel {
   QString decimalPoint_;
 };
 
-// Sorts by GroupTableModel::SortRole and keeps the rows whose code or name
-// contains the search text, in any letter case.
+// Sorts by GroupTableModel::SortRole (the test date by the calendar where it
+// is a date, the texts that are not after the dates) and keeps the rows whose
+// code or name contains the search text, in any letter case.
 class GroupTableFilter : public QSortFilterProxyModel {
   Q_OBJECT
  public:
@@ -45,6 +46,7 @@ class GroupTableFilter : public QSortFilterProxyModel {
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
  private:
   QString search_;
