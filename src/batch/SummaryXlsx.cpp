@@ -200,7 +200,9 @@ void SummaryXlsx::finishSheet(Sheet& sheet, bool concepts) {
 }
 
 void SummaryXlsx::text(Sheet& sheet, unsigned row, unsigned col, const std::string& value) {
-  const std::string cell = WorkbookText(value);
+  const bool changes = WorkbookTextChanges(value);
+  const std::string escaped = changes ? WorkbookText(value) : std::string();
+  const std::string& cell = changes ? escaped : value;
   // An empty text writes no cell.
   check(worksheet_write_string(sheet.sheet, row, static_cast<lxw_col_t>(col), cell.c_str(), nullptr));
   if (!cell.empty()) ++written_[sheet.written].cells;
@@ -255,6 +257,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     concepts_ = startSheet("Concepts", true);
   }
   Sheet& s = concepts_;
+  static const std::vector<std::string> conceptNames(ConceptNames.begin(), ConceptNames.end());
   for (size_t c = 0; c < kConceptCount; ++c) {
     const unsigned row = s.rows++;
     ++written_[s.written].rows;
@@ -264,7 +267,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     text(s, row, col++, r.name);
     date(s, row, col++, r.date);
     number(s, row, col++, ConceptNumber(c), nullptr);
-    text(s, row, col++, std::string(ConceptNames[c]));
+    text(s, row, col++, conceptNames[c]);
     for (const FactorScore& score : results.FactorScores[c]) {
       number(s, row, col++, score.Mean, mean_);
       number(s, row, col++, score.SD, spread_);

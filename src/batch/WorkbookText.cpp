@@ -28,46 +28,68 @@ void AppendEscape(std::string& out, char32_t c) {
   out += escape;
 }
 
-bool NeedsNoChange(std::string_view s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b >= 0x80 || (b < 0x20 && b != '\t' && b != '\n') || StartsEscape(s, i)) return false;
-  }
-  return s.size() <= kCellCharacters;
+// The next character at `i` (advancing it) as XML carries it: U+FFFD for what
+// is not a character in UTF-8 (a surrogate, beyond U+10FFFF, a sequence longer
+// than the character needs, a stray byte).
+char32_t NextCharacter(std::string_view s, size_t& i) {
+  const size_t at = i;
+  const char32_t c = NextCodePoint(s, i);
+  const size_t length = i - at;
+  const size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF || length != shortest) return 0xFFFD;
+  return c;
 }
+
+// How many characters the spreadsheet counts for `c` as written.
+size_t Width(char32_t c) { return c >= 0x10000 ? 2 : 1; }
 
 }  // namespace
 
+bool WorkbookTextChanges(std::string_view s) {
+  size_t characters = 0;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if ((b < 0x20 && b != '\t' && b != '\n') || (b == '_' && StartsEscape(s, i))) return true;
+      ++i;
+      ++characters;
+      continue;
+    }
+    const size_t at = i;
+    const char32_t c = NextCharacter(s, i);
+    if (NeedsEscape(c) || (c == 0xFFFD && s.substr(at, i - at) != "\xEF\xBF\xBD")) return true;
+    characters += Width(c);
+  }
+  return characters > kCellCharacters;
+}
+
 std::string WorkbookText(std::string_view s) {
-  if (NeedsNoChange(s)) return std::string(s);  // the common case: plain ASCII
+  if (!WorkbookTextChanges(s)) return std::string(s);
   std::string out;
   out.reserve(s.size() + 16);
   size_t characters = 0;
   for (size_t i = 0; i < s.size();) {
     const size_t at = i;
-    char32_t c = NextCodePoint(s, i);
-    // Not a character XML can carry as UTF-8: a surrogate, beyond U+10FFFF, or
-    // a sequence longer than the character needs.
-    const size_t length = i - at;
-    const size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF || length != shortest) c = 0xFFFD;
-    std::string piece;
+    const char32_t c = NextCharacter(s, i);
+    const size_t size = out.size();
     if (c == '_' && StartsEscape(s, at)) {
-      piece = "_x005F_";
+      out += "_x005F_";
     } else if (NeedsEscape(c)) {
-      AppendEscape(piece, c);
+      AppendEscape(out, c);
+    } else if (c == 0xFFFD) {
+      out += "\xEF\xBF\xBD";
     } else {
-      AppendUtf8(piece, c);
+      out.append(s.substr(at, i - at));
     }
-    // A character beyond U+FFFF counts as two, as the spreadsheet counts them.
-    const size_t count = c >= 0x10000 ? 2 : piece[0] == '_' ? piece.size() : 1;
+    // An escape counts as the characters it is written with.
+    const size_t count = out[size] == '_' ? out.size() - size : Width(c);
     // Room for the "…" unless this is the text's last character.
     if (characters + count > (i < s.size() ? kCellCharacters - 1 : kCellCharacters)) {
+      out.resize(size);
       out += "\xE2\x80\xA6";  // …
       return out;
     }
     characters += count;
-    out += piece;
   }
   return out;
 }

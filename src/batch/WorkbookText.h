@@ -18,5 +18,8 @@ namespace polvec::batch {
 inline constexpr size_t kCellCharacters = 32767;
 
 std::string WorkbookText(std::string_view utf8);
+// False for the common text that WorkbookText leaves as it is (plain ASCII
+// without "_xHHHH_", within the limit), so that it need not be copied.
+bool WorkbookTextChanges(std::string_view utf8);
 
 }  // namespace polvec::batch
