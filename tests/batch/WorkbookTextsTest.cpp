@@ -6,6 +6,9 @@
 // is checked before it is put in place: a zip cut short, a member that does not
 // match its CRC, or fewer rows than written are refused.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +16,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <fstream>
+#include <optional>
 
 #include "CsvRecords.h"
 #include "FileError.h"
@@ -22,6 +26,11 @@
 using namespace polvec;
 
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray Run(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -220,6 +229,37 @@ class WorkbookTextsTest : public QObject {
       QVERIFY2(!reason.isEmpty() && QString::fromStdString(e.reason()).contains(reason), e.what());
       QCOMPARE(e.path(), std::string("summary.xlsx"));
     }
+  }
+
+  // The library prints "[ERROR] ..." lines of its own when it cannot make the
+  // file (here its folder is gone before the close): the user gets one
+  // sentence of ours naming the file, and nothing of the library's.
+  void libraryErrorsBecomeOurSentence() {
+    const QString folder = temp_.filePath("gone");
+    QVERIFY(QDir().mkpath(folder));
+    const std::string target = (folder + "/summary.xlsx").toStdString();
+    std::optional<batch::SummaryXlsx> book(std::in_place, target, true);
+    batch::SubjectRow row;
+    row.code = "A1";
+    book->addSubject(row);
+    QVERIFY(QDir(folder).removeRecursively());
+    const QString captured = temp_.filePath("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = ::open(captured.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    std::string reason;
+    try {
+      book->commit();
+    } catch (const FileError& e) {
+      reason = e.what();
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    QCOMPARE(QString::fromUtf8(ReadAll(captured)), QString());
+    QVERIFY2(reason.rfind(target + ": the workbook's file could not be created", 0) == 0, reason.c_str());
   }
 };
 
