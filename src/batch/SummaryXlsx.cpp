@@ -2,8 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <locale.h>
-
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
@@ -30,38 +28,6 @@ constexpr double kHeadingHeight = 45;
 
 // Each text is marked where it stands (QT_TRANSLATE_NOOP), for the catalogue.
 QString Tr(const char* text) { return QCoreApplication::translate("SummaryXlsx", text); }
-
-// The library prints every number (cell values, column widths, the comments'
-// positions) with the C library's printf, whose decimal separator follows the
-// process locale; under a Russian desktop (LC_NUMERIC ru_RU, as Qt sets it at
-// start) a cell holding 4.17 would read <v>4,17</v>, which Excel refuses and
-// LibreOffice takes as 4. So each call into the library runs with the C
-// locale's numbers on its own thread, the other categories as they were; and
-// under the workbook's XlsxCallScope, so that what it does not report is seen.
-class LibraryCall {
- public:
-  explicit LibraryCall(XlsxFaults& faults) : scope_(faults) {
-    const locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
-    if (base == static_cast<locale_t>(0)) throw std::bad_alloc();
-    numbers_ = newlocale(LC_NUMERIC_MASK, "C", base);
-    if (numbers_ == static_cast<locale_t>(0)) {
-      freelocale(base);
-      throw std::bad_alloc();
-    }
-    previous_ = uselocale(numbers_);
-  }
-  ~LibraryCall() {
-    uselocale(previous_);
-    freelocale(numbers_);
-  }
-  LibraryCall(const LibraryCall&) = delete;
-  LibraryCall& operator=(const LibraryCall&) = delete;
-
- private:
-  XlsxCallScope scope_;
-  locale_t numbers_;
-  locale_t previous_;
-};
 
 std::string SheetName(const char* base, int number) {
   return number == 1 ? std::string(base) : std::string(base) + " " + std::to_string(number);
@@ -93,7 +59,7 @@ SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts,
       sheetRows_(sheetRows),
       // A subject's concept rows stay together on one sheet.
       conceptRowsPerSheet_((sheetRows - 1) / kConceptCount * kConceptCount) {
-  const LibraryCall call(faults_);
+  const XlsxCall call(faults_);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   // The rows wait beside the workbook's own temporary file: in the output
@@ -222,7 +188,7 @@ void SummaryXlsx::number(Sheet& sheet, unsigned row, unsigned col, double value,
 }
 
 void SummaryXlsx::addSubject(const SubjectRow& r) {
-  const LibraryCall call(faults_);
+  const XlsxCall call(faults_);
   if (subjects_.rows == sheetRows_) {
     finishSheet(subjects_, false);
     subjects_ = startSheet("Subjects", false);
@@ -251,7 +217,7 @@ void SummaryXlsx::addSubject(const SubjectRow& r) {
 }
 
 void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& results) {
-  const LibraryCall call(faults_);
+  const XlsxCall call(faults_);
   if (concepts_.rows - 1 == conceptRowsPerSheet_) {
     finishSheet(concepts_, true);
     concepts_ = startSheet("Concepts", true);
@@ -281,7 +247,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
 
 void SummaryXlsx::close() {
   if (closed_) return;
-  const LibraryCall call(faults_);
+  const XlsxCall call(faults_);
   // A close that failed half-way leaves nothing to put under the name.
   if (book_ == nullptr) fail(Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be finished")).toStdString());
   finishSheet(subjects_, false);

@@ -72,6 +72,22 @@ int CloseChecked(void* cookie) {
 XlsxCallScope::XlsxCallScope(XlsxFaults& faults) : previous_(t_faults) { t_faults = &faults; }
 XlsxCallScope::~XlsxCallScope() { t_faults = previous_; }
 
+XlsxCall::XlsxCall(XlsxFaults& faults) : scope_(faults) {
+  const locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
+  if (base == static_cast<locale_t>(0)) throw std::bad_alloc();
+  numbers_ = newlocale(LC_NUMERIC_MASK, "C", base);
+  if (numbers_ == static_cast<locale_t>(0)) {
+    freelocale(base);
+    throw std::bad_alloc();
+  }
+  previous_ = uselocale(numbers_);
+}
+
+XlsxCall::~XlsxCall() {
+  uselocale(previous_);
+  freelocale(numbers_);
+}
+
 }  // namespace polvec::batch
 
 using polvec::batch::CheckedFile;

@@ -11,6 +11,8 @@
 //   only counted: the workbook then fails with a sentence of ours.
 // - It packs the workbook at zlib's default level; see XlsxLibraryHooks.cpp.
 
+#include <locale.h>
+
 #include <atomic>
 
 namespace polvec::batch {
@@ -45,6 +47,26 @@ class XlsxCallScope {
 
  private:
   XlsxFaults* previous_;
+};
+
+// Every call into the library: under an XlsxCallScope, and with the C locale's
+// numbers on this thread (the other categories as they were). The library
+// prints every number (cell values, column widths, the comments' positions)
+// with the C library's printf, whose decimal separator follows the process
+// locale; under a Russian desktop (LC_NUMERIC ru_RU, as Qt sets it at start) a
+// cell holding 4.17 would read <v>4,17</v>, which Excel refuses and LibreOffice
+// takes as 4. Throws std::bad_alloc.
+class XlsxCall {
+ public:
+  explicit XlsxCall(XlsxFaults& faults);
+  ~XlsxCall();
+  XlsxCall(const XlsxCall&) = delete;
+  XlsxCall& operator=(const XlsxCall&) = delete;
+
+ private:
+  XlsxCallScope scope_;
+  locale_t numbers_;
+  locale_t previous_;
 };
 
 }  // namespace polvec::batch
