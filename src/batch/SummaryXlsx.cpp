@@ -93,6 +93,7 @@ SummaryXlsx::~SummaryXlsx() {
   // Abandoned: free the workbook without assembling it; the AtomicOutputFile
   // removes the (empty) temporary file.
   if (book_ != nullptr) lxw_workbook_free(book_);
+  faults_.closeLeftFiles();
 }
 
 void SummaryXlsx::checkRoom(size_t subjects) const {
@@ -258,6 +259,7 @@ void SummaryXlsx::close() {
   errno = 0;
   const lxw_error error = workbook_close(book);
   const int reason = errno;
+  faults_.closeLeftFiles();
   if (const int written = faults_.writeError()) {
     fail(written > 0 ? SystemErrorText(written) : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "a part of the workbook could not be written")).toStdString());
   }

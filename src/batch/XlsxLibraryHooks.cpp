@@ -23,6 +23,7 @@ struct CheckedFile {
   FILE* original;  // the library's own stream, never used but to close the file
   int fd;
   XlsxFaults* faults;
+  FILE* stream = nullptr;  // the checked stream the library gets
 };
 
 ssize_t ReadChecked(void* cookie, char* buffer, size_t size) {
@@ -62,12 +63,32 @@ int SeekChecked(void* cookie, off64_t* offset, int whence) {
 
 int CloseChecked(void* cookie) {
   auto* file = static_cast<CheckedFile*>(cookie);
+  file->faults->closed(file->stream);
   const int result = std::fclose(file->original);
   delete file;
   return result;
 }
 
 }  // namespace
+
+void XlsxFaults::opened(FILE* file) {
+  std::lock_guard lock(mutex_);
+  open_.push_back(file);
+}
+
+void XlsxFaults::closed(FILE* file) {
+  std::lock_guard lock(mutex_);
+  std::erase(open_, file);
+}
+
+void XlsxFaults::closeLeftFiles() {
+  std::vector<FILE*> left;
+  {
+    std::lock_guard lock(mutex_);
+    left.swap(open_);
+  }
+  for (FILE* file : left) std::fclose(file);
+}
 
 XlsxCallScope::XlsxCallScope(XlsxFaults& faults) : previous_(t_faults) { t_faults = &faults; }
 XlsxCallScope::~XlsxCallScope() { t_faults = previous_; }
@@ -109,6 +130,8 @@ extern "C" FILE* lxw_tmpfile(char* tmpdir) {
     delete file;
     return original;
   }
+  file->stream = checked;
+  file->faults->opened(checked);
   return checked;
 }
 

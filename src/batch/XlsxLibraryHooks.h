@@ -14,6 +14,9 @@
 #include <locale.h>
 
 #include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace polvec::batch {
 
@@ -31,9 +34,19 @@ class XlsxFaults {
   }
   void notePrintedError() { printedError_.store(true); }
 
+  // Closes the library's temporary files that it left open: it closes a
+  // sheet's rows only as it assembles the sheet, so a workbook abandoned or
+  // failed before that would keep them (and their disk space) until the
+  // program ends. After the library is done with the workbook.
+  void closeLeftFiles();
+  void opened(FILE* file);
+  void closed(FILE* file);
+
  private:
   std::atomic<int> writeError_{0};
   std::atomic<bool> printedError_{false};
+  std::mutex mutex_;
+  std::vector<FILE*> open_;
 };
 
 // While alive, the library's calls on this thread report to `faults`, which
