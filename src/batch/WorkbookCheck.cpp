@@ -67,9 +67,10 @@ class SheetCount {
   void scan(size_t end) {
     const char* base = pending_.data();
     const size_t size = pending_.size();
-    for (const char* p = base; (p = static_cast<const char*>(memmem(p, size - (p - base), "</c>", 4))) && p < base + end;) {
+    // A cell ends with "</c>", and no other tag ends with "c>" (a text's ">" is "&gt;").
+    for (const char* p = base; (p = static_cast<const char*>(memmem(p, size - (p - base), "c>", 2))) && p < base + end;) {
       ++cells_;
-      p += 4;
+      p += 2;
     }
     static constexpr char kRow[] = "<row r=\"";
     for (const char* p = base; (p = static_cast<const char*>(memmem(p, size - (p - base), kRow, 8))) && p < base + end;) {
