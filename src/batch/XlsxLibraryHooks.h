@@ -10,6 +10,8 @@
 //   prints on a thread inside an XlsxCallScope are kept from standard error and
 //   only counted: the workbook then fails with a sentence of ours.
 // - It packs the workbook at zlib's default level; see XlsxLibraryHooks.cpp.
+// Should a later library stop calling through here, VerifyWorkbook still
+// refuses a sheet cut short, and the tests notice (full_disk_test).
 
 #include <locale.h>
 
