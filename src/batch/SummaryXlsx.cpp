@@ -36,17 +36,23 @@ std::string SheetName(const char* base, int number) {
 // The library's error in a sentence of ours.
 QString LibraryReason(lxw_error error) {
   switch (error) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED: return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "there was not enough memory for the workbook"));
-    case LXW_ERROR_CREATING_XLSX_FILE: return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook's file could not be created"));
-    case LXW_ERROR_CREATING_TMPFILE: return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the temporary files for the workbook could not be made"));
-    case LXW_ERROR_READING_TMPFILE: return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook's temporary files could not be read back"));
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "there was not enough memory for the workbook"));
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook's file could not be created"));
+    case LXW_ERROR_CREATING_TMPFILE:
+      return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the temporary files for the workbook could not be made"));
+    case LXW_ERROR_READING_TMPFILE:
+      return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook's temporary files could not be read back"));
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_PARAMETER_ERROR:
     case LXW_ERROR_ZIP_BAD_ZIP_FILE:
     case LXW_ERROR_ZIP_INTERNAL_ERROR:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE: return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be packed"));
-    default: return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be written (library error %1)")).arg(static_cast<int>(error));
+    default:
+      return Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be written (library error %1)"))
+          .arg(static_cast<int>(error));
   }
 }
 
@@ -117,7 +123,8 @@ void SummaryXlsx::checkRowFiles(bool flush) {
     if ((flush && std::fflush(rows) != 0) || std::ferror(rows)) faults_.noteWriteError(errno);
   }
   if (const int error = faults_.writeError()) {
-    fail(error > 0 ? SystemErrorText(error) : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "a sheet's rows could not be written")).toStdString());
+    fail(error > 0 ? SystemErrorText(error)
+                   : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "a sheet's rows could not be written")).toStdString());
   }
 }
 
@@ -261,15 +268,21 @@ void SummaryXlsx::close() {
   const int reason = errno;
   faults_.closeLeftFiles();
   if (const int written = faults_.writeError()) {
-    fail(written > 0 ? SystemErrorText(written) : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "a part of the workbook could not be written")).toStdString());
+    fail(written > 0
+             ? SystemErrorText(written)
+             : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "a part of the workbook could not be written")).toStdString());
   }
   if (error != LXW_NO_ERROR) {
     const QString sentence = LibraryReason(error);
-    fail((reason != 0 ? Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "%1 (%2)")).arg(sentence, QString::fromStdString(SystemErrorText(reason))) : sentence)
+    fail((reason != 0 ? Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "%1 (%2)"))
+                            .arg(sentence, QString::fromStdString(SystemErrorText(reason)))
+                      : sentence)
              .toStdString());
   }
   // The library said something went wrong, though it returned no error.
-  if (faults_.printedError()) fail(Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be finished")).toStdString());
+  if (faults_.printedError()) {
+    fail(Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be finished")).toStdString());
+  }
   VerifyWorkbook(file_->temporaryPath(), file_->target().string(), written_);
   closed_ = true;
 }

@@ -68,12 +68,14 @@ class SheetCount {
     const char* base = pending_.data();
     const size_t size = pending_.size();
     // A cell ends with "</c>", and no other tag ends with "c>" (a text's ">" is "&gt;").
-    for (const char* p = base; (p = static_cast<const char*>(memmem(p, size - (p - base), "c>", 2))) && p < base + end;) {
+    for (const char* p = base;
+         (p = static_cast<const char*>(memmem(p, size - (p - base), "c>", 2))) && p < base + end;) {
       ++cells_;
       p += 2;
     }
     static constexpr char kRow[] = "<row r=\"";
-    for (const char* p = base; (p = static_cast<const char*>(memmem(p, size - (p - base), kRow, 8))) && p < base + end;) {
+    for (const char* p = base;
+         (p = static_cast<const char*>(memmem(p, size - (p - base), kRow, 8))) && p < base + end;) {
       p += 8;
       unsigned number = 0;
       while (p < base + size && *p >= '0' && *p <= '9') number = number * 10 + static_cast<unsigned>(*p++ - '0');
@@ -114,8 +116,10 @@ void CheckWorkbookRoom(const std::string& target, const std::filesystem::path& t
   auto check = [&](const std::filesystem::path& folder, uint64_t needed) {
     const std::optional<uint64_t> free = FreeBytes(folder);
     if (!free || *free >= needed) return;  // a folder that cannot say is not refused here
-    Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "not enough free space to write the workbook: it needs about %1 MB in %2 while it is written, "
-                    "%3 MB are free"))
+    Fail(target, Tr(QT_TRANSLATE_NOOP(
+                        "SummaryXlsx",
+                        "not enough free space to write the workbook: it needs about %1 MB in %2 while it is written, "
+                        "%3 MB are free"))
                      .arg(Megabytes(needed, true), QString::fromStdString(folder.string()), Megabytes(*free, false)));
   };
   if (oneFileSystem) {
@@ -129,7 +133,9 @@ void CheckWorkbookRoom(const std::string& target, const std::filesystem::path& t
 void VerifyWorkbook(const std::filesystem::path& file, const std::string& target,
                     const std::vector<WrittenSheet>& sheets) {
   const std::unique_ptr<void, ZipCloser> zip(unzOpen64(file.c_str()));
-  if (!zip) Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook cannot be read back as a zip file")));
+  if (!zip) {
+    Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook cannot be read back as a zip file")));
+  }
   std::vector<bool> seen(sheets.size(), false);
   std::vector<char> buffer(256 * 1024);
   int step = unzGoToFirstFile(zip.get());
@@ -146,7 +152,8 @@ void VerifyWorkbook(const std::filesystem::path& file, const std::string& target
       sheet = -1;
     }
     if (unzOpenCurrentFile(zip.get()) != UNZ_OK) {
-      Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 cannot be read")).arg(part));
+      Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 cannot be read"))
+                       .arg(part));
     }
     SheetCount count;
     QByteArray xml;  // the other parts are small: read whole and parsed
@@ -160,21 +167,29 @@ void VerifyWorkbook(const std::filesystem::path& file, const std::string& target
     }
     const int closed = unzCloseCurrentFile(zip.get());
     if (read < 0 || closed == UNZ_CRCERROR || closed != UNZ_OK) {
-      Fail(target, closed == UNZ_CRCERROR
-                       ? Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 does not match its checksum")).arg(part)
-                       : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 cannot be read")).arg(part));
+      Fail(target,
+           closed == UNZ_CRCERROR
+               ? Tr(QT_TRANSLATE_NOOP("SummaryXlsx",
+                                      "the finished workbook is damaged: its part %1 does not match its checksum"))
+                     .arg(part)
+               : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 cannot be read"))
+                     .arg(part));
     }
     if (sheet >= 0) {
       const WrittenSheet& written = sheets[static_cast<size_t>(sheet)];
       const QString sheetName = QString::fromStdString(written.name);
       if (!count.finish() || !count.numbered() || count.rows() != written.rows) {
-        Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is incomplete: the sheet \"%1\" holds %2 of the %3 rows written"))
+        Fail(target, Tr(QT_TRANSLATE_NOOP(
+                            "SummaryXlsx",
+                            "the finished workbook is incomplete: the sheet \"%1\" holds %2 of the %3 rows written"))
                          .arg(sheetName)
                          .arg(std::min(count.rows(), written.rows))
                          .arg(written.rows));
       }
       if (count.cells() != written.cells) {
-        Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is incomplete: the sheet \"%1\" holds %2 of the %3 cells written"))
+        Fail(target, Tr(QT_TRANSLATE_NOOP(
+                            "SummaryXlsx",
+                            "the finished workbook is incomplete: the sheet \"%1\" holds %2 of the %3 cells written"))
                          .arg(sheetName)
                          .arg(count.cells())
                          .arg(written.cells));
@@ -185,15 +200,19 @@ void VerifyWorkbook(const std::filesystem::path& file, const std::string& target
       QXmlStreamReader reader(xml);
       while (!reader.atEnd()) reader.readNext();
       if (reader.hasError()) {
-        Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 is not well-formed XML")).arg(part));
+        Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx",
+                                          "the finished workbook is damaged: its part %1 is not well-formed XML"))
+                         .arg(part));
       }
     }
   }
-  if (step != UNZ_END_OF_LIST_OF_FILE) Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook cannot be read back as a zip file")));
+  if (step != UNZ_END_OF_LIST_OF_FILE)
+    Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook cannot be read back as a zip file")));
   for (size_t s = 0; s < sheets.size(); ++s) {
     if (!seen[s]) {
-      Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is incomplete: the sheet \"%1\" is missing"))
-                       .arg(QString::fromStdString(sheets[s].name)));
+      Fail(target,
+           Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is incomplete: the sheet \"%1\" is missing"))
+               .arg(QString::fromStdString(sheets[s].name)));
     }
   }
 }

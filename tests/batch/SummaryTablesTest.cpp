@@ -114,13 +114,17 @@ class SummaryTablesTest : public QObject {
     QCOMPARE(concepts.size(), 1 + kCaseCount * kConceptCount);
     QCOMPARE(subjects[0].size(), static_cast<qsizetype>(batch::SubjectColumns().size()));
     // The workbook's headings are the readable ones; summary.csv keeps the names scripts read.
-    for (const auto& [sheet, columns] : {std::pair{&subjects, &batch::SubjectColumns()}, {&concepts, &batch::ConceptColumns()}}) {
+    for (const auto& [sheet, columns] :
+         {std::pair{&subjects, &batch::SubjectColumns()}, {&concepts, &batch::ConceptColumns()}}) {
       QStringList headings;
-      for (const batch::Column& column : *columns) headings << QString::fromUtf8(column.heading.data(), column.heading.size());
+      for (const batch::Column& column : *columns) {
+        headings << QString::fromUtf8(column.heading.data(), column.heading.size());
+      }
       QCOMPARE((*sheet)[0], headings);
     }
-    QVERIFY(ReadAll(out_ + "/summary.csv").startsWith("file,code,name,date,concept,concept_name,F1_mean,F1_sd,F2_mean,F2_sd,"
-                                                      "F3_mean,F3_sd,F1_z,F2_z,F3_z,output_name,ratings_outside_1_7\r\n"));
+    QVERIFY(ReadAll(out_ + "/summary.csv")
+                .startsWith("file,code,name,date,concept,concept_name,F1_mean,F1_sd,F2_mean,F2_sd,"
+                            "F3_mean,F3_sd,F1_z,F2_z,F3_z,output_name,ratings_outside_1_7\r\n"));
     for (int s = 0; s < kCaseCount; ++s) {
       const SubjectAnalysis& a = analyses_[s];
       const QStringList& row = subjects[1 + s];

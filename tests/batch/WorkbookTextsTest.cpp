@@ -49,7 +49,9 @@ QMap<QString, QString> SheetTexts(const QByteArray& xml) {
   QString cell;
   while (!reader.atEnd()) {
     reader.readNext();
-    if (reader.isStartElement() && reader.name() == QLatin1String("c")) cell = reader.attributes().value("r").toString();
+    if (reader.isStartElement() && reader.name() == QLatin1String("c")) {
+      cell = reader.attributes().value("r").toString();
+    }
     if (reader.isStartElement() && reader.name() == QLatin1String("t")) {
       const QString raw = reader.readElementText();
       QString text;
@@ -86,12 +88,14 @@ std::vector<TextCase> TextCases() {
       {"escaped underscore itself", "_x005F_", "_x005F_"},
       {"no escape", "my_xbox _x12 _x12345_", "my_xbox _x12 _x12345_"},
       {"carriage return", "before\r\nafter\rend", "before\r\nafter\rend"},
+      // Separate literals, so that no hex escape runs into the next letter.
       {"control characters", "a\x01" "b\x0b" "c\x1f" "d\x7f", QString::fromUtf8("a\x01" "b\x0b" "c\x1f" "d\x7f")},
       {"tab and line feed", "\tone\ntwo ", "\tone\ntwo "},
       {"not a character in XML", "\xEF\xBF\xBE|\xEF\xBF\xBF", QString(QChar(0xFFFE)) + "|" + QChar(0xFFFF)},
       {"markup", "<t>&amp;\"'</t>", "<t>&amp;\"'</t>"},
       {"Cyrillic and beyond the BMP", "Иванов 😀", QString::fromUtf8("Иванов 😀")},
-      {"bytes that are not UTF-8", "\xC8\xE2\xE0\xED x \xED\xA0\x80", QString(4, QChar(0xFFFD)) + " x " + QChar(0xFFFD)},
+      {"bytes that are not UTF-8", "\xC8\xE2\xE0\xED x \xED\xA0\x80",
+       QString(4, QChar(0xFFFD)) + " x " + QChar(0xFFFD)},
       {"past the cell's limit", std::string(40000 * 2, '\0'), longName},
   };
 }
@@ -169,8 +173,9 @@ class WorkbookTextsTest : public QObject {
       if (cellInRow < 5 && cellInRow + repeated >= 5) {
         const auto type = reader.attributes().value("office:value-type");
         column << (type == QLatin1String("date") ? "date " + reader.attributes().value("office:date-value").toString()
-                   : type.isEmpty()               ? QString()
-                                                  : "text " + reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+                   : type.isEmpty()
+                       ? QString()
+                       : "text " + reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
       }
       cellInRow += repeated;
     }

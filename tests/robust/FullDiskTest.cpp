@@ -117,7 +117,9 @@ class FullDiskTest : public QObject {
       QVERIFY2(line.startsWith("polvec-cli: ") && !line.contains("[ERROR]") && !line.contains("[WARNING]"),
                run.describe().c_str());
     }
-    for (const std::string& name : FilesUnder(result)) QVERIFY2(name.find(".polvec-") == std::string::npos, name.c_str());
+    for (const std::string& name : FilesUnder(result)) {
+      QVERIFY2(name.find(".polvec-") == std::string::npos, name.c_str());
+    }
     const fs::path xlsx = result / "summary.xlsx";
     if (refused) {
       QCOMPARE(run.exitCode, 1);
@@ -135,7 +137,8 @@ class FullDiskTest : public QObject {
     }
     // The workbook that is there is whole: every member matches its CRC, and it
     // holds the rows of every subject that summary.csv lists.
-    QVERIFY2(RunChild({"/usr/bin/unzip", "-tq", xlsx.string()}, {.workDir = root_}).exitCode == 0, run.describe().c_str());
+    QVERIFY2(RunChild({"/usr/bin/unzip", "-tq", xlsx.string()}, {.workDir = root_}).exitCode == 0,
+             run.describe().c_str());
     QVERIFY(fs::exists(result / "summary.csv"));
     const int csvRows = Count(ReadAll(result / "summary.csv"), "\r\n") - 1;
     QVERIFY(csvRows > 0 && csvRows % 32 == 0);
