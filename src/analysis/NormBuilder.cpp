@@ -2,23 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QString>
 #include <algorithm>
 #include <map>
 
 #include "InputError.h"
+#include "TestDate.h"
 #include "NormStatistics.h"
 
 namespace polvec {
-
-std::optional<int> TestDateDay(const std::string& text) {
-  const QString date = QString::fromStdString(text).trimmed();
-  for (const char* format : {"dd.MM.yyyy", "d.M.yyyy"}) {
-    const QDate parsed = QDate::fromString(date, QString::fromLatin1(format));
-    if (parsed.isValid()) return parsed.year() * 10000 + parsed.month() * 100 + parsed.day();
-  }
-  return std::nullopt;
-}
 
 namespace {
 
@@ -48,9 +39,10 @@ void NormBuilder::add(const NormSubject& subject) {
     }
     if (values.size() == groupBy_.size()) kept.groupValues = std::move(values);
   }
-  if (const std::optional<int> day = TestDateDay(subject.TestDate)) {
-    if (!firstDay_ || *day < *firstDay_) firstDay_ = day;
-    if (!lastDay_ || *day > *lastDay_) lastDay_ = day;
+  if (const std::optional<TestDate> date = ParseTestDate(subject.TestDate)) {
+    const int day = date->year * 10000 + date->month * 100 + date->day;
+    if (!firstDay_ || day < *firstDay_) firstDay_ = day;
+    if (!lastDay_ || day > *lastDay_) lastDay_ = day;
   } else {
     ++sample_.UndatedSubjects;
   }

@@ -39,11 +39,7 @@ class NormBuilder {
   std::vector<std::string> groupBy_;
   std::vector<Kept> subjects_;
   NormSample sample_;
-  std::optional<int> firstDay_, lastDay_;
+  std::optional<int> firstDay_, lastDay_;  // yyyy * 10000 + MM * 100 + dd
 };
-
-// dd.MM.yyyy or d.M.yyyy as a day number (yyyy * 10000 + MM * 100 + dd), for
-// ordering; none for any other text or an impossible date.
-std::optional<int> TestDateDay(const std::string& text);
 
 }  // namespace polvec

@@ -135,8 +135,8 @@ bool GroupTableFilter::lessThan(const QModelIndex& left, const QModelIndex& righ
   const auto* model = static_cast<const GroupTableModel*>(sourceModel());
   const std::string& a = model->row(left.row()).date;
   const std::string& b = model->row(right.row()).date;
-  const std::optional<polvec::batch::TestDate> da = polvec::batch::ParseTestDate(a);
-  const std::optional<polvec::batch::TestDate> db = polvec::batch::ParseTestDate(b);
+  const std::optional<polvec::TestDate> da = polvec::ParseTestDate(a);
+  const std::optional<polvec::TestDate> db = polvec::ParseTestDate(b);
   if (da && db) return *da < *db;
   if (da || db) return da.has_value();  // the dates first
   return Text(a).localeAwareCompare(Text(b)) < 0;

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-namespace polvec::batch {
+namespace polvec {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -29,4 +29,4 @@ std::optional<TestDate> ParseTestDate(std::string_view s) {
   return date;
 }
 
-}  // namespace polvec::batch
+}  // namespace polvec

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace polvec::batch {
+namespace polvec {
 
 struct TestDate {
   int year = 0;
@@ -19,4 +19,4 @@ struct TestDate {
 
 std::optional<TestDate> ParseTestDate(std::string_view text);
 
-}  // namespace polvec::batch
+}  // namespace polvec
