@@ -5,16 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and running the program needs (Qt's Linguist tools compile the
-# program's translations; Qt's own Russian texts are copied into the program folder).
+# program's translations; Qt's own Russian texts are copied into the program folder;
+# OpenSSL opens the answers of remote tests).
 RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libxlsxwriter-dev libminizip-dev
-              fonts-liberation qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+              fonts-liberation qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libssl-dev)
 # What the tests and the benchmarks need besides: unrtf reads the RTF reports
 # back, poppler-utils the PDF files (the reports and the blank form for paper),
 # librsvg2-bin and imagemagick the SVG and PNG charts, LibreOffice Calc (with
 # unzip) the group's workbook and CSV; Google Benchmark builds bench/; Xvfb and
-# xdotool drive the installed package's window in the package test.
+# xdotool drive the installed package's window in the package test; headless
+# Chromium, its driver and Selenium answer the remote test's page.
 TEST_PACKAGES=(unrtf poppler-utils librsvg2-bin imagemagick libreoffice-calc-nogui unzip libbenchmark-dev
-               xvfb xdotool)
+               xvfb xdotool chromium chromium-driver python3-selenium)
 
 # install_missing PACKAGE...: installs those that are not installed yet.
 install_missing() {

@@ -45,5 +45,7 @@ int Guarded(Body body) {
 int RunAnalyzeCommand(const Arguments& args);
 int RunRandomCommand(const Arguments& args);
 int RunWriteCryCommand(const Arguments& args);
+int RunInviteCommand(const Arguments& args);
+int RunImportCommand(const Arguments& args);
 
 }  // namespace polvec::cli

@@ -68,6 +68,14 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        {{"--name"}, {"--by"}, {"--out"}, {"--key"}, {"--output"}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "norms takes build or show and then files and folders")},
+      {"invite", "polvec-cli invite --code CODE [--name \"FULL NAME\"] [--shuffle] --out FILE.html [--key K]",
+       {{"--code"}, {"--name"}, {"--shuffle", false}, {"--out"}, {"--key"}},
+       0,
+       QT_TRANSLATE_NOOP("CliOptions", "invite takes no file besides --out")},
+      {"import", "polvec-cli import ANSWERS|- [--output FILE.cry] [--key K]",
+       {{"--output"}, {"--key"}},
+       1,
+       QT_TRANSLATE_NOOP("CliOptions", "import takes one answer file")},
   };
   return kCommands;
 }

@@ -78,6 +78,12 @@ const char* const kDescription[] = {
                       "are left out and listed): each concept's N, mean, SD and percentiles per factor, by --by\n"
                       "labels too; it never replaces a norm file. analyze --norms appends the section comparing the\n"
                       "subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "invite writes a test page for one subject to send by mail: one HTML file that works in any\n"
+                      "browser without a network and seals the answers for this user's key only (made on first use\n"
+                      "in ~/.local/share/Polvec/remote). The name stays in the list of invitations there, never in\n"
+                      "the page. import opens such an answer (a .answers file or the pasted block; - reads standard\n"
+                      "input), checks it and saves the subject as a data file in the Data folder (or --output).\n"),
 };
 
 std::string Usage() {
@@ -134,5 +140,7 @@ int main(int argc, char** argv) {
   if (command->name == "compare") return polvec::cli::RunCompareCommand(args);
   if (command->name == "write-cry") return polvec::cli::RunWriteCryCommand(args);
   if (command->name == "norms") return polvec::cli::RunNormsCommand(args);
+  if (command->name == "invite") return polvec::cli::RunInviteCommand(args);
+  if (command->name == "import") return polvec::cli::RunImportCommand(args);
   return polvec::cli::RunBatchCommand(args);
 }

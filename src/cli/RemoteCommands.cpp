@@ -1,0 +1,135 @@
+// invite and import: remote testing from the command line, the same steps as
+// the window's New menu.
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <iostream>
+#include <iterator>
+
+#include "AnswerText.h"
+#include "AtomicFile.h"
+#include "CliCommands.h"
+#include "Cp1251.h"
+#include "DataFile.h"
+#include "DataFileLayout.h"
+#include "InputError.h"
+#include "InvitationList.h"
+#include "InvitationPage.h"
+#include "OutputFileNames.h"
+#include "ProgramFolders.h"
+#include "PsychologistKey.h"
+#include "RemoteImport.h"
+#include "SubjectDraft.h"
+
+namespace polvec::cli {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("polvec-cli", text); }
+
+// The header is checked when the invitation is made, so that the answer can
+// always be saved: every character alone, then the letters the key would spoil.
+void RequireStorableHeader(const HeaderTextLines& header, std::string_view key) {
+  HeaderTextLines encoded;
+  for (size_t line = 0; line < kHeaderLineCount; ++line) {
+    const std::string character = FirstUnstorableCharacter(header[line]);
+    if (!character.empty()) throw InputError(UnstorableCharacterMessage(line, character));
+    encoded[line] = EncodeCp1251(header[line]);
+  }
+  const HeaderLayout layout = LayOutHeader(encoded, key);
+  if (!layout.holds()) throw InputError(UnstorableLettersMessage(layout, header, key));
+}
+
+std::filesystem::path AppFolder() {
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+// The answer file, or standard input for "-"; no more than an answer can be.
+std::string ReadAnswerText(const std::string& name) {
+  if (name != "-") return ReadRegularFile(name, remote::kMaxAnswerTextBytes + 1);
+  std::string text;
+  char buffer[4096];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(std::cin.gcount()));
+    if (text.size() > remote::kMaxAnswerTextBytes) break;
+  }
+  return text;
+}
+
+// A name in Data that no file has yet: CODE.cry, else "CODE (2).cry", ...
+std::filesystem::path FreeDataFileName(const std::filesystem::path& data, const std::string& code) {
+  const std::string stem = SafeFileStem(code);
+  std::filesystem::path path = data / (stem + ".cry");
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path)); ++n) {
+    path = data / (stem + " (" + std::to_string(n) + ").cry");
+  }
+  return path;
+}
+
+}  // namespace
+
+int RunInviteCommand(const Arguments& args) {
+  if (!args.has("--code") || !args.has("--out")) {
+    std::cerr << "polvec-cli: " << Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite needs --code CODE and --out FILE.html")).toStdString() << '\n';
+    return 2;
+  }
+  return Guarded([&] {
+    remote::Invitation invitation;
+    invitation.Header[0] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    invitation.Header[1] = args.value("--code");
+    invitation.Header[2] = args.value("--name");
+    if (invitation.Header[1].find_first_not_of(' ') == std::string::npos) {
+      throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "the code must not be empty")).toStdString());
+    }
+    RequireStorableHeader(invitation.Header, DataFileKey(args));
+    invitation.Shuffled = args.has("--shuffle");
+    invitation.Created = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+    const std::filesystem::path folder = remote::DefaultRemoteFolder();
+    const remote::PsychologistKey key = remote::PsychologistKey::LoadOrCreate(folder);
+    remote::InvitationList list = remote::InvitationList::Load(folder);
+    remote::PageContent page;
+    page.Code = invitation.code();
+    page.InvitationId = remote::RandomBytes(remote::kInvitationIdBytes);
+    page.PublicKey = key.publicKey();
+    page.Order = invitation.Shuffled ? ShuffledConceptOrder() : FixedConceptOrder();
+    invitation.Id = remote::HexId(page.InvitationId);
+    // The page first: a list entry without a page could never be answered.
+    WriteFileAtomically(args.value("--out"), remote::MakeInvitationPage(page), kUserNamedOutput);
+    list.add(invitation);
+    list.save();
+    std::cerr << Tr(QT_TRANSLATE_NOOP("polvec-cli", "Invitation %1 for %2 written to %3")).arg(QString::fromStdString(invitation.Id),
+                   QString::fromStdString(invitation.code()), QString::fromStdString(args.value("--out"))).toStdString()
+              << '\n';
+    return 0;
+  });
+}
+
+int RunImportCommand(const Arguments& args) {
+  if (args.positional.size() != 1) {
+    std::cerr << "polvec-cli: " << Tr(QT_TRANSLATE_NOOP("polvec-cli", "import takes one answer file, or - for standard input")).toStdString() << '\n';
+    return 2;
+  }
+  return Guarded([&] {
+    const std::string input = args.positional.front();
+    const std::string text = ReadAnswerText(input);
+    const std::filesystem::path folder = remote::DefaultRemoteFolder();
+    remote::InvitationList list = remote::InvitationList::Load(folder);
+    const remote::ReceivedAnswer received = remote::ReceiveAnswer(text, folder, list);
+    const std::string bytes = BuildDataFileBytes(received.Content, DataFileKey(args));
+    std::filesystem::path output;
+    if (args.has("--output")) {
+      output = args.value("--output");
+      WriteFileAtomically(output, bytes, kUserNamedOutput);
+    } else {
+      const ProgramFolders folders = LoadProgramFolders(AppFolder());
+      PrepareProgramFolders(folders, AppFolder());
+      output = FreeDataFileName(folders.Data, received.InvitationSent.code());
+      WriteFileAtomically(output, bytes);
+    }
+    remote::MarkImported(list, received.InvitationSent.Id, output);
+    std::cout << output.string() << '\n';
+    return 0;
+  });
+}
+
+}  // namespace polvec::cli
