@@ -47,5 +47,6 @@ int RunRandomCommand(const Arguments& args);
 int RunWriteCryCommand(const Arguments& args);
 int RunInviteCommand(const Arguments& args);
 int RunImportCommand(const Arguments& args);
+int RunInvitationsCommand(const Arguments& args);
 
 }  // namespace polvec::cli

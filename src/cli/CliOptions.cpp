@@ -76,6 +76,10 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        {{"--output"}, {"--key"}},
        1,
        QT_TRANSLATE_NOOP("CliOptions", "import takes one answer file")},
+      {"invitations", "polvec-cli invitations [--withdraw ID]",
+       {{"--withdraw"}},
+       0,
+       QT_TRANSLATE_NOOP("CliOptions", "invitations takes no file")},
   };
   return kCommands;
 }

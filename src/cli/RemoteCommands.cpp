@@ -132,4 +132,34 @@ int RunImportCommand(const Arguments& args) {
   });
 }
 
+// The list of invitations, one a line: id, state, code, full name, when made;
+// --withdraw ID refuses that invitation's answer from now on.
+int RunInvitationsCommand(const Arguments& args) {
+  return Guarded([&] {
+    const std::filesystem::path folder = remote::DefaultRemoteFolder();
+    remote::InvitationList list = remote::InvitationList::Load(folder);
+    if (args.has("--withdraw")) {
+      const std::string id = args.value("--withdraw");
+      remote::Invitation* invitation = list.find(id);
+      if (!invitation) {
+        throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "there is no invitation %1")).arg(QString::fromStdString(id)).toStdString());
+      }
+      if (invitation->InvitationState == remote::Invitation::State::Imported) {
+        throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "invitation %1 was already imported as %2"))
+                             .arg(QString::fromStdString(id), QString::fromStdString(invitation->DataFile))
+                             .toStdString());
+      }
+      invitation->InvitationState = remote::Invitation::State::Withdrawn;
+      list.save();
+      return 0;
+    }
+    static const char* const kStateNames[] = {"sent", "imported", "withdrawn"};
+    for (const remote::Invitation& invitation : list.invitations()) {
+      std::cout << invitation.Id << '\t' << kStateNames[static_cast<size_t>(invitation.InvitationState)] << '\t'
+                << invitation.code() << '\t' << invitation.Header[2] << '\t' << invitation.Created << '\n';
+    }
+    return 0;
+  });
+}
+
 }  // namespace polvec::cli

@@ -84,6 +84,9 @@ const char* const kDescription[] = {
                       "in ~/.local/share/Polvec/remote). The name stays in the list of invitations there, never in\n"
                       "the page. import opens such an answer (a .answers file or the pasted block; - reads standard\n"
                       "input), checks it and saves the subject as a data file in the Data folder (or --output).\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "invitations lists the invitations sent (id, state: sent, imported or withdrawn, code, full\n"
+                      "name, when made); --withdraw ID refuses that invitation's answer from now on.\n"),
 };
 
 std::string Usage() {
@@ -142,5 +145,6 @@ int main(int argc, char** argv) {
   if (command->name == "norms") return polvec::cli::RunNormsCommand(args);
   if (command->name == "invite") return polvec::cli::RunInviteCommand(args);
   if (command->name == "import") return polvec::cli::RunImportCommand(args);
+  if (command->name == "invitations") return polvec::cli::RunInvitationsCommand(args);
   return polvec::cli::RunBatchCommand(args);
 }

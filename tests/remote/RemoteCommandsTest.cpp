@@ -112,6 +112,31 @@ class RemoteCommandsTest : public QObject {
     QVERIFY(timer.elapsed() < 5000);
   }
 
+  // A withdrawn invitation's answer is refused, naming the invitation; an
+  // invitation already answered cannot be withdrawn.
+  void withdrawnInvitationRefused() {
+    const QString page = dir_.filePath(QStringLiteral("KB08.html"));
+    QCOMPARE(RunCli(dir_.path(), {"invite", "--code", "KB08", "--out", page}).exitCode, 0);
+    const QString html = QString::fromUtf8(ReadAll(page));
+    const auto block = QRegularExpression(QStringLiteral("id=\"invitation\">(.*?)</script>")).match(html);
+    const QJsonObject data = QJsonDocument::fromJson(block.captured(1).toUtf8()).object();
+    const QString id = data.value(QStringLiteral("id")).toString();
+    const QByteArray point = QByteArray::fromBase64(data.value(QStringLiteral("key")).toString().toLatin1(),
+                                                    QByteArray::Base64UrlEncoding);
+    const std::string answer =
+        AnswerToText(test::SealAnswer(sample(), point.toStdString(), QByteArray::fromHex(id.toLatin1()).toStdString()));
+    const Result listed = RunCli(dir_.path(), {"invitations"});
+    QVERIFY(listed.out.contains(id + QStringLiteral("\tsent\tKB08")));
+    QCOMPARE(RunCli(dir_.path(), {"invitations", "--withdraw", id}).exitCode, 0);
+    QVERIFY(RunCli(dir_.path(), {"invitations"}).out.contains(id + QStringLiteral("\twithdrawn\tKB08")));
+    const QString output = dir_.filePath(QStringLiteral("KB08.cry"));
+    const Result r = RunCli(dir_.path(), {"import", "-", "--output", output}, QByteArray::fromStdString(answer));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(id) && r.err.contains(QStringLiteral("withdrawn")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(RunCli(dir_.path(), {"invitations", "--withdraw", QStringLiteral("0").repeated(32)}).exitCode, 1);
+  }
+
   // Last: the answer is taken once, then refused as a replay.
   void answerImportedOnce() {
     const QString answerFile = dir_.filePath(QStringLiteral("KB07.answers"));
