@@ -96,6 +96,7 @@ void SubjectCollection::createMenu() {
   mmPreviousVersions =
       mmNew->addAction(tr("Previous versions..."), this, &SubjectCollection::showPreviousVersions);
   mmPreviousVersions->setObjectName(QStringLiteral("mmPreviousVersions"));
+  createRemoteMenu();
   // The window's shortcuts work while the menu is closed.
   window_->addActions({mmTestSubject, mmEnterRatings, mmEditRatings, mmBlankForm});
   // First on the bar, before Open.
@@ -231,7 +232,7 @@ QString SubjectCollection::proposedName(const std::string& code, const QString& 
 }
 
 bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileContent& content,
-                                    const Correction& correction) {
+                                    const Correction& correction, QString* savedAs) {
   const QString& sourceFile = correction.file;
   std::string key;
   if (!loadKey(key)) return false;
@@ -271,6 +272,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
     dialogs_->showError(parent, FailureMessage({e.path(), e.reason()}));
     return false;
   }
+  if (savedAs) *savedAs = path;
   // The file is safe now; an analysis that fails still says so through Open.
   window_->openDataFile(path);
   window_->showFileWritten(path);

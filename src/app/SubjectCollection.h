@@ -61,7 +61,15 @@ class SubjectCollection : public QObject {
     QString file;
     std::string stamp;
   };
-  bool saveSubject(QWidget* parent, const polvec::DataFileContent& content, const Correction& correction = {});
+  // `savedAs`, when given, receives the data file's name.
+  bool saveSubject(QWidget* parent, const polvec::DataFileContent& content, const Correction& correction = {},
+                   QString* savedAs = nullptr);
+
+  // Remote testing: an invitation page for a subject elsewhere, and the sealed
+  // answer taken back (checked, saved as a data file in Data, opened).
+  void inviteRemotely();
+  void openAnswers();
+  bool openAnswerFile(const QString& path);
 
   // Closing the main window first closes the open tests and grids, each asking
   // about its unsaved answers; one that stays keeps the program running.
@@ -87,6 +95,7 @@ class SubjectCollection : public QObject {
   void askToDiscard(const polvec::DraftFolder::Entry& entry);
   void sayUnreadableDrafts(const std::vector<std::filesystem::path>& unreadable);
   void createMenu();
+  void createRemoteMenu();
   void createHint();
   void dataCommandFinished();
   bool loadKey(std::string& key);
@@ -107,5 +116,7 @@ class SubjectCollection : public QObject {
   QAction* mmBlankForm = nullptr;
   QAction* mmResumeUnfinished = nullptr;
   QAction* mmPreviousVersions = nullptr;
+  QAction* mmInviteRemotely = nullptr;
+  QAction* mmOpenAnswers = nullptr;
   QLabel* hint_ = nullptr;
 };

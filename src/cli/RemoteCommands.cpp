@@ -20,6 +20,7 @@
 #include "ProgramFolders.h"
 #include "PsychologistKey.h"
 #include "RemoteImport.h"
+#include "RemoteInvite.h"
 #include "SubjectDraft.h"
 
 namespace polvec::cli {
@@ -74,29 +75,18 @@ int RunInviteCommand(const Arguments& args) {
     return 2;
   }
   return Guarded([&] {
-    remote::Invitation invitation;
-    invitation.Header[0] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-    invitation.Header[1] = args.value("--code");
-    invitation.Header[2] = args.value("--name");
-    if (invitation.Header[1].find_first_not_of(' ') == std::string::npos) {
+    std::array<std::string, kHeaderLineCount> header;
+    header[0] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    header[1] = args.value("--code");
+    header[2] = args.value("--name");
+    if (header[1].find_first_not_of(' ') == std::string::npos) {
       throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "the code must not be empty")).toStdString());
     }
-    RequireStorableHeader(invitation.Header, DataFileKey(args));
-    invitation.Shuffled = args.has("--shuffle");
-    invitation.Created = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-    const std::filesystem::path folder = remote::DefaultRemoteFolder();
-    const remote::PsychologistKey key = remote::PsychologistKey::LoadOrCreate(folder);
-    remote::InvitationList list = remote::InvitationList::Load(folder);
-    remote::PageContent page;
-    page.Code = invitation.code();
-    page.InvitationId = remote::RandomBytes(remote::kInvitationIdBytes);
-    page.PublicKey = key.publicKey();
-    page.Order = invitation.Shuffled ? ShuffledConceptOrder() : FixedConceptOrder();
-    invitation.Id = remote::HexId(page.InvitationId);
-    // The page first: a list entry without a page could never be answered.
-    WriteFileAtomically(args.value("--out"), remote::MakeInvitationPage(page), kUserNamedOutput);
-    list.add(invitation);
-    list.save();
+    RequireStorableHeader(header, DataFileKey(args));
+    const remote::Invitation invitation =
+        remote::SendInvitation(remote::DefaultRemoteFolder(), header, args.has("--shuffle"), [&](const std::string& page) {
+          WriteFileAtomically(args.value("--out"), page, kUserNamedOutput);
+        });
     std::cerr << Tr(QT_TRANSLATE_NOOP("polvec-cli", "Invitation %1 for %2 written to %3")).arg(QString::fromStdString(invitation.Id),
                    QString::fromStdString(invitation.code()), QString::fromStdString(args.value("--out"))).toStdString()
               << '\n';
