@@ -25,8 +25,8 @@ class RemoteMenuTest : public QObject {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     WindowFixture f;
-    QTemporaryDir drafts;
-    new SubjectCollection(f.window.get(), &f.dialogs, drafts.path());
+    QTemporaryDir drafts, versions;
+    new SubjectCollection(f.window.get(), &f.dialogs, drafts.path(), versions.path());
     QApplication::setActiveWindow(f.window.get());
     const QList<QAction*> items = f.find<QMenu>("mmNew")->actions();
     QCOMPARE(items.value(items.size() - 2)->objectName(), QStringLiteral("mmInviteRemotely"));
