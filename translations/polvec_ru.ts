@@ -117,6 +117,18 @@ the semantic differential</source>
         <source>norms takes build or show and then files and folders</source>
         <translation>norms принимает build или show, а затем файлы и папки</translation>
     </message>
+    <message>
+        <source>invite takes no file besides --out</source>
+        <translation>invite не принимает файлов, кроме --out</translation>
+    </message>
+    <message>
+        <source>import takes one answer file</source>
+        <translation>import принимает один файл ответа</translation>
+    </message>
+    <message>
+        <source>invitations takes no file</source>
+        <translation>invitations не принимает файлов</translation>
+    </message>
 </context>
 <context>
     <name>DataChecks</name>
@@ -1249,6 +1261,22 @@ Nothing was deleted: the files are kept as they are in
             <numerusform>В папке %1 не удалось прочитать %n черновиков; они сохранены там как есть.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Invite to test remotely...</source>
+        <translation>Пригласить на тест удалённо...</translation>
+    </message>
+    <message>
+        <source>Open answers...</source>
+        <translation>Открыть ответы...</translation>
+    </message>
+    <message>
+        <source>Save the invitation page</source>
+        <translation>Сохранить страницу приглашения</translation>
+    </message>
+    <message>
+        <source>Open the subject&apos;s answers</source>
+        <translation>Открыть ответы испытуемого</translation>
+    </message>
 </context>
 <context>
     <name>SubjectHeaderForm</name>
@@ -1887,6 +1915,121 @@ subject with the norm set (z, T, sten, percentile rank). norms show prints a nor
     <message>
         <source>name what to do: norms build or norms show</source>
         <translation>укажите действие: norms build или norms show</translation>
+    </message>
+    <message>
+        <source>invite writes a test page for one subject to send by mail: one HTML file that works in any
+browser without a network and seals the answers for this user&apos;s key only (made on first use
+in ~/.local/share/Polvec/remote). The name stays in the list of invitations there, never in
+the page. import opens such an answer (a .answers file or the pasted block; - reads standard
+input), checks it and saves the subject as a data file in the Data folder (or --output).
+</source>
+        <translation>invite записывает страницу теста для одного испытуемого, чтобы отправить её по почте: один файл
+HTML, который работает в любом браузере без сети и шифрует ответы только для ключа этого
+пользователя (ключ создаётся при первом использовании в ~/.local/share/Polvec/remote). ФИО
+остаётся в списке приглашений там же и никогда не попадает на страницу. import открывает такой
+ответ (файл .answers или вставленный блок; - читает стандартный ввод), проверяет его
+и сохраняет испытуемого как файл данных в папке Data (или в --output).
+</translation>
+    </message>
+    <message>
+        <source>invitations lists the invitations sent (id, state: sent, imported or withdrawn, code, full
+name, when made); --withdraw ID refuses that invitation&apos;s answer from now on.
+</source>
+        <translation>invitations перечисляет отправленные приглашения (id, состояние: sent — отправлено,
+imported — принято, withdrawn — отозвано, код, ФИО, когда создано); --withdraw ID
+отзывает приглашение: ответ на него больше не принимается.
+</translation>
+    </message>
+    <message>
+        <source>invite needs --code CODE and --out FILE.html</source>
+        <translation>для invite нужны --code CODE и --out FILE.html</translation>
+    </message>
+    <message>
+        <source>the code must not be empty</source>
+        <translation>код не может быть пустым</translation>
+    </message>
+    <message>
+        <source>Invitation %1 for %2 written to %3</source>
+        <translation>Приглашение %1 для %2 записано в %3</translation>
+    </message>
+    <message>
+        <source>import takes one answer file, or - for standard input</source>
+        <translation>import принимает один файл ответа или - для стандартного ввода</translation>
+    </message>
+    <message>
+        <source>there is no invitation %1</source>
+        <translation>приглашения %1 нет</translation>
+    </message>
+    <message>
+        <source>invitation %1 was already imported as %2</source>
+        <translation>ответ на приглашение %1 уже принят как %2</translation>
+    </message>
+</context>
+<context>
+    <name>polvec-remote</name>
+    <message>
+        <source>This is far too long to be a Polvec answer.</source>
+        <translation>Это слишком длинный текст для ответа Polvec.</translation>
+    </message>
+    <message>
+        <source>This is not a Polvec answer: its first line, BEGIN POLVEC ANSWER, is missing.</source>
+        <translation>Это не ответ Polvec: нет его первой строки BEGIN POLVEC ANSWER.</translation>
+    </message>
+    <message>
+        <source>The answer is cut short: copy the whole block again, down to its line END POLVEC ANSWER.</source>
+        <translation>Ответ обрезан: скопируйте весь блок заново, до строки END POLVEC ANSWER.</translation>
+    </message>
+    <message>
+        <source>The answer is mistyped: it holds a character that no answer has. Copy the block again.</source>
+        <translation>В ответе опечатка: в нём есть символ, которого не бывает в ответах. Скопируйте блок заново.</translation>
+    </message>
+    <message>
+        <source>The answer is incomplete or mistyped: copy the whole block again, from BEGIN to END.</source>
+        <translation>Ответ неполон или в нём опечатка: скопируйте весь блок заново, от BEGIN до END.</translation>
+    </message>
+    <message>
+        <source>this is not Polvec&apos;s list of invitations</source>
+        <translation>это не список приглашений Polvec</translation>
+    </message>
+    <message>
+        <source>this is not Polvec&apos;s key for remote answers; it is left as it is</source>
+        <translation>это не ключ Polvec для удалённых ответов; файл оставлен как есть</translation>
+    </message>
+    <message>
+        <source>The answer is for invitation %1, which this Polvec never sent.</source>
+        <translation>Ответ относится к приглашению %1, которое этот Polvec не отправлял.</translation>
+    </message>
+    <message>
+        <source>The answer is for invitation %1 (code %2), which was withdrawn.</source>
+        <translation>Ответ относится к приглашению %1 (код %2), которое было отозвано.</translation>
+    </message>
+    <message>
+        <source>The answer for invitation %1 (code %2) was already imported on %3 as %4.</source>
+        <translation>Ответ на приглашение %1 (код %2) уже был принят %3 как %4.</translation>
+    </message>
+    <message>
+        <source>The answer does not open with this Polvec&apos;s key: it was sealed for another psychologist or another invitation, or changed on the way.</source>
+        <translation>Ответ не открывается ключом этого Polvec: он зашифрован для другого психолога или другого приглашения либо изменён по дороге.</translation>
+    </message>
+    <message>
+        <source>The answer comes from a page of another version that this Polvec cannot read.</source>
+        <translation>Ответ сделан страницей другой версии, которую этот Polvec прочитать не может.</translation>
+    </message>
+    <message>
+        <source>The answer has the wrong length: it is not a complete answer.</source>
+        <translation>У ответа неверная длина: это не полный ответ.</translation>
+    </message>
+    <message>
+        <source>The answer opened but does not hold a whole test.</source>
+        <translation>Ответ открылся, но в нём нет полного теста.</translation>
+    </message>
+    <message>
+        <source>The answer opened but a rating is missing: the test was not finished.</source>
+        <translation>Ответ открылся, но в нём не хватает оценки: тест не закончен.</translation>
+    </message>
+    <message>
+        <source>The answer opened but its start and end times are not valid.</source>
+        <translation>Ответ открылся, но время начала и конца теста в нём неверно.</translation>
     </message>
 </context>
 </TS>

@@ -27,7 +27,10 @@ const char* const kSynopsis =
     "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
     "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
     "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
-    "                      [--csv rfc|excel] [--no-xlsx]\n";
+    "                      [--csv rfc|excel] [--no-xlsx]\n"
+    "  polvec-cli invite --code CODE [--name \"FULL NAME\"] [--shuffle] --out FILE.html [--key K]\n"
+    "  polvec-cli import ANSWERS|- [--output FILE.cry] [--key K]\n"
+    "  polvec-cli invitations [--withdraw ID]\n";
 
 // What the commands do, a paragraph each, in the user's language.
 const char* const kDescription[] = {
