@@ -133,11 +133,6 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
 
 }  // namespace
 
-int Fail(const std::string& message) {
-  std::cerr << "polvec-cli: " << message << '\n';
-  return 1;
-}
-
 std::string DataFileKey(const Arguments& args) {
   if (args.has("--key")) {
     const std::string key = args.value("--key");
@@ -211,17 +206,8 @@ bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Argume
 }
 
 int EmitText(const Arguments& args, const std::string& text) {
-  if (args.has("--output")) {
-    WriteFileAtomically(args.value("--output"), text, kUserNamedOutput);
-  } else {
-    // A large report bypasses the stream's buffer, so a failed write shows only in
-    // fwrite's count: fflush of the then empty buffer succeeds.
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (!written || std::fflush(stdout) != 0) {
-      return Fail(QCoreApplication::translate("polvec-cli", "standard output: %1").arg(QString::fromStdString(errno ? SystemErrorText(errno) : QCoreApplication::translate("polvec-cli", "write failed").toStdString())).toStdString());
-    }
-  }
+  if (!args.has("--output")) return WriteStandardOutput(text);
+  WriteFileAtomically(args.value("--output"), text, kUserNamedOutput);
   return 0;
 }
 

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "CliOutput.h"
 #include "CommandFailure.h"
 
 namespace polvec::cli {
 
-// "polvec-cli: message" on standard error; returns 1.
-int Fail(const std::string& message);
 // polvec.ini of the program folder (see ProgramFolders.h).
 std::filesystem::path ProgramSettingsFile();
 // The key of --key, else of polvec.ini beside the program, else the default.

@@ -8,6 +8,7 @@
 #include "ChartExport.h"
 #include "CliCommands.h"
 #include "CliOptions.h"
+#include "CliOutput.h"
 #include "CompareCommand.h"
 #include "MessageText.h"
 #include "NormsCommand.h"
@@ -108,24 +109,18 @@ int UsageError(const std::string& message, const polvec::cli::CommandSpec* comma
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
   const auto app = polvec::cli::CreateApplication(argc, argv);
   polvec::InstallInterfaceLanguage(QCoreApplication::applicationDirPath());
   if (argc < 2) return UsageError("name a command", nullptr);
   const std::string first = argv[1];
-  if (first == "--help" || first == "-h") {
-    std::cout << Usage();
-    return 0;
-  }
+  if (first == "--help" || first == "-h") return polvec::cli::WriteStandardOutput(Usage());
   if (first == "--version") {
     // A script that writes "--version --bogus" has a mistake that a success would hide.
     if (argc > 2) {
       return UsageError(QCoreApplication::translate("polvec-cli", "--version takes no arguments").toStdString(), nullptr);
     }
-    std::cout << "polvec-cli " << POLVEC_VERSION << '\n';
-    return 0;
+    return polvec::cli::WriteStandardOutput(std::string("polvec-cli ") + POLVEC_VERSION + "\n");
   }
   const polvec::cli::CommandSpec* command = polvec::cli::FindCommandSpec(first);
   if (!command) {
@@ -137,10 +132,7 @@ int main(int argc, char** argv) {
   polvec::cli::Arguments args;
   const std::string error = polvec::cli::ParseArguments(argc, argv, 2, *command, args);
   if (!error.empty()) return UsageError(error, command);
-  if (args.has("--help") || args.has("-h")) {
-    std::cout << Usage();
-    return 0;
-  }
+  if (args.has("--help") || args.has("-h")) return polvec::cli::WriteStandardOutput(Usage());
   if (command->name == "analyze") return polvec::cli::RunAnalyzeCommand(args);
   if (command->name == "random") return polvec::cli::RunRandomCommand(args);
   if (command->name == "compare") return polvec::cli::RunCompareCommand(args);
@@ -151,3 +143,7 @@ int main(int argc, char** argv) {
   if (command->name == "invitations") return polvec::cli::RunInvitationsCommand(args);
   return polvec::cli::RunBatchCommand(args);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return polvec::cli::CloseStandardOutput(RunCommandLine(argc, argv)); }

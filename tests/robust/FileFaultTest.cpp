@@ -310,14 +310,33 @@ class FileFaultTest : public QObject {
     QCOMPARE(FilesUnder(root), (std::vector<std::string>{"table.csv", "victim.txt"}));
   }
 
-  // A report that cannot reach standard output is a failure, not a success.
-  void reportToFullStandardOutput() {
+  // Whatever a command prints, an output that cannot reach standard output is
+  // a failure, not a success: the report, the help and the version alike.
+  void fullStandardOutput_data() {
+    QTest::addColumn<QStringList>("args");  // after the program; ANALYZE: analyze's command line
+    QTest::newRow("report") << QStringList{"ANALYZE"};
+    QTest::newRow("PDF report") << QStringList{"ANALYZE", "--format", "pdf"};
+    QTest::newRow("comparison") << QStringList{"compare", "IN", "IN", "--format", "json"};
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("a command's --help") << QStringList{"batch", "--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+  }
+  void fullStandardOutput() {
+    QFETCH(QStringList, args);
     QTemporaryDir dir;
     const fs::path root(dir.path().toStdString());
     fs::create_directories(root / "in");
     fs::create_directories(root / "Results");
-    const ChildResult run =
-        RunChild(Analyze(root, {}), {.workDir = root, .stdoutFile = fs::path("/dev/full")});
+    std::vector<std::string> argv = {PolvecCliPath()};
+    if (args.first() == "ANALYZE") {
+      argv = Analyze(root, {});
+      args.removeFirst();
+    } else {
+      WriteGoodDataFile(root / "in" / "subject.cry");
+    }
+    for (const QString& arg : args) argv.push_back(arg == "IN" ? (root / "in" / "subject.cry").string() : arg.toStdString());
+    const ChildResult run = RunChild(argv, {.workDir = root, .stdoutFile = fs::path("/dev/full")});
     QVERIFY2(run.exitCode == 1 && run.err == "polvec-cli: standard output: " + std::string(std::strerror(ENOSPC)) + "\n",
              run.describe().c_str());
   }
