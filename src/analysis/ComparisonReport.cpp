@@ -159,9 +159,13 @@ void AppendMovement(const ComparisonFigures& figures, std::string_view sep, Repo
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));
   }
   report.AppendReportLine("");
+  if (figures.MostMoved.empty()) {
+    report.AppendReportLine("#051Наиболее сместившиеся понятия:$ нет, ни одно понятие не сместилось.");
+    return;
+  }
   report.AppendReportLine("#051Наиболее сместившиеся понятия:$");
-  for (size_t i = 0; i < kMostMovedCount; ++i) {
-    const size_t c = ConceptIndex(figures.MostMoved[i]);
+  for (const int conceptNo : figures.MostMoved) {
+    const size_t c = ConceptIndex(conceptNo);
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));
   }
 }

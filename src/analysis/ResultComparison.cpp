@@ -81,7 +81,9 @@ ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b)
   std::array<size_t, kConceptCount> order{};
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return moved[x] > moved[y]; });
-  for (size_t i = 0; i < kMostMovedCount; ++i) out.MostMoved[i] = ConceptNumber(order[i]);
+  for (size_t i = 0; i < kMostMovedCount && moved[order[i]] > kUnmoved; ++i) {
+    out.MostMoved.push_back(ConceptNumber(order[i]));
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "AnalysisResults.h"
 
@@ -16,6 +17,9 @@ inline constexpr int kNotableRankChange = 5;
 inline constexpr double kNotableMeanChange = 1.0;
 // The comparison names this many concepts that moved most.
 inline constexpr int kMostMovedCount = 5;
+// A concept whose positions in A and B differ by no more than this (in SD units)
+// has not moved: what is left is the rounding of the normalisation.
+inline constexpr double kUnmoved = 1e-9;
 // Pairs of different concepts: the upper triangle of a distance matrix.
 inline constexpr int kConceptPairCount = kConceptCount * (kConceptCount - 1) / 2;
 
@@ -53,8 +57,10 @@ struct ComparisonFigures {
   // absolute difference.
   std::optional<double> DistanceR;
   double DistanceMad = 0;
-  // Concept numbers 1..32, the largest movement first, ties by concept number.
-  std::array<int, kMostMovedCount> MostMoved{};
+  // Concept numbers 1..32 of at most kMostMovedCount concepts that moved (by
+  // more than kUnmoved), the largest movement first, ties by concept number;
+  // empty when no concept moved (a result compared with itself).
+  std::vector<int> MostMoved;
 };
 
 ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b);

@@ -8,6 +8,7 @@
 
 #include "ChartView.h"
 #include "ComparisonReport.h"
+#include "DataChecks.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
 #include "MainWindow.h"
@@ -41,6 +42,7 @@ void MainWindow::mmCompareClick() {
 
 void MainWindow::compareWith(const QString& path) {
   if (!analysis_ || !mayReplaceReport()) return;
+  std::string doubt;
   runCommandBody([&] {
     const std::string key = polvec::LoadDataFileKey(QFile::encodeName(settingsFile()).toStdString());
     const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
@@ -52,6 +54,7 @@ void MainWindow::compareWith(const QString& path) {
     next->figuresB = polvec::ComputeResultFigures(ratingsB);
     next->ratingsB = ratingsB;
     next->figures = polvec::CompareResults(next->figuresA, next->figuresB);
+    doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->b, ratingsB));
     polvec::ReportLines report;
     polvec::AppendComparisonReport(analysis_->Subject, next->b, next->figures, polvec::UserDecimalSeparator(), report);
     showReport(polvec::ApplyReportMarkup(report));
@@ -63,4 +66,7 @@ void MainWindow::compareWith(const QString& path) {
     paAnalysis->setCurrentWidget(reAnalysis);
     reAnalysis->setFocus();
   });
+  // As Open does: the comparison is shown, and one box says what B looked like
+  // (A, the open subject, had its box when it was opened).
+  if (!doubt.empty()) dialogs_->showWarning(this, path + QStringLiteral(": ") + QString::fromStdString(doubt));
 }

@@ -10,6 +10,7 @@
 #include "GifWriter.h"
 #include "OverviewRenderer.h"
 #include "ShiftChartRenderer.h"
+#include "DataChecks.h"
 #include "DataFile.h"
 #include "MessageText.h"
 #include "ReportMarkup.h"
@@ -28,6 +29,26 @@ LoadedResult Load(const std::string& path, const std::string& key) {
   LoadedResult result;
   ApplyDataFile(LoadDataFile(path, key), result.subject, result.ratings);
   return result;
+}
+
+// The comparison in the requested form.
+std::string ComparisonText(const std::string& format, const LoadedResult& a, const LoadedResult& b,
+                           const ComparisonFigures& figures, const Arguments& args) {
+  if (format == "json") {
+    return ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures);
+  }
+  ReportLines report;
+  AppendComparisonReport(a.subject, b.subject, figures, UserDecimalSeparator(), report);
+  if (format == "marked") return WriteMarkedReport(report);
+  const FormattedReport formatted = ApplyReportMarkup(report);
+  return format == "text" ? WritePlainReport(formatted)
+         : format == "rtf" ? WriteRtfReport(formatted)
+                           : WriteHtmlReport(formatted);
+}
+
+void WarnIfDoubtful(const std::string& path, const LoadedResult& result) {
+  const std::string doubt = DataFileWarning(CheckDataFile(result.subject, result.ratings));
+  if (!doubt.empty()) Say(path + ": " + doubt);
 }
 
 }  // namespace
@@ -64,16 +85,14 @@ int RunCompareCommand(const Arguments& args) {
       const OverviewPage page = BuildComparisonOverview(a.subject, a.ratings, b.subject, b.ratings, UserDecimalSeparator());
       WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
     }
-    if (format == "json") {
-      return EmitText(args, ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures));
+    const int written = EmitText(args, ComparisonText(format, a, b, figures, args));
+    // As analyze does: the comparison is written, and each file that does not
+    // look like a subject's result is named with what was seen.
+    if (written == 0) {
+      WarnIfDoubtful(args.positional[0], a);
+      WarnIfDoubtful(args.positional[1], b);
     }
-    ReportLines report;
-    AppendComparisonReport(a.subject, b.subject, figures, UserDecimalSeparator(), report);
-    if (format == "marked") return EmitText(args, WriteMarkedReport(report));
-    const FormattedReport formatted = ApplyReportMarkup(report);
-    return EmitText(args, format == "text" ? WritePlainReport(formatted)
-                          : format == "rtf" ? WriteRtfReport(formatted)
-                                            : WriteHtmlReport(formatted));
+    return written;
   });
 }
 

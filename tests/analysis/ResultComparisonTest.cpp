@@ -86,8 +86,8 @@ class ResultComparisonTest : public QObject {
     }
     QCOMPARE(f.DistanceR, std::optional(1.0));
     QCOMPARE(f.DistanceMad, 0.0);
-    // All moved alike: the first concepts by number.
-    QCOMPARE(f.MostMoved, (std::array<int, kMostMovedCount>{1, 2, 3, 4, 5}));
+    // Nothing moved, so no concept is named as moved most.
+    QCOMPARE(f.MostMoved, std::vector<int>{});
   }
 
   // Swapping the ratings of two concepts leaves the factor means and spreads,
@@ -110,10 +110,57 @@ class ResultComparisonTest : public QObject {
     }
     QCOMPARE(f.Concepts[x - 1].RankB, f.Concepts[y - 1].RankA);
     QCOMPARE(f.Concepts[x - 1].Difference[0], f.Concepts[x - 1].MeanB[0] - f.Concepts[x - 1].MeanA[0]);
+    // Only the two moved, and only they are named; the others stay within the rounding.
+    QCOMPARE(f.MostMoved.size(), size_t(2));
     QCOMPARE(f.MostMoved[0] + f.MostMoved[1], x + y);
-    QCOMPARE(f.MostMoved[2], 1);
     QVERIFY(*f.DistanceR < 1);
     QVERIFY(f.DistanceMad > 0);
+  }
+
+  // The list of the concepts that moved most names only concepts that moved, and
+  // says so when none did, in the report and in the JSON alike.
+  void mostMovedNamesOnlyMovedConcepts_data() {
+    QTest::addColumn<RatingMatrix>("a");
+    QTest::addColumn<RatingMatrix>("b");
+    QTest::addColumn<int>("named");
+    const RatingMatrix realistic = Case("realistic_1");
+    RatingMatrix swapped = realistic;
+    for (int k = 1; k <= kScaleCount; ++k) {
+      swapped.set(3, k, realistic.at(20, k));
+      swapped.set(20, k, realistic.at(3, k));
+    }
+    QTest::newRow("a result with itself") << realistic << realistic << 0;
+    QTest::newRow("a flat result with itself") << AllRatings(4) << AllRatings(4) << 0;
+    QTest::newRow("two concepts swapped") << realistic << swapped << 2;
+    QTest::newRow("two people") << Random(3) << Random(4) << kMostMovedCount;
+  }
+  void mostMovedNamesOnlyMovedConcepts() {
+    QFETCH(RatingMatrix, a);
+    QFETCH(RatingMatrix, b);
+    QFETCH(int, named);
+    const ComparisonFigures f = CompareResults(a, b);
+    QCOMPARE(f.MostMoved.size(), size_t(named));
+    const std::vector<std::string> lines = Lines(f);
+    const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("#051Наиболее сместившиеся понятия:$", 0) == 0;
+    });
+    QVERIFY(heading != lines.end());
+    const std::vector<std::string> listed(heading + 1, lines.end());
+    if (named == 0) {
+      QCOMPARE(*heading, std::string("#051Наиболее сместившиеся понятия:$ нет, ни одно понятие не сместилось."));
+      QVERIFY(listed.empty());
+    } else {
+      QCOMPARE(*heading, std::string("#051Наиболее сместившиеся понятия:$"));
+      QCOMPARE(listed.size(), size_t(named));
+      for (const std::string& row : listed) QVERIFY2(row.rfind("    0.00", 0) != 0, row.c_str());
+    }
+    const SubjectInfo subject;
+    const std::string json = ComparisonJson({subject, "a.cry"}, {subject, "b.cry"}, f);
+    const size_t list = json.find("\"most_moved\": [");
+    QVERIFY(list != std::string::npos);
+    const std::string items = json.substr(list, json.find(']', list) - list);
+    QCOMPARE(int(std::count(items.begin(), items.end(), ',')), std::max(0, named - 1));
+    QCOMPARE(items.back() == '[', named == 0);
   }
 
   // A flat result has no order and no structure: every correlation is undefined.

@@ -118,7 +118,8 @@ def expected_json(file_a, file_b):
         "pearson": by_factor(pearson),
         "distance_r": pearson(ua, ub),
         "distance_mad": math.fsum(abs(a - b) for a, b in zip(ua, ub)) / len(ua),
-        "most_moved": [c + 1 for c in sorted(range(CONCEPTS), key=lambda c: (-moved[c], c))[:5]],
+        # Only concepts that moved, beyond the rounding of the normalisation.
+        "most_moved": [c + 1 for c in sorted(range(CONCEPTS), key=lambda c: (-moved[c], c)) if moved[c] > 1e-9][:5],
     }
 
 

@@ -3,6 +3,7 @@
 // command must make of it. The command-line test runs them through polvec-cli;
 // a window test can open the same files and hold its report to the same rows.
 
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +33,14 @@ struct BadDataFile {
 };
 
 std::vector<BadDataFile> BadDataFiles();
+
+// The rows of a data-driven test over BadDataFiles(): column "row", the index
+// of the entry, one row named after each.
+inline void AddBadDataFileRows() {
+  QTest::addColumn<int>("row");
+  const std::vector<BadDataFile> files = BadDataFiles();
+  for (size_t i = 0; i < files.size(); ++i) QTest::newRow(files[i].name.c_str()) << static_cast<int>(i);
+}
 
 // A sound data file of subject "P-17"; returns its distance file's name.
 std::string WriteGoodDataFile(const std::filesystem::path& path);

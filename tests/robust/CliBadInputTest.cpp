@@ -105,11 +105,7 @@ class CliBadInputTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void badDataFile_data() {
-    QTest::addColumn<int>("row");
-    const auto files = BadDataFiles();
-    for (size_t i = 0; i < files.size(); ++i) QTest::newRow(files[i].name.c_str()) << static_cast<int>(i);
-  }
+  void badDataFile_data() { AddBadDataFileRows(); }
 
   void badDataFile() {
     QFETCH(int, row);
@@ -166,6 +162,50 @@ class CliBadInputTest : public QObject {
                    files[0].size() >= 25 && files[0].substr(files[0].size() - 17) == ".DNorm.Polvec.txt",
                files[0].c_str());
     }
+  }
+
+  // The same files compared with a sound subject, as B and as A: compare warns
+  // as analyze does, one line naming each doubtful file after the comparison,
+  // or fails naming the file; it writes nothing.
+  void badDataFileCompared_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("asB");
+    const auto files = BadDataFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+      for (const bool asB : {true, false}) {
+        QTest::addRow("%s as %s", files[i].name.c_str(), asB ? "B" : "A") << static_cast<int>(i) << asB;
+      }
+    }
+  }
+
+  void badDataFileCompared() {
+    QFETCH(int, row);
+    QFETCH(bool, asB);
+    const BadDataFile file = BadDataFiles()[static_cast<size_t>(row)];
+    Sandbox box;
+    const fs::path good = box.root() / "in" / "good.cry";
+    WriteGoodDataFile(good);
+    file.make(box.input());
+    const std::vector<std::string> inputs = FilesUnder(box.root());
+    const fs::path a = asB ? good : box.input(), b = asB ? box.input() : good;
+    const ChildResult run = RunChild({PolvecCliPath(), "compare", a.string(), b.string()},
+                                     {.workDir = box.root() / "work", .timeout = std::chrono::seconds(60)});
+    QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
+    QCOMPARE(FilesUnder(box.root()), inputs);
+    if (file.failure) {
+      VerifyReportedError(run, box.input().string(), *file.failure);
+      return;
+    }
+    QVERIFY2(run.exitCode == 0, run.describe().c_str());
+    QVERIFY(run.out.rfind("Сравнение двух результатов семантического дифференциала\n", 0) == 0);
+    if (!file.warning) {
+      QVERIFY2(run.err.empty(), run.describe().c_str());
+      return;
+    }
+    const std::vector<std::string> lines = Lines(run.err);
+    QVERIFY2(lines.size() == 1 && lines[0].rfind("polvec-cli: " + box.input().string() + ": ", 0) == 0 &&
+                 lines[0].find(*file.warning) != std::string::npos && lines[0].ends_with(kWarningEnd),
+             run.describe().c_str());
   }
 
   // The same files in one batch: each doubtful one is analysed and listed in

@@ -44,11 +44,7 @@ class WindowBadInputTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void badDataFile_data() {
-    QTest::addColumn<int>("row");
-    const auto files = BadDataFiles();
-    for (size_t i = 0; i < files.size(); ++i) QTest::newRow(files[i].name.c_str()) << static_cast<int>(i);
-  }
+  void badDataFile_data() { AddBadDataFileRows(); }
 
   void badDataFile() {
     QFETCH(int, row);
@@ -139,6 +135,46 @@ class WindowBadInputTest : public QObject {
     f.trigger("mmAnalys");
     QCOMPARE(f.panel()->currentWidget(), static_cast<QWidget*>(f.report()));
     VerifyNoStateLeftBehind(f);
+  }
+
+  // The same files as B of Compare with...: the comparison with the same warning
+  // box as Open shows, naming the file, or an error box that keeps the report.
+  void badDataFileCompared_data() { AddBadDataFileRows(); }
+
+  void badDataFileCompared() {
+    QFETCH(int, row);
+    const BadDataFile file = BadDataFiles()[static_cast<size_t>(row)];
+    WindowFixture f;
+    const fs::path folder(f.folder.path().toStdString());
+    f.open(ConformanceFile("realistic_1.cry"));
+    QVERIFY(f.dialogs.errors.isEmpty() && f.dialogs.warnings.isEmpty());
+    const QString shownReport = f.report()->toPlainText();
+    const fs::path input = folder / "Data" / "subject.cry";
+    file.make(input);
+    const std::vector<std::string> inputs = FilesUnder(folder);
+    f.dialogs.answers << QString::fromStdString(input.string());
+    f.trigger("mmCompare");
+    VerifyNoStateLeftBehind(f);
+    QCOMPARE(FilesUnder(folder), inputs);
+    if (file.failure) {
+      QCOMPARE(f.dialogs.errors.size(), 1);
+      QVERIFY2(f.dialogs.errors.first().contains(QString::fromStdString(input.string())), qPrintable(f.dialogs.errors.first()));
+      QCOMPARE(f.report()->toPlainText(), shownReport);
+      QVERIFY(!f.window->comparison());
+      return;
+    }
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+    QVERIFY(f.window->comparison());
+    QVERIFY(f.report()->toPlainText().startsWith(QStringLiteral("Сравнение двух результатов")));
+    if (!file.warning) {
+      QVERIFY2(f.dialogs.warnings.isEmpty(), qPrintable(f.dialogs.warnings.join('\n')));
+      return;
+    }
+    QCOMPARE(f.dialogs.warnings.size(), 1);
+    const QString warning = f.dialogs.warnings.first();
+    QVERIFY2(warning.startsWith(QString::fromStdString(input.string()) + QStringLiteral(": ")) &&
+                 warning.contains(QString::fromStdString(*file.warning)) && warning.endsWith(QString::fromUtf8(kWarningEnd)),
+             qPrintable(warning));
   }
 };
 
