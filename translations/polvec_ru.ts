@@ -934,6 +934,10 @@ the semantic differential</source>
         <source>the settings file cannot be read</source>
         <translation>не удаётся прочитать файл настроек</translation>
     </message>
+    <message>
+        <source>line %1 is not UTF-8 text (as Windows-1251 it reads %2); save the file as UTF-8</source>
+        <translation>строка %1 — не текст UTF-8 (в кодировке Windows-1251 она читается как %2); сохраните файл в UTF-8</translation>
+    </message>
 </context>
 <context>
     <name>SubjectCollection</name>

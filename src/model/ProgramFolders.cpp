@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "FileError.h"
+#include "Settings.h"
 #include "SystemError.h"
 
 namespace polvec {
@@ -75,13 +76,10 @@ void RequireRegularOrMissingFile(const std::filesystem::path& path) {
 ProgramFolders LoadProgramFolders(const std::filesystem::path& programFolder) {
   const std::filesystem::path ini = SettingsFileIn(programFolder);
   ProgramFolders folders{programFolder / "Data", programFolder / "Results", ini};
-  RequireRegularOrMissingFile(ini);
-  std::error_code ec;
-  if (!std::filesystem::exists(ini, ec)) return folders;
-  QSettings settings(QString::fromStdString(ini.string()), QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) throw FileError(ini.string(), QCoreApplication::translate("Settings", "the settings file cannot be read").toStdString());
-  const QString data = settings.value("Folders/Data").toString();
-  const QString results = settings.value("Folders/Results").toString();
+  const std::unique_ptr<QSettings> settings = OpenSettings(ini);
+  if (!settings) return folders;
+  const QString data = settings->value("Folders/Data").toString();
+  const QString results = settings->value("Folders/Results").toString();
   if (!data.isEmpty()) folders.Data = FolderOf(data, programFolder);
   if (!results.isEmpty()) folders.Results = FolderOf(results, programFolder);
   return folders;

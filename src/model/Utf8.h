@@ -38,4 +38,28 @@ inline char32_t NextCodePoint(std::string_view s, size_t& i) {
   return c;
 }
 
+// True when `s` is well-formed UTF-8: no stray or missing continuation byte, no
+// overlong form, no surrogate, nothing above U+10FFFF.
+inline bool IsValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t extra = b0 >= 0xC2 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xF0 && b0 <= 0xF4 ? 3 : 0;
+    if (extra == 0 || s.size() - i <= extra) return false;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    // The second byte's range excludes the overlong forms, the surrogates and code points past U+10FFFF.
+    const unsigned char low = b0 == 0xE0 ? 0xA0 : b0 == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b0 == 0xED ? 0x9F : b0 == 0xF4 ? 0x8F : 0xBF;
+    if (b1 < low || b1 > high) return false;
+    for (size_t n = 2; n <= extra; ++n) {
+      if ((static_cast<unsigned char>(s[i + n]) & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace polvec

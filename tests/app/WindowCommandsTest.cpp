@@ -258,6 +258,7 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject_data() {
   QTest::newRow("missing data file") << "open missing" << "missing.cry";
   QTest::newRow("data file is a folder") << "open folder" << "Data";
   QTest::newRow("malformed key") << "bad key" << "polvec.ini";
+  QTest::newRow("settings in Windows-1251") << "cp1251 settings" << "line 2 is not UTF-8 text";
   QTest::newRow("distance file cannot be written") << "no results" << "Random.DNorm.Polvec.txt";
 }
 
@@ -287,6 +288,15 @@ void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
     ini.write("[DataFile]\nKey=QUIBOG\n");
     ini.close();
     f.open(ConformanceFile("realistic_1.cry"));
+  } else if (command == "cp1251 settings") {
+    QFile ini(f.folder.filePath("polvec.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Folders]\nResults=\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB\n");
+    ini.close();
+    const QStringList entries = QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    f.trigger("mmRandom");
+    // No folder named with what the bytes are not.
+    QCOMPARE(QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
   } else {
     QVERIFY(QDir(f.folder.filePath("Results")).removeRecursively());
     f.trigger("mmRandom");

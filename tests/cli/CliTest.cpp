@@ -226,6 +226,39 @@ class CliTest : public QObject {
     QVERIFY2(OneClearLine(r, naming), qPrintable(Describe(r)));
   }
 
+  // polvec.ini beside the program with a line in Windows-1251: every command
+  // that reads the settings refuses it in one line naming the file and the line,
+  // and nothing is made of it (no folder named with what the bytes are not).
+  void settingsNotUtf8Refused_data() {
+    QTest::addColumn<QStringList>("args");
+    const QString cry = kCases + "/realistic_1.cry";
+    QTest::newRow("analyze") << QStringList{"analyze", cry};
+    QTest::newRow("analyze --results, its key") << QStringList{"analyze", cry, "--results", "RESULTS"};
+    QTest::newRow("random") << QStringList{"random", "--seed", "1"};
+    QTest::newRow("compare") << QStringList{"compare", cry, cry};
+    QTest::newRow("write-cry") << QStringList{"write-cry", "--input", "DESCRIPTION", "--output", "RESULTS/made.cry"};
+    QTest::newRow("batch") << QStringList{"batch", cry, "--out", "RESULTS/out"};
+  }
+  void settingsNotUtf8Refused() {
+    QFETCH(QStringList, args);
+    QTemporaryDir program, results;
+    QVERIFY(QFile::copy(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), program.filePath("polvec-cli")));
+    QVERIFY(WriteAll(program.filePath("polvec.ini"), "[DataFile]\nKey=quibog\r\n[Folders]\r\nResults=\xD0\xE5\xE7\r\n"));
+    QVERIFY(WriteAll(program.filePath("description.txt"), Description(0)));
+    args.replaceInStrings(QRegularExpression("^RESULTS"), results.path());
+    args.replaceInStrings(QRegularExpression("^DESCRIPTION$"), program.filePath("description.txt"));
+    QProcess process;
+    process.start(program.filePath("polvec-cli"), args);
+    QVERIFY(process.waitForFinished(60000));
+    const Result r{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    QVERIFY2(r.exitCode == 1 && OneClearLine(r, program.filePath("polvec.ini") + ": line 4 is not UTF-8 text "
+                                                                            "(as Windows-1251 it reads \"Results=Рез\")"),
+             qPrintable(Describe(r)));
+    QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"description.txt", "polvec-cli", "polvec.ini"}));
+    QVERIFY(QDir(results.path()).isEmpty());
+  }
+
   // Every command holds its command line to its own options, before anything is
   // read or written: exit 2, the reason and the command's usage line, an empty folder.
   void commandLineRefused_data() {
