@@ -36,10 +36,8 @@ using batch::BatchRenaming;
 // More notes than this on standard error would bury the last lines; the files hold them all.
 constexpr size_t kMaxNotes = batch::kRenamingsListed;
 
-int Usage(const std::string& message) {
-  std::cerr << "polvec-cli batch: " << message << '\n';
-  return 2;
-}
+// A mistake on the batch's command line: "polvec-cli batch: ..." and exit code 2.
+int Usage(const QString& message) { return UsageFail(message, "batch"); }
 
 // The worker threads asked for (the number of cores by default); 0 for a malformed value.
 unsigned ParseJobs(const Arguments& args) {
@@ -53,116 +51,108 @@ unsigned ParseJobs(const Arguments& args) {
 void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
   for (size_t n = 0; n < outcome.renamed.size() && n < kMaxNotes; ++n) {
     const BatchRenaming& r = outcome.renamed[n];
-    std::cerr << "polvec-cli: "
-              << QCoreApplication::translate(
-                     "polvec-cli", "%1: the code \"%2\" names an earlier subject's files; this subject's files are named \"%3\"")
-                     .arg(QString::fromStdString(r.path), QString::fromStdString(r.code), QString::fromStdString(r.stem))
-                     .toStdString()
-              << '\n';
+    Say(QCoreApplication::translate(
+            "polvec-cli", "%1: the code \"%2\" names an earlier subject's files; this subject's files are named \"%3\"")
+            .arg(QString::fromStdString(r.path), QString::fromStdString(r.code), QString::fromStdString(r.stem)));
   }
   if (outcome.renamedCount > kMaxNotes) {
-    std::cerr << "polvec-cli: "
-              << QCoreApplication::translate("polvec-cli", "%1 more subjects renamed (column output_name of summary.csv)")
-                     .arg(outcome.renamedCount - kMaxNotes)
-                     .toStdString()
-              << '\n';
+    Say(QCoreApplication::translate("polvec-cli", "%1 more subjects renamed (column output_name of summary.csv)")
+            .arg(outcome.renamedCount - kMaxNotes));
   }
   for (size_t n = 0; n < outcome.failures.size() && n < kMaxNotes; ++n) {
-    std::cerr << "polvec-cli: " << outcome.failures[n].path << ": " << outcome.failures[n].reason << '\n';
+    Say(outcome.failures[n].path + ": " + outcome.failures[n].reason);
   }
   if (outcome.conceptSheets > 1) {
-    std::cerr << "polvec-cli: " << (out / "summary.xlsx").string()
-              << ": the concept rows exceed the 1,048,576 rows of a sheet; they continue on \"Concepts 2\""
-              << (outcome.conceptSheets > 2 ? " to \"Concepts " + std::to_string(outcome.conceptSheets) + "\"" : "")
-              << '\n';
+    const QString workbook = QString::fromStdString((out / "summary.xlsx").string());
+    Say(outcome.conceptSheets > 2
+            ? QCoreApplication::translate("polvec-cli",
+                                          "%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on "
+                                          "\"Concepts 2\" to \"Concepts %2\"")
+                  .arg(workbook)
+                  .arg(outcome.conceptSheets)
+            : QCoreApplication::translate("polvec-cli",
+                                          "%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on "
+                                          "\"Concepts 2\"")
+                  .arg(workbook));
   }
   if (!outcome.failures.empty()) {
-    std::cerr << "polvec-cli: "
-              << QCoreApplication::translate("polvec-cli", "%1 of %2 data files could not be analysed (listed in %3)")
-                     .arg(outcome.failures.size())
-                     .arg(outcome.failures.size() + outcome.analysed)
-                     .arg(QString::fromStdString((out / batch::kFailuresFileName).string()))
-                     .toStdString()
-              << '\n';
+    Say(QCoreApplication::translate("polvec-cli", "%1 of %2 data files could not be analysed (listed in %3)")
+            .arg(outcome.failures.size())
+            .arg(outcome.failures.size() + outcome.analysed)
+            .arg(QString::fromStdString((out / batch::kFailuresFileName).string())));
   }
   if (outcome.doubtful != 0) {
     const int doubtful = static_cast<int>(outcome.doubtful);
-    std::cerr << "polvec-cli: "
-              << QCoreApplication::translate("polvec-cli",
-                                             "%n of %1 data files do not look like a subject's result (listed in %2)",
-                                             nullptr, doubtful)
-                     .arg(outcome.analysed)
-                     .arg(QString::fromStdString((out / batch::kWarningsFileName).string()))
-                     .toStdString()
-              << '\n';
+    Say(QCoreApplication::translate("polvec-cli",
+                                    "%n of %1 data files do not look like a subject's result (listed in %2)", nullptr,
+                                    doubtful)
+            .arg(outcome.analysed)
+            .arg(QString::fromStdString((out / batch::kWarningsFileName).string())));
   }
 }
 
 // One line when fewer threads are started than asked for.
 void SayWorkerCap(unsigned asked, unsigned workers, size_t files) {
-  std::cerr << "polvec-cli: "
-            << QCoreApplication::translate("polvec-cli",
-                                           "--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)")
-                   .arg(asked)
-                   .arg(workers)
-                   .arg(files)
-                   .arg(4 * std::max(1u, std::thread::hardware_concurrency()))
-                   .toStdString()
-            << '\n';
+  Say(QCoreApplication::translate("polvec-cli",
+                                  "--jobs %1: %2 threads (at most one per data file, %3, and four per core, %4)")
+          .arg(asked)
+          .arg(workers)
+          .arg(files)
+          .arg(4 * std::max(1u, std::thread::hardware_concurrency())));
 }
 
 // --out must name a folder; a data file of the batch named there is the worst case.
-std::string OutIsNotAFolder(const std::filesystem::path& out, const batch::BatchInputs& inputs) {
+QString OutIsNotAFolder(const std::filesystem::path& out, const batch::BatchInputs& inputs) {
   std::error_code ec;
   if (!std::filesystem::exists(out, ec) || std::filesystem::is_directory(out, ec)) return {};
   if (const auto identity = IdentityOf(out); identity && inputs.holds(*identity)) {
     return QCoreApplication::translate("polvec-cli", "--out %1 is one of the data files; name a folder for the results")
-        .arg(QString::fromStdString(out.string()))
-        .toStdString();
+        .arg(QString::fromStdString(out.string()));
   }
   return QCoreApplication::translate("polvec-cli", "--out %1 is a file; name a folder for the results")
-      .arg(QString::fromStdString(out.string()))
-      .toStdString();
+      .arg(QString::fromStdString(out.string()));
 }
 
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
-  if (args.positional.empty()) return Usage(QCoreApplication::translate("polvec-cli", "name the data files or folders to analyse").toStdString());
-  if (!args.has("--out")) return Usage(QCoreApplication::translate("polvec-cli", "--out DIR names the folder for the results").toStdString());
+  if (args.positional.empty()) return Usage(QCoreApplication::translate("polvec-cli", "name the data files or folders to analyse"));
+  if (!args.has("--out")) return Usage(QCoreApplication::translate("polvec-cli", "--out DIR names the folder for the results"));
 
   BatchOptions options;
   options.outFolder = args.value("--out");
   options.jobs = ParseJobs(args);
-  if (options.jobs == 0) return Usage(QCoreApplication::translate("polvec-cli", "--jobs takes a number of threads from 1 to 9999").toStdString());
+  if (options.jobs == 0) return Usage(QCoreApplication::translate("polvec-cli", "--jobs takes a number of threads from 1 to 9999"));
   options.rtf = args.has("--rtf");
   if (args.has("--csv")) {
     const std::string csv = args.value("--csv");
-    if (csv != "rfc" && csv != "excel") return Usage("--csv takes rfc (the default) or excel");
+    if (csv != "rfc" && csv != "excel") {
+      return Usage(QCoreApplication::translate("polvec-cli", "--csv takes rfc (the default) or excel"));
+    }
     options.csv = csv == "excel" ? batch::CsvKind::Excel : batch::CsvKind::Rfc;
   }
   options.xlsx = !args.has("--no-xlsx");
   const bool pdf = args.has("--pdf");
   const bool withCharts = args.has("--with-charts");
-  if (withCharts && !pdf) return Usage(QCoreApplication::translate("polvec-cli", "--with-charts goes with --pdf").toStdString());
-  if (args.has("--gif") && args.has("--chart")) return Usage(QCoreApplication::translate("polvec-cli", "--gif and --chart both name the factor pair: give one").toStdString());
+  if (withCharts && !pdf) return Usage(QCoreApplication::translate("polvec-cli", "--with-charts goes with --pdf"));
+  if (args.has("--gif") && args.has("--chart")) return Usage(QCoreApplication::translate("polvec-cli", "--gif and --chart both name the factor pair: give one"));
   options.overview = args.value("--chart") == "overview";
   if (args.has("--gif") || (args.has("--chart") && !options.overview)) {
     const char* option = args.has("--gif") ? "--gif" : "--chart";
     options.chartPair = FactorPairOfDigits(args.value(option));
-    if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "%1 takes the factor pair 12, 13 or 23").arg(QString::fromLatin1(option)).toStdString());
+    if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "%1 takes the factor pair 12, 13 or 23").arg(QString::fromLatin1(option)));
   }
   const bool groupReport = args.has("--group-report");
-  if (args.has("--html") && !groupReport) return Usage(QCoreApplication::translate("polvec-cli", "--html writes group.html and goes with --group-report").toStdString());
+  if (args.has("--html") && !groupReport) return Usage(QCoreApplication::translate("polvec-cli", "--html writes group.html and goes with --group-report"));
   ChartFileFormat chartFormat = ChartFileFormat::Gif;
   if (args.has("--chart-format")) {
     const auto format = ChartFileFormatNamed(args.value("--chart-format"));
-    if (!format) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format takes gif, png, svg or pdf").toStdString());
-    if (options.chartPair == 0 && !options.overview) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23").toStdString());
+    if (!format) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format takes gif, png, svg or pdf"));
+    if (options.chartPair == 0 && !options.overview) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23"));
     chartFormat = *format;
   }
   if ((options.chartPair != 0 || options.overview || pdf) && !BatchChartAvailable()) {
-    return Usage(QCoreApplication::translate("polvec-cli", "charts and PDF reports are not available in this build").toStdString());
+    return Usage(QCoreApplication::translate("polvec-cli", "charts and PDF reports are not available in this build"));
   }
   options.chartSuffix = ChartFileSuffix(chartFormat);
   options.writeChart = [chartFormat](const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis) {
@@ -176,7 +166,7 @@ int RunBatchCommand(const Arguments& args) {
   auto run = [&]() -> int {
     if (args.has("--key")) {
       options.key = args.value("--key");
-      if (!IsValidDataFileKey(options.key)) return Usage(QCoreApplication::translate("polvec-cli", "--key takes six lowercase Latin letters").toStdString());
+      if (!IsValidDataFileKey(options.key)) return Usage(QCoreApplication::translate("polvec-cli", "--key takes six lowercase Latin letters"));
     } else {
       options.key = LoadDataFileKey(ProgramSettingsFile());
     }
@@ -184,7 +174,7 @@ int RunBatchCommand(const Arguments& args) {
     BatchInterrupt interrupt;
     options.stop = interrupt.stopFlag();
     const batch::BatchInputs inputs = batch::FindBatchInputs(args.positional);
-    if (const std::string notAFolder = OutIsNotAFolder(options.outFolder, inputs); !notAFolder.empty()) {
+    if (const QString notAFolder = OutIsNotAFolder(options.outFolder, inputs); !notAFolder.isEmpty()) {
       return Usage(notAFolder);
     }
     std::error_code ec;
@@ -194,7 +184,7 @@ int RunBatchCommand(const Arguments& args) {
     }
     options.decimalSeparator = UserDecimalSeparator();
 
-    if (inputs.empty()) std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "no data files (*.cry) found").toStdString() << '\n';
+    if (inputs.empty()) Say(QCoreApplication::translate("polvec-cli", "no data files (*.cry) found"));
     const unsigned workers = batch::WorkerCount(options.jobs, inputs.size());
     if (args.has("--jobs") && workers < options.jobs && !inputs.empty()) SayWorkerCap(options.jobs, workers, inputs.size());
     options.jobs = workers;
@@ -231,32 +221,28 @@ int RunBatchCommand(const Arguments& args) {
     if (outcome.folderInUse) {
       return Usage(QCoreApplication::translate("polvec-cli", "another batch is writing into %1; choose another --out, or "
                                                              "start this one when that one is done")
-                       .arg(QString::fromStdString(options.outFolder.string()))
-                       .toStdString());
+                       .arg(QString::fromStdString(options.outFolder.string())));
     }
     if (outcome.refusal) {
       const QString output = QString::fromStdString(outcome.refusal->output);
       const QString input = QString::fromStdString(outcome.refusal->input);
-      return Usage((output == input
-                        ? QCoreApplication::translate("polvec-cli", "%1 is one of the data files, and the batch would overwrite it; choose another --out")
-                              .arg(output)
-                        : QCoreApplication::translate("polvec-cli", "%1 is the data file %2, and the batch would overwrite it; choose another --out")
-                              .arg(output, input))
-                       .toStdString());
+      return Usage(output == input ? QCoreApplication::translate("polvec-cli",
+                                                                 "%1 is one of the data files, and the batch would "
+                                                                 "overwrite it; choose another --out")
+                                         .arg(output)
+                                   : QCoreApplication::translate("polvec-cli",
+                                                                 "%1 is the data file %2, and the batch would overwrite "
+                                                                 "it; choose another --out")
+                                         .arg(output, input));
     }
     PrintNotes(outcome, options.outFolder);
     if (const int signal = interrupt.signal(); signal != 0) {
-      std::cerr << "polvec-cli: " << batch::InterruptedLine(outcome.notStarted, inputs.size()) << '\n';
+      Say(batch::InterruptedLine(outcome.notStarted, inputs.size()));
       return 128 + signal;  // 130 for SIGINT, 143 for SIGTERM, as a shell reports them
     }
     return outcome.failures.empty() ? 0 : 1;
   };
-  int code = 1;
-  if (const auto failure = CatchCommandFailure([&] { code = run(); })) {
-    std::cerr << "polvec-cli: " << failure->message() << '\n';
-    return 1;
-  }
-  return code;
+  return Guarded(run);
 }
 
 }  // namespace polvec::cli

@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <cstring>
 #include <string_view>
-#include <iostream>
 
 #include "ChartRenderer.h"
 #include "FactorChart.h"
@@ -32,7 +30,8 @@ void ProvideRuntimeFolder() {
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
-// The options whose output is drawn: chart pictures and PDF reports.
+// The options whose output is drawn: chart pictures and PDF reports. Read from
+// the raw command line, before the application that Qt's own options go to exists.
 bool DrawsOnPaper(int argc, char** argv) {
   static const char* const kDrawing[] = {"--chart", "--gif", "--png", "--svg", "--pdf", "--chart-format"};
   for (int i = 1; i < argc; ++i) {
@@ -41,9 +40,10 @@ bool DrawsOnPaper(int argc, char** argv) {
     for (const char* option : kDrawing) {
       if (name == option) return true;
     }
-    if (arg == "--format=pdf" || (arg == "--format" && i + 1 < argc && std::strcmp(argv[i + 1], "pdf") == 0)) {
-      return true;
-    }
+    const bool pdf = arg == "--format" ? i + 1 < argc && ReportFormatNamed(argv[i + 1]) == ReportFormat::Pdf
+                     : name == "--format"  ? ReportFormatNamed(arg.substr(name.size() + 1)) == ReportFormat::Pdf
+                                           : false;
+    if (pdf) return true;
   }
   return false;
 }
@@ -66,32 +66,33 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
   request.json = args.value("--json");
   request.overview = args.value("--chart") == "overview";
   if (args.has("--json") && !request.overview) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--json FILE goes with --chart overview").toStdString() << '\n';
+    UsageFail(QCoreApplication::translate("polvec-cli", "--json FILE goes with --chart overview"));
     return false;
   }
   const bool anyFile = args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf") || args.has("--json");
   if (!args.has("--chart") && !anyFile) {
     if (args.has("--scale")) {
-      std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--scale belongs to --png").toStdString() << '\n';
+      UsageFail(QCoreApplication::translate("polvec-cli", "--scale belongs to --png"));
       return false;
     }
     return true;
   }
   if (!args.has("--chart") || !anyFile) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE").toStdString() << '\n';
+    UsageFail(QCoreApplication::translate("polvec-cli", "--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE"));
     return false;
   }
   const std::string value = args.value("--chart");
   request.pair = FactorPairOfDigits(value);
   if (request.pair == 0 && !request.overview) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--chart takes 12, 13, 23 or overview, not \"%1\"").arg(QString::fromStdString(Cut(value))).toStdString() << '\n';
+    UsageFail(QCoreApplication::translate("polvec-cli", "--chart takes 12, 13, 23 or overview, not \"%1\"")
+                  .arg(QString::fromStdString(Cut(value))));
     return false;
   }
   if (args.has("--scale")) {
     const std::string scale = args.value("--scale");
     request.scale = scale == "1" ? 1 : scale == "2" ? 2 : scale == "3" ? 3 : 0;
     if (request.scale == 0 || !args.has("--png")) {
-      std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--scale takes 1, 2 or 3 and goes with --png").toStdString() << '\n';
+      UsageFail(QCoreApplication::translate("polvec-cli", "--scale takes 1, 2 or 3 and goes with --png"));
       return false;
     }
   }

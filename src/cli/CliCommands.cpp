@@ -2,11 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
@@ -69,20 +64,26 @@ void AppendChosenNorms(const Arguments& args, SubjectAnalysis& analysis) {
   AppendNormComparison(set, file, Settings(), analysis);
 }
 
-// A bad --format is refused before anything is analysed or written.
-bool KnownReportFormat(const Arguments& args) {
-  const std::string format = args.value("--format", "text");
-  if (args.has("--with-charts") && format != "pdf") {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--with-charts goes with --format pdf").toStdString() << '\n';
-    return false;
+// The report format of analyze and random (text unless --format names one);
+// nothing when it is malformed, after the reason. Refused before anything is
+// analysed or written.
+std::optional<ReportFormat> RequestedReportFormat(const Arguments& args) {
+  const std::string name = args.value("--format", "text");
+  const std::optional<ReportFormat> format = ReportFormatNamed(name);
+  if (args.has("--with-charts") && format != ReportFormat::Pdf) {
+    UsageFail(QCoreApplication::translate("polvec-cli", "--with-charts goes with --format pdf"));
+    return std::nullopt;
   }
-  if (args.has("--with-overview") && format != "pdf") {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "--with-overview goes with --format pdf").toStdString() << '\n';
-    return false;
+  if (args.has("--with-overview") && format != ReportFormat::Pdf) {
+    UsageFail(QCoreApplication::translate("polvec-cli", "--with-overview goes with --format pdf"));
+    return std::nullopt;
   }
-  if (format == "text" || format == "marked" || format == "rtf" || format == "html" || format == "pdf") return true;
-  std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or pdf)").arg(QString::fromStdString(Cut(format))).toStdString() << '\n';
-  return false;
+  if (!format || *format == ReportFormat::Json) {
+    UsageFail(QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or pdf)")
+                  .arg(QString::fromStdString(Cut(name))));
+    return std::nullopt;
+  }
+  return format;
 }
 
 // The HTML page's title: the subject's code and full name.
@@ -92,28 +93,36 @@ std::string SubjectTitle(const SubjectInfo& subject) {
 }
 
 // Writes the report in the chosen form to standard output or --output.
-int EmitReport(const Arguments& args, const SubjectAnalysis& analysis) {
-  const std::string format = args.value("--format", "text");
+int EmitReport(const Arguments& args, ReportFormat format, const SubjectAnalysis& analysis) {
   std::string text;
-  if (format == "text") {
-    text = WritePlainReport(analysis.Formatted);
-  } else if (format == "marked") {
-    text = WriteMarkedReport(analysis.Report);
-  } else if (format == "rtf") {
-    text = WriteRtfReport(analysis.Formatted);
-  } else if (format == "pdf") {
-    PrintedReport printed = PrintedReportOf(analysis.Subject);
-    if (args.has("--with-charts")) {
-      printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
+  switch (format) {
+    case ReportFormat::Marked:
+      text = WriteMarkedReport(analysis.Report);
+      break;
+    case ReportFormat::Rtf:
+      text = WriteRtfReport(analysis.Formatted);
+      break;
+    case ReportFormat::Html: {
+      HtmlOptions html;
+      html.title = SubjectTitle(analysis.Subject);
+      text = WriteHtmlReport(analysis.Formatted, html);
+      break;
     }
-    if (args.has("--with-overview")) printed.leadingPages.push_back(OverviewPagePainter(OverviewOf(analysis)));
-    const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
-    if (pdf.isEmpty()) return Fail(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn").toStdString());
-    text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
-  } else {
-    HtmlOptions html;
-    html.title = SubjectTitle(analysis.Subject);
-    text = WriteHtmlReport(analysis.Formatted, html);
+    case ReportFormat::Pdf: {
+      PrintedReport printed = PrintedReportOf(analysis.Subject);
+      if (args.has("--with-charts")) {
+        printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
+      }
+      if (args.has("--with-overview")) printed.leadingPages.push_back(OverviewPagePainter(OverviewOf(analysis)));
+      const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
+      if (pdf.isEmpty()) return Fail(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn"));
+      text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
+      break;
+    }
+    case ReportFormat::Text:
+    case ReportFormat::Json:  // refused for a subject's report
+      text = WritePlainReport(analysis.Formatted);
+      break;
   }
   return EmitText(args, text);
 }
@@ -147,12 +156,9 @@ std::filesystem::path ProgramSettingsFile() { return SettingsFileIn(AppFolder())
 bool OutputsSpareTheInput(const std::string& input, std::initializer_list<const char*> outputs, const Arguments& args) {
   for (const char* option : outputs) {
     if (args.has(option) && IsSameFile(input, args.value(option))) {
-      std::cerr << "polvec-cli: "
-                << QCoreApplication::translate("polvec-cli", "%1 %2 is the input file %3 itself; it is not overwritten")
-                       .arg(QString::fromLatin1(option), QString::fromStdString(ShownFileName(args.value(option))),
-                            QString::fromStdString(ShownFileName(input)))
-                       .toStdString()
-                << '\n';
+      Say(QCoreApplication::translate("polvec-cli", "%1 %2 is the input file %3 itself; it is not overwritten")
+              .arg(QString::fromLatin1(option), QString::fromStdString(ShownFileName(args.value(option))),
+                   QString::fromStdString(ShownFileName(input))));
       return false;
     }
   }
@@ -194,15 +200,17 @@ bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Argume
       if (!bothStandard && (IsWrittenInPlace(a) || IsWrittenInPlace(b) || !NameOneFile(a, b))) continue;
       const QString where = bothStandard ? QCoreApplication::translate("polvec-cli", "standard output")
                                          : QString::fromStdString(ShownFileName(b));
-      std::cerr << "polvec-cli: "
-                << QCoreApplication::translate("polvec-cli", "%1 and %2 name one file, %3; one would replace the other")
-                       .arg(QString::fromStdString(named[i].option), QString::fromStdString(named[j].option), where)
-                       .toStdString()
-                << '\n';
+      Say(QCoreApplication::translate("polvec-cli", "%1 and %2 name one file, %3; one would replace the other")
+              .arg(QString::fromStdString(named[i].option), QString::fromStdString(named[j].option), where));
       return false;
     }
   }
   return true;
+}
+
+void WarnIfDoubtful(const std::string& path, const SubjectInfo& subject, const RatingMatrix& ratings) {
+  const std::string doubt = DataFileWarning(CheckDataFile(subject, ratings));
+  if (!doubt.empty()) Say(path + ": " + doubt);
 }
 
 int EmitText(const Arguments& args, const std::string& text) {
@@ -213,11 +221,12 @@ int EmitText(const Arguments& args, const std::string& text) {
 
 int RunAnalyzeCommand(const Arguments& args) {
   if (args.positional.size() != 1) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "analyze takes one data file").toStdString() << '\n';
-    return 2;
+    return UsageFail(QCoreApplication::translate("polvec-cli", "analyze takes one data file"));
   }
   ChartRequest charts;
-  if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
+  if (!ChartRequestOfArguments(args, charts)) return 2;
+  const std::optional<ReportFormat> format = RequestedReportFormat(args);
+  if (!format) return 2;
   if (!OutputsSpareTheInput(args.positional[0], kOutputOptions, args) || !OutputsAreDistinct(kOutputOptions, args)) {
     return 2;
   }
@@ -233,24 +242,22 @@ int RunAnalyzeCommand(const Arguments& args) {
     PrepareResultsFolder(args);
     WriteDistanceFileInto(results, analysis, args.positional[0]);
     ExportCharts(charts, analysis);
-    const int written = EmitReport(args, analysis);
-    const std::string doubt = DataFileWarning(CheckDataFile(analysis.Subject, analysis.Ratings));
-    if (written == 0 && !doubt.empty()) std::cerr << "polvec-cli: " << args.positional[0] << ": " << doubt << '\n';
+    const int written = EmitReport(args, *format, analysis);
+    if (written == 0) WarnIfDoubtful(args.positional[0], analysis.Subject, analysis.Ratings);
     return written;
   });
 }
 
 int RunRandomCommand(const Arguments& args) {
   ChartRequest charts;
-  if (!ChartRequestOfArguments(args, charts) || !KnownReportFormat(args)) return 2;
+  if (!ChartRequestOfArguments(args, charts)) return 2;
+  const std::optional<ReportFormat> format = RequestedReportFormat(args);
+  if (!format) return 2;
   uint64_t seed = 0;
   if (args.has("--seed") && !ParseSeed(args.value("--seed"), seed)) {
-    std::cerr << "polvec-cli: "
-              << QCoreApplication::translate("polvec-cli", "--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1")
-                     .arg(QString::fromStdString(Quoted(args.value("--seed"))))
-                     .toStdString()
-              << '\n';
-    return 2;
+    return UsageFail(
+        QCoreApplication::translate("polvec-cli", "--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1")
+            .arg(QString::fromStdString(Quoted(args.value("--seed")))));
   }
   if (!OutputsAreDistinct(kOutputOptions, args)) return 2;
   return Guarded([&] {
@@ -267,7 +274,7 @@ int RunRandomCommand(const Arguments& args) {
     PrepareResultsFolder(args);
     WriteDistanceFileInto(results, analysis);
     ExportCharts(charts, analysis);
-    return EmitReport(args, analysis);
+    return EmitReport(args, *format, analysis);
   });
 }
 

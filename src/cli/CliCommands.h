@@ -12,6 +12,7 @@
 
 #include "CliOutput.h"
 #include "CommandFailure.h"
+#include "Subject.h"
 
 namespace polvec::cli {
 
@@ -22,6 +23,9 @@ std::filesystem::path ProgramSettingsFile();
 std::string DataFileKey(const Arguments& args);
 // The text to --output (atomically) or to standard output; 0, or 1 after the reason.
 int EmitText(const Arguments& args, const std::string& text);
+// One line naming the file and what was seen, when the subject does not look
+// like a subject's result (said after the command's output, which is still written).
+void WarnIfDoubtful(const std::string& path, const SubjectInfo& subject, const RatingMatrix& ratings);
 
 // False, after a line naming both, when one of the `outputs` options names the
 // input file (by any name or link): writing it would replace the input.

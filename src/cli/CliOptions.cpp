@@ -29,7 +29,7 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
   static const std::vector<CommandSpec> kCommands = {
       {"analyze",
        "polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts] [--with-overview]]\n"
-       "                      [--output FILE|-] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
+       "                      [--output FILE] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
        "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]\n"
        "                      [--norms NORMS.json]",
        {{"--key"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
@@ -37,13 +37,15 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        1,
        QT_TRANSLATE_NOOP("CliOptions", "analyze takes one data file")},
       {"random",
-       "polvec-cli random [--seed N] [--format ...] [--output FILE|-] [--results DIR] [--chart ...]",
+       "polvec-cli random [--seed N] [--format text|marked|rtf|html|pdf [--with-charts] [--with-overview]]\n"
+       "                      [--output FILE] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
+       "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]",
        {{"--seed"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
         {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "random takes no data file")},
       {"compare",
-       "polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE|-]\n"
+       "polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
        "                      [--chart 12|13|23|overview [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg]\n"
        "                      [--pdf F.pdf]]",
        {{"--key"}, {"--format"}, {"--output"}, {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
@@ -57,14 +59,15 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        "polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
        "                      [--chart 12|13|23|overview [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
        "                      [--csv rfc|excel] [--no-xlsx]",
-       {{"--out"}, {"--jobs"}, {"--key"}, {"--rtf", false}, {"--gif"}, {"--chart"}, {"--chart-format"},
+       // --gif N: the earlier spelling of --chart N.
+       {{"--out"}, {"--jobs"}, {"--key"}, {"--rtf", false}, {"--gif", true, false}, {"--chart"}, {"--chart-format"},
         {"--pdf", false}, {"--with-charts", false}, {"--group-report", false}, {"--html", false}, {"--csv"},
         {"--no-xlsx", false}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
       {"norms",
        "polvec-cli norms build FILES_OR_FOLDERS... --name NAME [--by LABEL[,LABEL]] --out NORMS.json [--key K]\n"
-       "       polvec-cli norms show NORMS.json [--output FILE|-]",
+       "       polvec-cli norms show NORMS.json [--output FILE]",
        {{"--name"}, {"--by"}, {"--out"}, {"--key"}, {"--output"}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "norms takes build or show and then files and folders")},
@@ -89,6 +92,26 @@ const CommandSpec* FindCommandSpec(std::string_view name) {
     if (command.name == name) return &command;
   }
   return nullptr;
+}
+
+std::string Synopsis() {
+  std::string text;
+  for (const CommandSpec& command : CliCommandSpecs()) {
+    text += "  ";
+    text += command.usage;
+    text += '\n';
+  }
+  return text;
+}
+
+std::optional<ReportFormat> ReportFormatNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, ReportFormat> kNames[] = {
+      {"text", ReportFormat::Text}, {"marked", ReportFormat::Marked}, {"rtf", ReportFormat::Rtf},
+      {"html", ReportFormat::Html}, {"pdf", ReportFormat::Pdf},       {"json", ReportFormat::Json}};
+  for (const auto& [text, format] : kNames) {
+    if (name == text) return format;
+  }
+  return std::nullopt;
 }
 
 std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& command, Arguments& out) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,15 @@ namespace polvec::cli {
 struct OptionSpec {
   std::string_view name;  // "--key"
   bool takesValue = true;
+  // False for an earlier spelling that scripts may still use but the usage does not teach.
+  bool listed = true;
 };
 
 struct CommandSpec {
-  std::string_view name;   // "analyze"
-  std::string_view usage;  // the command's usage line, from "polvec-cli"
+  std::string_view name;  // "analyze"
+  // The command's usage line, from "polvec-cli"; it names every listed option,
+  // and the synopsis of --help is these lines in turn.
+  std::string_view usage;
   std::vector<OptionSpec> options;
   size_t maxPositional = 0;  // data files, folders
   // Said when more are given, e.g. "analyze takes one data file".
@@ -40,6 +45,12 @@ struct Arguments {
 // Every command, in the order the usage text lists them.
 const std::vector<CommandSpec>& CliCommandSpecs();
 const CommandSpec* FindCommandSpec(std::string_view name);
+// The usage lines of every command, each indented and ended with a line break.
+std::string Synopsis();
+
+// The report formats of --format; each command takes some of them.
+enum class ReportFormat { Text, Marked, Rtf, Html, Pdf, Json };
+std::optional<ReportFormat> ReportFormatNamed(std::string_view name);
 
 // Fills `out` from argv[first..]; returns the reason for a malformed command line
 // (empty when it is sound).

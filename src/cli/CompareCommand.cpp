@@ -3,14 +3,12 @@
 
 #include "CompareCommand.h"
 
-#include <iostream>
 
 #include "ChartExport.h"
 #include "ComparisonReport.h"
 #include "GifWriter.h"
 #include "OverviewRenderer.h"
 #include "ShiftChartRenderer.h"
-#include "DataChecks.h"
 #include "DataFile.h"
 #include "MessageText.h"
 #include "ReportMarkup.h"
@@ -19,6 +17,9 @@
 
 namespace polvec::cli {
 namespace {
+
+// Every option of compare that names a file to write.
+constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf"};
 
 struct LoadedResult {
   SubjectInfo subject;
@@ -32,43 +33,38 @@ LoadedResult Load(const std::string& path, const std::string& key) {
 }
 
 // The comparison in the requested form.
-std::string ComparisonText(const std::string& format, const LoadedResult& a, const LoadedResult& b,
+std::string ComparisonText(ReportFormat format, const LoadedResult& a, const LoadedResult& b,
                            const ComparisonFigures& figures, const Arguments& args) {
-  if (format == "json") {
+  if (format == ReportFormat::Json) {
     return ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures);
   }
   ReportLines report;
   AppendComparisonReport(a.subject, b.subject, figures, UserDecimalSeparator(), report);
-  if (format == "marked") return WriteMarkedReport(report);
+  if (format == ReportFormat::Marked) return WriteMarkedReport(report);
   const FormattedReport formatted = ApplyReportMarkup(report);
-  return format == "text" ? WritePlainReport(formatted)
-         : format == "rtf" ? WriteRtfReport(formatted)
-                           : WriteHtmlReport(formatted);
-}
-
-void WarnIfDoubtful(const std::string& path, const LoadedResult& result) {
-  const std::string doubt = DataFileWarning(CheckDataFile(result.subject, result.ratings));
-  if (!doubt.empty()) Say(path + ": " + doubt);
+  if (format == ReportFormat::Rtf) return WriteRtfReport(formatted);
+  if (format == ReportFormat::Html) return WriteHtmlReport(formatted);
+  return WritePlainReport(formatted);
 }
 
 }  // namespace
 
 int RunCompareCommand(const Arguments& args) {
   if (args.positional.size() != 2) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "compare takes two data files, A and B").toStdString() << '\n';
-    return 2;
+    return UsageFail(QCoreApplication::translate("polvec-cli", "compare takes two data files, A and B"));
   }
-  const std::string format = args.value("--format", "text");
-  if (format != "text" && format != "marked" && format != "rtf" && format != "html" && format != "json") {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)").arg(QString::fromStdString(Cut(format))).toStdString() << '\n';
-    return 2;
+  const std::string formatName = args.value("--format", "text");
+  const std::optional<ReportFormat> format = ReportFormatNamed(formatName);
+  if (!format || *format == ReportFormat::Pdf) {
+    return UsageFail(QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)")
+                         .arg(QString::fromStdString(Cut(formatName))));
   }
   ChartRequest charts;
   if (!ChartRequestOfArguments(args, charts)) return 2;
   for (const std::string& input : args.positional) {
-    if (!OutputsSpareTheInput(input, {"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
+    if (!OutputsSpareTheInput(input, kOutputOptions, args)) return 2;
   }
-  if (!OutputsAreDistinct({"--output", "--gif", "--png", "--svg", "--pdf"}, args)) return 2;
+  if (!OutputsAreDistinct(kOutputOptions, args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const LoadedResult a = Load(args.positional[0], key);
@@ -85,12 +81,12 @@ int RunCompareCommand(const Arguments& args) {
       const OverviewPage page = BuildComparisonOverview(a.subject, a.ratings, b.subject, b.ratings, UserDecimalSeparator());
       WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
     }
-    const int written = EmitText(args, ComparisonText(format, a, b, figures, args));
+    const int written = EmitText(args, ComparisonText(*format, a, b, figures, args));
     // As analyze does: the comparison is written, and each file that does not
     // look like a subject's result is named with what was seen.
     if (written == 0) {
-      WarnIfDoubtful(args.positional[0], a);
-      WarnIfDoubtful(args.positional[1], b);
+      WarnIfDoubtful(args.positional[0], a.subject, a.ratings);
+      WarnIfDoubtful(args.positional[1], b.subject, b.ratings);
     }
     return written;
   });

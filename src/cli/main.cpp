@@ -16,23 +16,6 @@
 
 namespace {
 
-// The command lines: the commands, options and placeholders read the same in
-// every language.
-const char* const kSynopsis =
-    "  polvec-cli analyze FILE.cry [--key K] [--format text|marked|rtf|html|pdf [--with-charts]] [--output FILE]\n"
-    "                      [--results DIR] [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale 1|2|3]]\n"
-    "                      [--svg F.svg] [--pdf F.pdf]]\n"
-    "  polvec-cli random [--seed N] [--format ...] [--output FILE] [--results DIR] [--chart ...]\n"
-    "  polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
-    "                      [--chart 12|13|23 [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg] [--pdf F.pdf]]\n"
-    "  polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]\n"
-    "  polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
-    "                      [--chart 12|13|23 [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
-    "                      [--csv rfc|excel] [--no-xlsx]\n"
-    "  polvec-cli invite --code CODE [--name \"FULL NAME\"] [--shuffle] --out FILE.html [--key K]\n"
-    "  polvec-cli import ANSWERS|- [--output FILE.cry] [--key K]\n"
-    "  polvec-cli invitations [--withdraw ID]\n";
-
 // What the commands do, a paragraph each, in the user's language.
 const char* const kDescription[] = {
     QT_TRANSLATE_NOOP("polvec-cli",
@@ -93,45 +76,46 @@ const char* const kDescription[] = {
                       "name, when made); --withdraw ID refuses that invitation's answer from now on.\n"),
 };
 
+std::string UsageHeading() { return QCoreApplication::translate("polvec-cli", "Usage:").toStdString(); }
+
+// The synopsis of every command (the commands, options and placeholders read
+// the same in every language), then what they do.
 std::string Usage() {
-  std::string text = QCoreApplication::translate("polvec-cli", "Usage:").toStdString() + "\n" + kSynopsis + "\n";
+  std::string text = UsageHeading() + "\n" + polvec::cli::Synopsis() + "\n";
   for (const char* paragraph : kDescription) text += QCoreApplication::translate("polvec-cli", paragraph).toStdString();
   return text;
 }
 
-int UsageError(const std::string& message, const polvec::cli::CommandSpec* command) {
-  std::cerr << "polvec-cli: " << message << '\n';
-  if (command) {
-    std::cerr << "Usage: " << command->usage << '\n';
-  } else {
-    std::cerr << Usage();
-  }
-  return 2;
+// A command line that is not sound: the reason, then the command's usage line
+// (or every command's, when the command is not known); exit code 2.
+int UsageError(const QString& message, const polvec::cli::CommandSpec* command) {
+  const int code = polvec::cli::UsageFail(message);
+  std::cerr << (command ? UsageHeading() + " " + std::string(command->usage) + "\n" : Usage());
+  return code;
 }
 
 int RunCommandLine(int argc, char** argv) {
   const auto app = polvec::cli::CreateApplication(argc, argv);
   polvec::InstallInterfaceLanguage(QCoreApplication::applicationDirPath());
-  if (argc < 2) return UsageError("name a command", nullptr);
+  if (argc < 2) return UsageError(QCoreApplication::translate("polvec-cli", "name a command"), nullptr);
   const std::string first = argv[1];
   if (first == "--help" || first == "-h") return polvec::cli::WriteStandardOutput(Usage());
   if (first == "--version") {
     // A script that writes "--version --bogus" has a mistake that a success would hide.
     if (argc > 2) {
-      return UsageError(QCoreApplication::translate("polvec-cli", "--version takes no arguments").toStdString(), nullptr);
+      return UsageError(QCoreApplication::translate("polvec-cli", "--version takes no arguments"), nullptr);
     }
     return polvec::cli::WriteStandardOutput(std::string("polvec-cli ") + POLVEC_VERSION + "\n");
   }
   const polvec::cli::CommandSpec* command = polvec::cli::FindCommandSpec(first);
   if (!command) {
-    return UsageError(QCoreApplication::translate("polvec-cli", "unknown command \"%1\"")
-                          .arg(QString::fromStdString(polvec::Cut(first)))
-                          .toStdString(),
-                      nullptr);
+    return UsageError(
+        QCoreApplication::translate("polvec-cli", "unknown command \"%1\"").arg(QString::fromStdString(polvec::Cut(first))),
+        nullptr);
   }
   polvec::cli::Arguments args;
   const std::string error = polvec::cli::ParseArguments(argc, argv, 2, *command, args);
-  if (!error.empty()) return UsageError(error, command);
+  if (!error.empty()) return UsageError(QString::fromStdString(error), command);
   if (args.has("--help") || args.has("-h")) return polvec::cli::WriteStandardOutput(Usage());
   if (command->name == "analyze") return polvec::cli::RunAnalyzeCommand(args);
   if (command->name == "random") return polvec::cli::RunRandomCommand(args);
