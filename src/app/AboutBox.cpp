@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "MenuIcons.h"
+#include "ProgramInfo.h"
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
@@ -47,7 +48,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   description->setAlignment(Qt::AlignCenter);
   description->setWordWrap(true);
 
-  auto* version = new QLabel(QStringLiteral(" Version 2.01"), panel);
+  auto* version = new QLabel(QStringLiteral(" Version ") + QString::fromLatin1(polvec::kProgramVersion), panel);
   version->setObjectName(QStringLiteral("Label1"));
   version->setAlignment(Qt::AlignCenter);
 

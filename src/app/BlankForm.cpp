@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
+#include "ProgramInfo.h"
 #include "QuestionnaireTables.h"
 
 namespace {
@@ -113,7 +114,7 @@ QByteArray BlankFormPdf() {
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
   writer.setTitle(QCoreApplication::translate("BlankForm", "Семантический дифференциал: бланк"));
-  writer.setCreator(QStringLiteral("Polvec"));
+  writer.setCreator(QString::fromLatin1(polvec::kProgramName));
   writer.setResolution(300);
   writer.setPageLayout(
       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));

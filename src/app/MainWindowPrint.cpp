@@ -16,6 +16,7 @@
 #include "FileError.h"
 #include "GifWriter.h"
 #include "MainWindow.h"
+#include "ProgramInfo.h"
 #include "ReportDocument.h"
 #include "ReportPdf.h"
 #include "ReportWriters.h"
@@ -110,7 +111,7 @@ namespace {
 void SetUpReportPrinter(QPrinter& printer, const polvec::PrintedReport& printed) {
   printer.setPageLayout(polvec::DefaultReportPageLayout());
   printer.setDocName(printed.title);
-  printer.setCreator(QStringLiteral("Polvec"));
+  printer.setCreator(QString::fromLatin1(polvec::kProgramName));
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include "MainWindow.h"
 #include "MenuIcons.h"
 #include "NormChoice.h"
+#include "ProgramInfo.h"
 #include "SubjectCollection.h"
 #include "Translations.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Polvec"));
-  QApplication::setApplicationVersion(QStringLiteral("2.01"));
+  QApplication::setApplicationName(QString::fromLatin1(polvec::kProgramName));
+  QApplication::setApplicationVersion(QString::fromLatin1(polvec::kProgramVersion));
   QApplication::setWindowIcon(menu_icons::Program());
   // Lets the desktop match the window to its entry (polvec.desktop).
   QGuiApplication::setDesktopFileName(QStringLiteral("polvec"));

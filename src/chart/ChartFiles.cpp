@@ -10,6 +10,7 @@
 #include "AtomicFile.h"
 #include "FileError.h"
 #include "GifWriter.h"
+#include "ProgramInfo.h"
 
 namespace polvec {
 namespace {
@@ -35,7 +36,7 @@ QByteArray SvgBytes(const QSize& size, const ChartPainter& paint) {
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setResolution(kVectorResolution);
-  generator.setTitle(QStringLiteral("Polvec"));
+  generator.setTitle(QString::fromLatin1(polvec::kProgramName));
   QPainter painter;
   if (!painter.begin(&generator)) return {};
   paint(painter, size);
@@ -50,7 +51,7 @@ QByteArray PdfBytes(const QSize& size, const ChartPainter& paint) {
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(kVectorResolution);
-    writer.setCreator(QStringLiteral("Polvec"));
+    writer.setCreator(QString::fromLatin1(polvec::kProgramName));
     const QSizeF points(size.width() * 72.0 / kVectorResolution, size.height() * 72.0 / kVectorResolution);
     writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));

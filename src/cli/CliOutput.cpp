@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ProgramInfo.h"
 #include "SystemError.h"
 
 namespace polvec::cli {
@@ -23,7 +24,7 @@ int StandardOutputFailed(int error) {
 }  // namespace
 
 void Say(std::string_view message, std::string_view command) {
-  std::cerr << "polvec-cli";
+  std::cerr << kCliName;
   if (!command.empty()) std::cerr << ' ' << command;
   std::cerr << ": " << message << '\n';
 }

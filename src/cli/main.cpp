@@ -12,6 +12,7 @@
 #include "CompareCommand.h"
 #include "MessageText.h"
 #include "NormsCommand.h"
+#include "ProgramInfo.h"
 #include "Translations.h"
 
 namespace {
@@ -105,7 +106,7 @@ int RunCommandLine(int argc, char** argv) {
     if (argc > 2) {
       return UsageError(QCoreApplication::translate("polvec-cli", "--version takes no arguments"), nullptr);
     }
-    return polvec::cli::WriteStandardOutput(std::string("polvec-cli ") + POLVEC_VERSION + "\n");
+    return polvec::cli::WriteStandardOutput(std::string(polvec::kCliName) + " " + polvec::kProgramVersion + "\n");
   }
   const polvec::cli::CommandSpec* command = polvec::cli::FindCommandSpec(first);
   if (!command) {

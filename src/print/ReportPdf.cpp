@@ -11,6 +11,7 @@
 #include "OverviewRenderer.h"
 #include "FactorChart.h"
 #include "FileError.h"
+#include "ProgramInfo.h"
 #include "ReportDocument.h"
 
 namespace polvec {
@@ -23,7 +24,7 @@ QByteArray RenderReportPdf(const QTextDocument& document, const PrintedReport& p
     QPdfWriter writer(&buffer);
     writer.setPageLayout(DefaultReportPageLayout());
     writer.setTitle(printed.title);
-    writer.setCreator(QStringLiteral("Polvec"));
+    writer.setCreator(QString::fromLatin1(polvec::kProgramName));
     if (PaintReportPages(writer, document, printed) == 0) bytes.clear();
   }
   return bytes;
