@@ -5,10 +5,12 @@
 
 #include "BatchInputs.h"
 #include "FileError.h"
+#include "FsPath.h"
 #include "GroupReportFiles.h"
 #include "GroupSummary.h"
 #include "InputError.h"
 #include "UserLocale.h"
+#include "WorkerThreads.h"
 
 GroupRun::GroupRun(const QString& groupFolder, std::filesystem::path outFolder, std::string key, unsigned threads,
                    QObject* parent)
@@ -23,12 +25,12 @@ GroupRun::~GroupRun() {
 
 void GroupRun::run(std::string key, unsigned threads) {
   try {
-    const polvec::batch::BatchInputs inputs = polvec::batch::FindBatchInputs({QFile::encodeName(groupFolder_).toStdString()});
+    const polvec::batch::BatchInputs inputs = polvec::batch::FindBatchInputs({polvec::FsPath(groupFolder_).string()});
     total_.store(inputs.size());
     polvec::batch::BatchOptions options;
     options.outFolder = outFolder_;
     options.key = std::move(key);
-    options.jobs = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    options.jobs = threads != 0 ? threads : polvec::batch::CoreCount();
     options.decimalSeparator = polvec::UserDecimalSeparator();
     options.fileDone = [this] { done_.fetch_add(1, std::memory_order_relaxed); };
     // Called one subject at a time, in path order: the table's rows need no lock.
@@ -47,7 +49,7 @@ void GroupRun::run(std::string key, unsigned threads) {
     options.writeGroupFiles = [&](const polvec::batch::BatchOutcome& done) {
       for (size_t n = 0; n < done.failures.size(); ++n) group.addFailure();
       polvec::batch::WriteGroupReportFiles(outFolder_,
-                                           polvec::GroupRun{{QFile::encodeName(groupFolder_).toStdString()}, started},
+                                           polvec::GroupRun{{polvec::FsPath(groupFolder_).string()}, started},
                                            group.describe(), options.decimalSeparator, polvec::batch::GroupReportFormats{});
     };
     outcome_ = polvec::batch::RunBatch(inputs, options);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "AtomicFile.h"
+#include "FsPath.h"
 #include "GroupTableModel.h"
 #include "SummaryCsv.h"
 #include "SummaryXlsx.h"
@@ -96,7 +97,7 @@ std::vector<polvec::batch::SubjectRow> GroupWindow::shownRows() const {
 }
 
 void GroupWindow::exportTable(const QString& path) const {
-  const std::filesystem::path target(QFile::encodeName(path).toStdString());
+  const std::filesystem::path target = polvec::FsPath(path);
   const std::vector<polvec::batch::SubjectRow> rows = shownRows();
   if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
     polvec::batch::SummaryXlsx book(target, false, polvec::batch::SummaryXlsx::kSheetRows, polvec::kUserNamedOutput);

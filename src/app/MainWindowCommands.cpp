@@ -18,18 +18,19 @@
 #include "CommandFailure.h"
 #include "DataChecks.h"
 #include "DataFile.h"
+#include "DialogProvider.h"
 #include "DistanceFile.h"
 #include "FactorPairs.h"
-#include "DialogProvider.h"
 #include "FileError.h"
 #include "FileIdentity.h"
+#include "FsPath.h"
 #include "GifWriter.h"
-#include "ProgramFolders.h"
 #include "MainWindow.h"
+#include "OutputFileNames.h"
+#include "ProgramFolders.h"
 #include "RandomRatings.h"
 #include "ReportDocument.h"
 #include "ReportWriters.h"
-#include "OutputFileNames.h"
 #include "Settings.h"
 #include "UiGuards.h"
 #include "UserLocale.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
-QString FromFsPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 // Word wrapping measures a word again for every screen line it fills, so a
 // subject's text of megabytes without a blank would keep the window busy for
@@ -75,29 +74,29 @@ void MainWindow::runCommand(Body body) {
 void MainWindow::runCommandBody(const std::function<void()>& body) { runCommand(body); }
 
 polvec::ProgramFolders MainWindow::programFolders() const {
-  const polvec::ProgramFolders folders = polvec::LoadProgramFolders(FsPath(AppFolder));
-  polvec::PrepareProgramFolders(folders, FsPath(AppFolder));
+  const polvec::ProgramFolders folders = polvec::LoadProgramFolders(polvec::FsPath(AppFolder));
+  polvec::PrepareProgramFolders(folders, polvec::FsPath(AppFolder));
   return folders;
 }
 
-QString MainWindow::dataFolder() const { return FromFsPath(programFolders().Data); }
-QString MainWindow::resultsFolder() const { return FromFsPath(programFolders().Results); }
-QString MainWindow::settingsFile() const { return FromFsPath(polvec::SettingsFileIn(FsPath(AppFolder))); }
+QString MainWindow::dataFolder() const { return polvec::QtPath(programFolders().Data); }
+QString MainWindow::resultsFolder() const { return polvec::QtPath(programFolders().Results); }
+QString MainWindow::settingsFile() const { return polvec::QtPath(polvec::SettingsFileIn(polvec::FsPath(AppFolder))); }
 
 QString MainWindow::dialogFolder(bool results, QWidget* parent) {
   polvec::ProgramFolders folders;
   try {
-    folders = polvec::LoadProgramFolders(FsPath(AppFolder));
+    folders = polvec::LoadProgramFolders(polvec::FsPath(AppFolder));
   } catch (const std::exception&) {
     // polvec.ini cannot be read: the command itself says so.
     return AppFolder;
   }
   try {
-    polvec::PrepareProgramFolders(folders, FsPath(AppFolder));
+    polvec::PrepareProgramFolders(folders, polvec::FsPath(AppFolder));
   } catch (const polvec::FileError& e) {
     dialogs_->showError(parent ? parent : this, FailureMessage({e.path(), e.reason()}));
   }
-  return FromFsPath(results ? folders.Results : folders.Data);
+  return polvec::QtPath(results ? folders.Results : folders.Data);
 }
 
 polvec::AnalysisSettings MainWindow::analysisSettings() const {
@@ -108,7 +107,7 @@ polvec::AnalysisSettings MainWindow::analysisSettings() const {
 
 void MainWindow::writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile) {
   polvec::WriteDistanceFileInto(programFolders().Results, analysis,
-                                dataFile.isEmpty() ? std::nullopt : std::optional(FsPath(dataFile)));
+                                dataFile.isEmpty() ? std::nullopt : std::optional(polvec::FsPath(dataFile)));
 }
 
 void MainWindow::mmOpenClick() {
@@ -127,8 +126,8 @@ void MainWindow::openDataFile(const QString& path) {
   // Taken before the file is read: a change while it is read counts as a change.
   const std::string stamp = polvec::FileChangeStamp(FsPath(path));
   runCommand([&] {
-    const std::string key = polvec::LoadDataFileKey(FsPath(settingsFile()));
-    const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
+    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
+    const polvec::DataFileText file = polvec::LoadDataFile(polvec::FsPath(path).string(), key);
     // The new subject is analysed aside: a file that fails leaves the shown
     // report, with the user's edits, and the menus as they were.
     auto next = std::make_unique<polvec::SubjectAnalysis>();
@@ -209,11 +208,11 @@ void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next
 // name or a link): the subject's, or B's while a comparison is shown.
 void MainWindow::requireNotTheDataFile(const QString& path) const {
   const auto shown = [&](const QString& file) {
-    return !file.isEmpty() && polvec::IsSameFile(FsPath(file), FsPath(path));
+    return !file.isEmpty() && polvec::IsSameFile(polvec::FsPath(file), polvec::FsPath(path));
   };
   if (shown(dataFile_) || (comparison_ && shown(comparison_->bFile))) {
     throw polvec::FileError(
-        QFile::encodeName(path).toStdString(),
+        polvec::FsPath(path).string(),
         QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten").toStdString());
   }
 }

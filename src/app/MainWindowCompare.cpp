@@ -11,6 +11,7 @@
 #include "DataChecks.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FsPath.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
 #include "ReportMarkup.h"
@@ -44,8 +45,8 @@ void MainWindow::compareWith(const QString& path) {
   if (!analysis_ || !mayReplaceReport()) return;
   std::string doubt;
   runCommandBody([&] {
-    const std::string key = polvec::LoadDataFileKey(QFile::encodeName(settingsFile()).toStdString());
-    const polvec::DataFileText file = polvec::LoadDataFile(QFile::encodeName(path).toStdString(), key);
+    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
+    const polvec::DataFileText file = polvec::LoadDataFile(polvec::FsPath(path).string(), key);
     auto next = std::make_unique<WindowComparison>();
     polvec::RatingMatrix ratingsB;
     polvec::ApplyDataFile(file, next->b, ratingsB);

@@ -16,6 +16,7 @@
 #include "DataFile.h"
 #include "DialogProvider.h"
 #include "FileError.h"
+#include "FsPath.h"
 #include "GroupRun.h"
 #include "GroupWindow.h"
 #include "InputError.h"
@@ -32,10 +33,6 @@ namespace {
 constexpr int kProgressBoxWidth = 420;
 constexpr int kTitleBarExtras = 140;
 
-std::filesystem::path FsPathOf(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 // Minutes and seconds, "2:05"; hours too when it takes that long.
 QString Duration(double seconds) {
   const long long s = static_cast<long long>(seconds + 0.5);
@@ -46,7 +43,7 @@ QString Duration(double seconds) {
 }  // namespace
 
 QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
-  const std::filesystem::path results = FsPathOf(resultsFolder());
+  const std::filesystem::path results = polvec::FsPath(resultsFolder());
   // The group folder's name and today's date, in an order that sorts by date
   // within a group; " (2)", " (3)" ... when the group ran before today.
   const std::string base =
@@ -66,7 +63,7 @@ QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
     if (n > 9999) throw polvec::FileError((results / base).string(), tr("no free folder name").toStdString());
     name = base + " (" + std::to_string(n) + ")";
   }
-  return QFile::decodeName(QByteArray::fromStdString((results / name).string()));
+  return polvec::QtPath(results / name);
 }
 
 void MainWindow::mmGroupOpenClick() {
@@ -81,9 +78,9 @@ void MainWindow::openGroupFolder(const QString& folder) {
   if (groupRun_) return;
   QString error;
   try {
-    const std::string key = polvec::LoadDataFileKey(FsPathOf(settingsFile()));
+    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
     const QString out = newGroupResultsFolder(folder);
-    groupRun_ = std::make_unique<GroupRun>(folder, FsPathOf(out), key, groupThreads_);
+    groupRun_ = std::make_unique<GroupRun>(folder, polvec::FsPath(out), key, groupThreads_);
   } catch (const polvec::FileError& e) {
     error = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
   } catch (const polvec::InputError& e) {

@@ -14,6 +14,7 @@
 #include "ChartView.h"
 #include "DialogProvider.h"
 #include "FileError.h"
+#include "FsPath.h"
 #include "GifWriter.h"
 #include "MainWindow.h"
 #include "ProgramInfo.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 // Save > Chart: the formats, the GIF first as before; the PNG at one to three
 // times the screen's size for print.
@@ -101,7 +101,7 @@ void MainWindow::SaveReportAsRtf(const QString& path) {
 void MainWindow::SaveReportAsPdf(const QString& path, bool withCharts) {
   const QByteArray pdf = polvec::RenderReportPdf(*reAnalysis->document(), printedReport(withCharts));
   if (pdf.isEmpty()) throw polvec::FileError(path.toStdString(), tr("the pages could not be drawn").toStdString());
-  polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+  polvec::WriteFileAtomically(polvec::FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
                               polvec::kUserNamedOutput);
 }
 
@@ -153,10 +153,10 @@ void MainWindow::saveChartFile(const QString& path, const QString& filter) {
       polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
   if (typed && *typed != chosen.format) chosen = ChartFilter{"", *typed, 1};
   if (chosen.format == polvec::ChartFileFormat::Gif) {
-    polvec::WriteGifFile(FsPath(path), ChartD->grabPicture(), polvec::kUserNamedOutput);
+    polvec::WriteGifFile(polvec::FsPath(path), ChartD->grabPicture(), polvec::kUserNamedOutput);
     return;
   }
-  polvec::WriteChartFile(FsPath(path), chosen.format, ChartD->size(),
+  polvec::WriteChartFile(polvec::FsPath(path), chosen.format, ChartD->size(),
                          [this](QPainter& painter, const QSize&) { ChartD->paintPicture(painter); }, chosen.scale,
                          polvec::kUserNamedOutput);
 }

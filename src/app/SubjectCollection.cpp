@@ -14,24 +14,21 @@
 #include <QStandardPaths>
 
 #include "AtomicFile.h"
-#include "FileIdentity.h"
 #include "BlankForm.h"
 #include "DataFileLayout.h"
 #include "DialogProvider.h"
 #include "FileError.h"
+#include "FileIdentity.h"
+#include "FsPath.h"
 #include "InputError.h"
 #include "MainWindow.h"
 #include "OnScreenTest.h"
-#include "RatingsGrid.h"
 #include "OutputFileNames.h"
+#include "RatingsGrid.h"
 #include "Settings.h"
 #include "WindowComparison.h"
 
 namespace {
-
-std::filesystem::path FsPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 }  // namespace
 
@@ -40,8 +37,8 @@ SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs
     : QObject(window),
       window_(window),
       dialogs_(dialogs),
-      drafts_(FsPath(draftFolder)),
-      versions_(FsPath(versionFolder)) {
+      drafts_(polvec::FsPath(draftFolder)),
+      versions_(polvec::FsPath(versionFolder)) {
   setObjectName(QStringLiteral("SubjectCollection"));
   createMenu();
   createHint();
@@ -131,7 +128,7 @@ void SubjectCollection::dataCommandFinished() {
 
 bool SubjectCollection::loadKey(std::string& key) {
   try {
-    key = polvec::LoadDataFileKey(FsPath(window_->settingsFile()));
+    key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
     return true;
   } catch (const std::exception& e) {
     dialogs_->showError(window_, QString::fromStdString(e.what()));
@@ -259,7 +256,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   // keeps its previous version), of the one shown or of B of a comparison.
   const QString compared = window_->comparison() ? window_->comparison()->bFile : QString();
   for (const QString& kept : {sourceFile, window_->currentDataFile(), compared}) {
-    if (!kept.isEmpty() && polvec::IsSameFile(FsPath(kept), FsPath(path))) {
+    if (!kept.isEmpty() && polvec::IsSameFile(polvec::FsPath(kept), polvec::FsPath(path))) {
       dialogs_->showError(parent, path + QStringLiteral("\n\n") +
                                       QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten"));
       return false;
@@ -267,7 +264,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   }
   if (!window_->mayReplaceReport(parent)) return false;
   try {
-    polvec::WriteFileAtomically(FsPath(path), bytes, polvec::kUserNamedOutput);
+    polvec::WriteFileAtomically(polvec::FsPath(path), bytes, polvec::kUserNamedOutput);
   } catch (const polvec::FileError& e) {
     dialogs_->showError(parent, FailureMessage({e.path(), e.reason()}));
     return false;
@@ -290,7 +287,7 @@ void SubjectCollection::saveBlankForm() {
   if (path.isEmpty()) return;
   try {
     const QByteArray pdf = BlankFormPdf();
-    polvec::WriteFileAtomically(FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+    polvec::WriteFileAtomically(polvec::FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
                                 polvec::kUserNamedOutput);
     window_->showFileWritten(path);
   } catch (const polvec::FileError& e) {

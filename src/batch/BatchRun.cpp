@@ -31,6 +31,7 @@
 #include "OutputFileNames.h"
 #include "ReorderWindow.h"
 #include "ReportWriters.h"
+#include "WorkerThreads.h"
 
 namespace polvec::batch {
 namespace {
@@ -184,8 +185,7 @@ std::string FailuresText(const BatchOutcome& outcome, size_t files) {
 }  // namespace
 
 unsigned WorkerCount(unsigned jobs, size_t subjects) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::max<size_t>(1, std::min({size_t{jobs}, subjects, 4 * cores})));
+  return static_cast<unsigned>(std::max<size_t>(1, std::min({size_t{jobs}, subjects, size_t{MaxWorkerCount()}})));
 }
 
 std::string InterruptedLine(size_t notStarted, size_t files) {

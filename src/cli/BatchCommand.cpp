@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "BatchChart.h"
 #include "BatchInputs.h"
@@ -24,6 +23,7 @@
 #include "Settings.h"
 #include "SystemError.h"
 #include "UserLocale.h"
+#include "WorkerThreads.h"
 
 namespace polvec::cli {
 namespace {
@@ -41,8 +41,7 @@ int Usage(const QString& message) { return UsageFail(message, "batch"); }
 
 // The worker threads asked for (the number of cores by default); 0 for a malformed value.
 unsigned ParseJobs(const Arguments& args) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  if (!args.has("--jobs")) return cores;
+  if (!args.has("--jobs")) return batch::CoreCount();
   const std::string text = args.value("--jobs");
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
   return static_cast<unsigned>(std::stoul(text));
@@ -98,7 +97,7 @@ void SayWorkerCap(unsigned asked, unsigned workers, size_t files) {
           .arg(asked)
           .arg(workers)
           .arg(files)
-          .arg(4 * std::max(1u, std::thread::hardware_concurrency())));
+          .arg(batch::MaxWorkerCount()));
 }
 
 // --out must name a folder; a data file of the batch named there is the worst case.

@@ -1,7 +1,6 @@
 #include "CliCommands.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
@@ -11,8 +10,8 @@
 #include "DistanceFile.h"
 #include "FileError.h"
 #include "FileIdentity.h"
+#include "FsPath.h"
 #include "InputError.h"
-#include "SystemError.h"
 #include "MessageText.h"
 #include "NormReport.h"
 #include "NormSetJson.h"
@@ -21,6 +20,7 @@
 #include "ReportPdf.h"
 #include "ReportWriters.h"
 #include "Settings.h"
+#include "SystemError.h"
 #include "UserLocale.h"
 
 namespace polvec::cli {
@@ -30,7 +30,7 @@ namespace {
 constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf", "--json"};
 
 std::filesystem::path AppFolder() {
-  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  return FsPath(QCoreApplication::applicationDirPath());
 }
 
 AnalysisSettings Settings() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FsPath.h"
 #include "ProgramFolders.h"
 #include "Settings.h"
 
@@ -87,7 +88,7 @@ bool InstallTranslations(InterfaceLanguage language, const QStringList& qtFolder
 
 void InstallInterfaceLanguage(const QString& appFolder) {
   const std::string setting =
-      LoadInterfaceLanguage(SettingsFileIn(QFile::encodeName(appFolder).toStdString()));
+      LoadInterfaceLanguage(SettingsFileIn(FsPath(appFolder)));
   InstallTranslations(ChooseInterfaceLanguage(QString::fromStdString(setting)), QtTranslationFolders(appFolder));
 }
 
