@@ -8,20 +8,16 @@
 
 #include "AnalysisFixtures.h"
 #include "Cp1251.h"
-#include "FileError.h"
-#include "RandomRatings.h"
 #include "DistanceFile.h"
+#include "FileError.h"
 #include "OutputFileNames.h"
+#include "RandomRatings.h"
+#include "TestFiles.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;
 
 namespace {
-
-QByteArray ReadAll(const std::filesystem::path& path) {
-  QFile file(QString::fromStdString(path.string()));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 SubjectInfo Subject(const std::string& code) {
   SubjectInfo s;
@@ -61,7 +57,7 @@ SubjectAnalysis Analysed(bool fromRandom, const SubjectInfo& subject, const std:
 FileRun RunInto(const QString& folder, bool fromRandom, const SubjectInfo& subject, const std::string& sep = ".") {
   const SubjectAnalysis analysis = Analysed(fromRandom, subject, sep);
   FileRun run{Texts(analysis.Report), {}, WriteDistanceFileInto(folder.toStdString(), analysis)};
-  run.distances = ReadAll(run.path);
+  run.distances = ReadFileBytes(run.path);
   return run;
 }
 

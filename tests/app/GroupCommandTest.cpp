@@ -28,16 +28,12 @@
 #include "GroupWindow.h"
 #include "OutFolderLock.h"
 #include "RandomRatings.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 namespace {
 
 constexpr int kSubjects = 300;
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Subject i: code "G" + i, a Cyrillic name, ratings from seed i.
 void WriteGroup(const QString& folder, int count) {
@@ -114,19 +110,19 @@ class GroupCommandTest : public QObject {
     const QString out = resultsFolder("Отдел продаж");
     QCOMPARE(QDir(out).dirName(), "Отдел продаж " + QDate::currentDate().toString(Qt::ISODate));
     QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), kSubjects);
-    QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + kSubjects * 32);
-    QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
-    const QByteArray failed = ReadAll(out + "/failures.txt");
+    QCOMPARE(ReadFileBytes(out + "/summary.csv").count('\n'), 1 + kSubjects * 32);
+    QVERIFY(ReadFileBytes(out + "/summary.xlsx").startsWith("PK"));
+    const QByteArray failed = ReadFileBytes(out + "/failures.txt");
     QVERIFY(failed.startsWith((group_ + "/broken.cry: ").toUtf8()));
     QVERIFY(failed.endsWith("\n" + (group_ + "/pipe.cry: not a regular file\n").toUtf8()));
     QVERIFY(QFile::exists(out + "/warnings.txt"));  // the same engine: written, and empty for a sound group
-    QCOMPARE(ReadAll(out + "/warnings.txt"), QByteArray());
+    QCOMPARE(ReadFileBytes(out + "/warnings.txt"), QByteArray());
     // The group description of the analysed subjects, with the failed file counted.
-    const QJsonObject group = QJsonDocument::fromJson(ReadAll(out + "/group.json")).object();
+    const QJsonObject group = QJsonDocument::fromJson(ReadFileBytes(out + "/group.json")).object();
     QCOMPARE(group.value("subjects").toInt(-1), kSubjects);
     QCOMPARE(group.value("failed").toInt(-1), 2);
     QCOMPARE(group.value("concepts").toArray().size(), 32);
-    QVERIFY(ReadAll(out + "/group.rtf").startsWith("{\\rtf1"));
+    QVERIFY(ReadFileBytes(out + "/group.rtf").startsWith("{\\rtf1"));
     QCOMPARE(Hidden(out), QStringList());
     // The failure is listed below the table with its reason.
     const QString failures = groupWindow()->findChild<QPlainTextEdit*>("groupFailures")->toPlainText();
@@ -205,7 +201,7 @@ class GroupCommandTest : public QObject {
     f_.trigger("mmGroupExport");
     QVERIFY(f_.dialogs.errors.isEmpty());
     QVERIFY(f_.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadFileBytes(path);
     if (name.endsWith(".csv")) {
       // The user's locale here is C: "," between fields, "." in numbers.
       QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "file,output_name,code,name,date,"));
@@ -241,12 +237,12 @@ class GroupCommandTest : public QObject {
     const QString out = resultsFolder("big");
     QVERIFY(!out.isEmpty());
     QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), analysed);
-    QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + analysed * 32);
-    QVERIFY(ReadAll(out + "/summary.xlsx").startsWith("PK"));
-    QCOMPARE(ReadAll(out + "/failures.txt"), QStringLiteral("The batch was interrupted: %1 of 1500 data files were not started.\n")
+    QCOMPARE(ReadFileBytes(out + "/summary.csv").count('\n'), 1 + analysed * 32);
+    QVERIFY(ReadFileBytes(out + "/summary.xlsx").startsWith("PK"));
+    QCOMPARE(ReadFileBytes(out + "/failures.txt"), QStringLiteral("The batch was interrupted: %1 of 1500 data files were not started.\n")
                                                  .arg(1500 - analysed)
                                                  .toUtf8());
-    QCOMPARE(QJsonDocument::fromJson(ReadAll(out + "/group.json")).object().value("subjects").toInt(-1), analysed);
+    QCOMPARE(QJsonDocument::fromJson(ReadFileBytes(out + "/group.json")).object().value("subjects").toInt(-1), analysed);
     QCOMPARE(Hidden(out), QStringList());
     QVERIFY(groupWindow()->findChild<QLabel*>("groupSummary")->text().contains("cancelled"));
   }

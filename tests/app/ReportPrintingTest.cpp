@@ -5,7 +5,6 @@
 // librsvg and ImageMagick.
 
 #include <QDir>
-#include <QProcess>
 #include <QStatusBar>
 #include <QRegularExpression>
 #include <QSet>
@@ -14,20 +13,13 @@
 
 #include "ChartView.h"
 #include "ReportPages.h"
+#include "TestProcess.h"
 #include "WindowFixture.h"
 
 namespace {
 
-struct Run {
-  int exitCode = -1;
-  QByteArray out;
-};
-
-Run RunProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
+ProcessResult RunProgram(const QString& program, const QStringList& arguments) {
+  return RunProcess(program, arguments, {.timeoutMs = 60000});
 }
 
 QString PdfText(const QString& pdf) {

@@ -10,14 +10,10 @@
 
 #include "DataFile.h"
 #include "ReportDocument.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A data file of the given code with every rating 4.
 QString WriteDataFile(const QString& folder, const std::string& code) {
@@ -87,7 +83,7 @@ void ReportSavingTest::savedFileIsTheDisplayedReport() {
   f.dialogs.answers << path;
   f.trigger("Analys1");
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
-  const QByteArray rtf = ReadAll(path);
+  const QByteArray rtf = ReadFileBytes(path);
   QVERIFY(rtf.startsWith("{\\rtf1"));
   QVERIFY(rtf.contains("\\ansicpg1251"));
   QVERIFY(rtf.contains("\\fcharset204"));
@@ -173,7 +169,7 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY2(f.dialogs.errors.first().contains(target), qPrintable(f.dialogs.errors.first()));
   }
-  QCOMPARE(ReadAll(earlier), QByteArray("earlier report"));
+  QCOMPARE(ReadFileBytes(earlier), QByteArray("earlier report"));
   QCOMPARE(QDir(f.folder.filePath("Results")).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the distance file and the earlier one
   QVERIFY(!QFile::exists(missingFolder));
   // The longest name a folder holds still takes a report: the scratch file's name is cut.
@@ -182,7 +178,7 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
   f.dialogs.answers << longest;
   f.trigger("Analys1");
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
-  QVERIFY(ReadAll(longest).startsWith("{\\rtf1"));
+  QVERIFY(ReadFileBytes(longest).startsWith("{\\rtf1"));
 }
 
 // Save > Analysis and Save > Chart onto the opened data file, by its name or a link: an error box, the data file intact.
@@ -194,14 +190,14 @@ void ReportSavingTest::saveNeverReplacesTheDataFileShown() {
   QCOMPARE(f.window->currentDataFile(), data);
   // Each of the two saves onto `target` is refused with one error box, and `shown` keeps its bytes.
   auto expectRefused = [&f](const QString& target, const QString& shown) {
-    const QByteArray before = ReadAll(shown);
+    const QByteArray before = ReadFileBytes(shown);
     for (const char* command : {"Analys1", "mmSaveChart"}) {
       f.dialogs.errors.clear();
       f.dialogs.answers << target;
       f.trigger(command);
       QCOMPARE(f.dialogs.errors.size(), 1);
       QVERIFY2(f.dialogs.errors.first().contains("data file shown"), qPrintable(f.dialogs.errors.first()));
-      QCOMPARE(ReadAll(shown), before);
+      QCOMPARE(ReadFileBytes(shown), before);
     }
   };
   const QString link = f.folder.filePath("Results/link.rtf");

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,11 +15,13 @@
 
 #include "DataChecks.h"
 #include "DataCommands.h"
+#include "QuestionnaireTables.h"
 #include "SummaryColumns.h"
 #include "SummaryCsv.h"
 #include "SummaryXlsx.h"
 #include "SummaryXlsxThread.h"
-#include "QuestionnaireTables.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 using namespace polvec;
 
@@ -31,22 +32,13 @@ const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat", "
                                   "grid_exact", "random_01",      "realistic_1"};
 constexpr int kCaseCount = 8;
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Runs a program; returns its standard output, or a null array when it failed.
 QByteArray Run(const QString& program, const QStringList& arguments, const QStringList& env = {}) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const QString& pair : env) environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
-  process.setProcessEnvironment(environment);
-  process.start(program, arguments);
-  if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit) return {};
-  const QByteArray out = process.readAllStandardOutput();
-  if (process.exitCode() > 1) return {};  // 1: the batch's own "some files failed"
-  return out.isNull() ? QByteArray("") : out;
+  ProcessOptions options{.timeoutMs = 180000};
+  for (const QString& pair : env) options.environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+  const ProcessResult result = RunProcess(program, arguments, options);
+  if (result.exitCode < 0 || result.exitCode > 1) return {};  // 1: the batch's own "some files failed"
+  return result.out.isNull() ? QByteArray("") : result.out;
 }
 
 // A member of the workbook's zip.
@@ -108,8 +100,8 @@ class SummaryTablesTest : public QObject {
     const QString sheets = temp_.filePath("sheets");
     QVERIFY(Convert(profile_, out_ + "/summary.xlsx",
                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", sheets));
-    const QList<QStringList> subjects = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Subjects.csv")), CsvRecordEnd::AnyLineBreak);
-    const QList<QStringList> concepts = ParseCsv(QString::fromUtf8(ReadAll(sheets + "/summary-Concepts.csv")), CsvRecordEnd::AnyLineBreak);
+    const QList<QStringList> subjects = ParseCsv(QString::fromUtf8(ReadFileBytes(sheets + "/summary-Subjects.csv")), CsvRecordEnd::AnyLineBreak);
+    const QList<QStringList> concepts = ParseCsv(QString::fromUtf8(ReadFileBytes(sheets + "/summary-Concepts.csv")), CsvRecordEnd::AnyLineBreak);
     QCOMPARE(subjects.size(), 1 + kCaseCount);
     QCOMPARE(concepts.size(), 1 + kCaseCount * kConceptCount);
     QCOMPARE(subjects[0].size(), static_cast<qsizetype>(batch::SubjectColumns().size()));
@@ -122,7 +114,7 @@ class SummaryTablesTest : public QObject {
       }
       QCOMPARE((*sheet)[0], headings);
     }
-    QVERIFY(ReadAll(out_ + "/summary.csv")
+    QVERIFY(ReadFileBytes(out_ + "/summary.csv")
                 .startsWith("file,code,name,date,concept,concept_name,F1_mean,F1_sd,F2_mean,F2_sd,"
                             "F3_mean,F3_sd,F1_z,F2_z,F3_z,output_name,ratings_outside_1_7\r\n"));
     for (int s = 0; s < kCaseCount; ++s) {
@@ -179,7 +171,7 @@ class SummaryTablesTest : public QObject {
     QVERIFY(!Run(POLVEC_BIN_DIR "/polvec-cli",
                  {"batch", group_, "--out", out, "--key", "quibog", "--csv", "excel", "--no-xlsx"}, russian)
                  .isNull());
-    const QByteArray csv = ReadAll(out + "/summary.csv");
+    const QByteArray csv = ReadFileBytes(out + "/summary.csv");
     QVERIFY(csv.startsWith("\xEF\xBB\xBF" "file;code;name;date;concept;concept_name;F1_mean;"));
     QVERIFY(!QFile::exists(out + "/summary.xlsx"));
     // As a Russian spreadsheet reads it: ";" between fields, "," in numbers.
@@ -294,9 +286,9 @@ class SummaryTablesTest : public QObject {
       for (size_t s = 0; s < rows.size(); ++s) book.add(rows[s], analyses_[s % kCaseCount].Results);
       book.commit();
     }
-    const QByteArray bytes = ReadAll(direct);
+    const QByteArray bytes = ReadFileBytes(direct);
     QVERIFY(bytes.size() > 100000);
-    QVERIFY(bytes == ReadAll(threaded));
+    QVERIFY(bytes == ReadFileBytes(threaded));
   }
 
   void abandonedWorkbookLeavesNothing_data() {

@@ -14,15 +14,11 @@
 #include "DataCommands.h"
 #include "SummaryXlsx.h"
 #include "SummaryXlsxThread.h"
+#include "TestFiles.h"
 
 using namespace polvec;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -78,9 +74,9 @@ class WorkbookLocaleTest : public QObject {
     // The caller's own numbers keep the user's separator.
     QCOMPARE(std::localeconv()->decimal_point, ",");
     std::setlocale(LC_ALL, "C");
-    const QByteArray c = ReadAll(temp_.filePath(tag + "-c.xlsx"));
+    const QByteArray c = ReadFileBytes(temp_.filePath(tag + "-c.xlsx"));
     QVERIFY(c.size() > 10000);
-    QVERIFY(c == ReadAll(temp_.filePath(tag + "-ru.xlsx")));
+    QVERIFY(c == ReadFileBytes(temp_.filePath(tag + "-ru.xlsx")));
   }
 };
 

@@ -5,34 +5,24 @@
 // their text as text.
 
 #include <QDir>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "TestProcess.h"
 
 namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 
-struct Run {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
+using Run = ProcessResult;
 
+// No display for any output.
 Run RunProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("DISPLAY"));  // no display for any output
-  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000)) return {};
-  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-             process.readAllStandardError()};
+  return RunProcess(program, arguments, {.environment = EnvironmentWithoutDisplay()});
 }
 
-Run RunCli(const QStringList& arguments) { return RunProgram(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments); }
+Run RunCli(const QStringList& arguments) { return RunProgram(PolvecCliProgram(), arguments); }
 
 struct Points {
   QSize size;
@@ -185,12 +175,9 @@ void ChartFilesTest::badChartOptions_data() {
 void ChartFilesTest::badChartOptions() {
   QFETCH(QStringList, arguments);
   QTemporaryDir work;
-  QProcess process;
-  process.setWorkingDirectory(work.path());
-  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments << "--results" << work.path());
-  QVERIFY(process.waitForFinished(60000));
-  QCOMPARE(process.exitCode(), 2);
-  QVERIFY(!process.readAllStandardError().isEmpty());
+  const Run run = RunPolvecCli(arguments << "--results" << work.path(), {.workingDirectory = work.path(), .timeoutMs = 60000});
+  QCOMPARE(run.exitCode, 2);
+  QVERIFY(!run.err.isEmpty());
   QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
 }
 

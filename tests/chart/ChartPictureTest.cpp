@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "DataFile.h"
 #include "FileError.h"
 #include "GifWriter.h"
+#include "TestProcess.h"
 
 using namespace polvec;
 
@@ -163,10 +163,7 @@ void ChartPictureTest::gifReadsBackAsDrawn() {
   }
   const QString identify = QStandardPaths::findExecutable("identify");
   if (!identify.isEmpty()) {
-    QProcess process;
-    process.start(identify, {"-format", "%m %w %h", path});
-    QVERIFY(process.waitForFinished());
-    QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("GIF 1024 651"));
+    QCOMPARE(RunProcess(identify, {"-format", "%m %w %h", path}).out.trimmed(), QByteArray("GIF 1024 651"));
   }
 }
 
@@ -207,7 +204,6 @@ void ChartPictureTest::failedWriteLeavesEarlierFile() {
 
 void ChartPictureTest::commandLineWritesTheChart() {
   QTemporaryDir dir;
-  const QString cli = QStringLiteral(POLVEC_BIN_DIR "/polvec-cli");
   struct Run {
     QStringList args;
     int exitCode;
@@ -221,19 +217,15 @@ void ChartPictureTest::commandLineWritesTheChart() {
       {{"analyze", kRealistic, "--chart", "12", "--gif", dir.filePath("missing/x.gif")}, 1},
   };
   for (const Run& run : runs) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
+    QProcessEnvironment env = EnvironmentWithoutDisplay();
     env.remove("XDG_RUNTIME_DIR");  // as under cron: still not a word on standard error
-    process.setProcessEnvironment(env);
     // random reads no data file, so it takes no key.
     const QStringList key = run.args.first() == "analyze" ? QStringList{"--key", "quibog"} : QStringList{};
-    process.start(cli, run.args + key + QStringList{"--results", dir.path(), "--output", dir.filePath("report.txt")});
-    QVERIFY(process.waitForFinished(60000));
-    const QByteArray errors = process.readAllStandardError();
-    QVERIFY2(process.exitCode() == run.exitCode, qPrintable(run.args.join(' ') + errors));
+    const ProcessResult result = RunPolvecCli(
+        run.args + key + QStringList{"--results", dir.path(), "--output", dir.filePath("report.txt")},
+        {.environment = env, .timeoutMs = 60000});
+    const QByteArray errors = result.err;
+    QVERIFY2(result.exitCode == run.exitCode, qPrintable(run.args.join(' ') + errors));
     if (run.exitCode == 0) QVERIFY2(errors.isEmpty(), errors.constData());
   }
   const FactorChart chart = RealisticChart(3);

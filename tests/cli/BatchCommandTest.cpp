@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +16,8 @@
 #include "DataChecks.h"
 #include "DataCommands.h"
 #include "FileError.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 using namespace polvec;
 
@@ -26,23 +27,9 @@ const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat", "f1_ties_617", "field_conversions",
                                   "grid_exact", "random_01",      "realistic_1"};
 
-struct Run {
-  int exitCode = -1;
-  QByteArray err;
-};
+using Run = ProcessResult;
 
-Run RunCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments);
-  process.waitForFinished(120000);
-  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing: ") + path.toUtf8() + ">";
-  return file.readAll();
-}
+Run RunCli(const QStringList& arguments) { return RunPolvecCli(arguments); }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -114,7 +101,7 @@ class BatchCommandTest : public QObject {
   void failingFileIsListedAndTheBatchGoesOn() {
     QCOMPARE(one_.exitCode, 1);
     QCOMPARE(four_.exitCode, 1);
-    const QList<QByteArray> lines = ReadAll(out(1) + "/failures.txt").split('\n');
+    const QList<QByteArray> lines = ReadFileOrMark(out(1) + "/failures.txt").split('\n');
     QCOMPARE(lines.size(), 2);  // one line and the final line end
     QVERIFY2(lines[0].startsWith(brokenPath_.toUtf8() + ": ") && lines[0].size() > brokenPath_.size() + 2,
              lines[0].constData());
@@ -125,13 +112,13 @@ class BatchCommandTest : public QObject {
     for (const char* name : kCaseNames) {
       if (QByteArray(name) == "realistic_1") continue;
       const QString code = QString::fromLatin1(name).toUpper();
-      QCOMPARE(ReadAll(out(1) + "/" + code + ".DNorm.Polvec.txt"), ReadAll(kCases + "/" + name + ".dist.txt"));
+      QCOMPARE(ReadFileOrMark(out(1) + "/" + code + ".DNorm.Polvec.txt"), ReadFileOrMark(kCases + "/" + name + ".dist.txt"));
     }
     // The first in path order keeps the code's name; the second is renamed, and says so.
     QTemporaryDir single;
     QCOMPARE(RunCli({"analyze", duplicatePath_, "--results", single.path(), "--key", "quibog"}).exitCode, 0);
-    QCOMPARE(ReadAll(out(1) + "/REALISTIC_1.DNorm.Polvec.txt"), ReadAll(single.filePath("REALISTIC_1.DNorm.Polvec.txt")));
-    QCOMPARE(ReadAll(out(1) + "/REALISTIC_1 (2).DNorm.Polvec.txt"), ReadAll(kCases + "/realistic_1.dist.txt"));
+    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1.DNorm.Polvec.txt"), ReadFileOrMark(single.filePath("REALISTIC_1.DNorm.Polvec.txt")));
+    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1 (2).DNorm.Polvec.txt"), ReadFileOrMark(kCases + "/realistic_1.dist.txt"));
     QVERIFY(one_.err.contains("REALISTIC_1 (2)"));
   }
 
@@ -142,7 +129,7 @@ class BatchCommandTest : public QObject {
     QVERIFY(analyze.waitForFinished(60000));
     const QByteArray rtf = analyze.readAllStandardOutput();
     QVERIFY(rtf.startsWith("{\\rtf1"));
-    QCOMPARE(ReadAll(out(1) + "/REALISTIC_1 (2) Polvec.rtf"), rtf);
+    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1 (2) Polvec.rtf"), rtf);
   }
 
   void chartPicturesEqualSingleAnalyses() {
@@ -156,14 +143,14 @@ class BatchCommandTest : public QObject {
     QCOMPARE(RunCli({"analyze", kCases + "/grid_exact.cry", "--results", single.path(), "--chart", "23", "--gif", gif})
                  .exitCode,
              0);
-    const QByteArray picture = ReadAll(pictures + "/GRID_EXACT F23.gif");
+    const QByteArray picture = ReadFileOrMark(pictures + "/GRID_EXACT F23.gif");
     QVERIFY(picture.startsWith("GIF8"));
-    QCOMPARE(picture, ReadAll(gif));
-    QVERIFY(ReadAll(pictures + "/RANDOM_01 F23.gif").startsWith("GIF8"));
+    QCOMPARE(picture, ReadFileOrMark(gif));
+    QVERIFY(ReadFileOrMark(pictures + "/RANDOM_01 F23.gif").startsWith("GIF8"));
   }
 
   void summaryHoldsTheCoresNumbers() {
-    const QList<QStringList> records = ParseCsv(QString::fromUtf8(ReadAll(out(1) + "/summary.csv")), CsvRecordEnd::CrLf);
+    const QList<QStringList> records = ParseCsv(QString::fromUtf8(ReadFileOrMark(out(1) + "/summary.csv")), CsvRecordEnd::CrLf);
     QCOMPARE(records.size(), 1 + 9 * 32);
     const QStringList header = records[0];
     QCOMPARE(header.size(), 17);
@@ -218,7 +205,7 @@ class BatchCommandTest : public QObject {
     QCOMPARE(QDir(out(4)).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
     // distance file and report per subject, the table, the workbook, the failures, the warnings
     QCOMPARE(names.size(), 9 * 2 + 4);
-    for (const QString& name : names) QCOMPARE(ReadAll(out(4) + "/" + name), ReadAll(out(1) + "/" + name));
+    for (const QString& name : names) QCOMPARE(ReadFileOrMark(out(4) + "/" + name), ReadFileOrMark(out(1) + "/" + name));
   }
 
   void doubtfulFilesAreListedInWarnings() {
@@ -229,8 +216,8 @@ class BatchCommandTest : public QObject {
     RatingMatrix ratings;
     ApplyDataFile(LoadDataFile(path.toStdString(), kDefaultDataFileKey), subject, ratings);
     const QByteArray line = (path + ": ").toUtf8() + QByteArray::fromStdString(DataFileWarning(CheckDataFile(subject, ratings)));
-    QCOMPARE(ReadAll(out(1) + "/warnings.txt"), line + "\n");
-    QCOMPARE(ReadAll(out(4) + "/warnings.txt"), line + "\n");
+    QCOMPARE(ReadFileOrMark(out(1) + "/warnings.txt"), line + "\n");
+    QCOMPARE(ReadFileOrMark(out(4) + "/warnings.txt"), line + "\n");
     QVERIFY2(one_.err.contains(("polvec-cli: 1 of 9 data files do not look like a subject's result (listed in " + out(1) +
                                 "/warnings.txt)\n")
                                    .toUtf8()),
@@ -301,12 +288,12 @@ class BatchCommandTest : public QObject {
     arguments << options;
     const QStringList before = AllFiles(box.path());
     QByteArray contents;
-    for (const QString& file : before) contents += ReadAll(box.filePath(file));
+    for (const QString& file : before) contents += ReadFileOrMark(box.filePath(file));
 
     const Run run = RunCli(arguments);
     if (refused.isEmpty()) {
       QCOMPARE(run.exitCode, 0);
-      QCOMPARE(ReadAll(group + "/all4.cry"), ReadAll(kCases + "/all4.cry"));
+      QCOMPARE(ReadFileOrMark(group + "/all4.cry"), ReadFileOrMark(kCases + "/all4.cry"));
       QVERIFY(QFileInfo(box.filePath(setup == "link-xlsx" ? "out/summary.xlsx" : "out/ALL4 Polvec.rtf")).isSymLink());
       return;
     }
@@ -318,7 +305,7 @@ class BatchCommandTest : public QObject {
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(AllFiles(box.path()), before);
     QByteArray after;
-    for (const QString& file : before) after += ReadAll(box.filePath(file));
+    for (const QString& file : before) after += ReadFileOrMark(box.filePath(file));
     QVERIFY2(after == contents, "nothing is written");
   }
 

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,6 +10,8 @@
 
 #include "DataFile.h"
 #include "DataFileLayout.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 using namespace polvec;
 
@@ -19,31 +20,10 @@ namespace {
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 const QString kSamples = QStringLiteral(POLVEC_TEST_DATA "/../../data");
 
-struct Result {
-  int exitCode = -1;
-  QByteArray out, err;
-};
+using Result = ProcessResult;
 
 Result RunCli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), args);
-  Result r;
-  if (!process.waitForFinished(60000)) return r;
-  r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  r.out = process.readAllStandardOutput();
-  r.err = process.readAllStandardError();
-  return r;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  return RunPolvecCli(args, {.environment = env, .timeoutMs = 60000});
 }
 
 // One line, ending in a line break, that names what went wrong.
@@ -89,8 +69,8 @@ class CliTest : public QObject {
     const Result r = RunCli(QStringList{"analyze", kCases + "/realistic_1.cry", "--results", results.path()} + format);
     QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
     QVERIFY2(r.out.startsWith(starts), r.out.left(80).constData());
-    QCOMPARE(ReadAll(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadAll(kCases + "/realistic_1.dist.txt"));
-    if (format.contains("marked")) QCOMPARE(r.out, ReadAll(kCases + "/realistic_1.marked.txt"));
+    QCOMPARE(ReadFileBytes(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadFileBytes(kCases + "/realistic_1.dist.txt"));
+    if (format.contains("marked")) QCOMPARE(r.out, ReadFileBytes(kCases + "/realistic_1.marked.txt"));
     if (format.isEmpty() || format.contains("text")) QVERIFY(!r.out.contains("#051") && !r.out.contains("#351"));
     // The page names the subject and the report's fixed-width face.
     if (format.contains("html")) {
@@ -104,7 +84,7 @@ class CliTest : public QObject {
     const Result r = RunCli({"analyze", kCases + "/grid_exact.cry", "--format", "marked", "--results", dir.path(),
                              "--output", dir.filePath("report.txt")});
     QVERIFY2(r.exitCode == 0 && r.out.isEmpty() && r.err.isEmpty(), qPrintable(Describe(r)));
-    QCOMPARE(ReadAll(dir.filePath("report.txt")), ReadAll(kCases + "/grid_exact.marked.txt"));
+    QCOMPARE(ReadFileBytes(dir.filePath("report.txt")), ReadFileBytes(kCases + "/grid_exact.marked.txt"));
   }
 
   // The separator follows the environment's locale, LC_ALL over LC_NUMERIC over LANG.
@@ -135,8 +115,8 @@ class CliTest : public QObject {
     const Result r =
         RunCli({"analyze", kCases + "/realistic_1.cry", "--format", "marked", "--results", results.path()}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
-    QCOMPARE(r.out, ReadAll(kCases + "/" + expected));
-    QCOMPARE(ReadAll(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadAll(kCases + "/realistic_1.dist.txt"));
+    QCOMPARE(r.out, ReadFileBytes(kCases + "/" + expected));
+    QCOMPARE(ReadFileBytes(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadFileBytes(kCases + "/realistic_1.dist.txt"));
   }
 
   void randomWithSeed() {
@@ -149,7 +129,7 @@ class CliTest : public QObject {
     QVERIFY(first.out.split('\n')[0].contains("  #051Время:$ "));
     // The same seed, the same report below the header line with its time.
     QCOMPARE(second.out.mid(second.out.indexOf('\n')), first.out.mid(first.out.indexOf('\n')));
-    const QByteArray distances = ReadAll(results.filePath("Random.DNorm.Polvec.txt"));
+    const QByteArray distances = ReadFileBytes(results.filePath("Random.DNorm.Polvec.txt"));
     QVERIFY(distances.startsWith(QByteArray("\xCA\xEE\xE4: Random  ")));  // "Код: " in Windows-1251
     const Result other = RunCli({"random", "--seed", "8", "--format", "marked", "--results", results.path()});
     QVERIFY(other.out.mid(other.out.indexOf('\n')) != first.out.mid(first.out.indexOf('\n')));
@@ -204,7 +184,7 @@ class CliTest : public QObject {
     QTest::addColumn<QString>("naming");
     QTemporaryDir* dir = &failuresFolder_;
     const QString cry = kCases + "/realistic_1.cry";
-    WriteAll(dir->filePath("a-file"), "x");
+    WriteFileBytes(dir->filePath("a-file"), "x");
     QTest::newRow("bad key") << QStringList{"analyze", cry, "--key", "QUIBOG", "--results", dir->path()} << "key";
     QTest::newRow("short key") << QStringList{"analyze", cry, "--key", "abc", "--results", dir->path()} << "key";
     QTest::newRow("missing file") << QStringList{"analyze", dir->filePath("absent.cry"), "--results", dir->path()}
@@ -243,14 +223,11 @@ class CliTest : public QObject {
     QFETCH(QStringList, args);
     QTemporaryDir program, results;
     QVERIFY(QFile::copy(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), program.filePath("polvec-cli")));
-    QVERIFY(WriteAll(program.filePath("polvec.ini"), "[DataFile]\nKey=quibog\r\n[Folders]\r\nResults=\xD0\xE5\xE7\r\n"));
-    QVERIFY(WriteAll(program.filePath("description.txt"), Description(0)));
+    QVERIFY(WriteFileBytes(program.filePath("polvec.ini"), "[DataFile]\nKey=quibog\r\n[Folders]\r\nResults=\xD0\xE5\xE7\r\n"));
+    QVERIFY(WriteFileBytes(program.filePath("description.txt"), Description(0)));
     args.replaceInStrings(QRegularExpression("^RESULTS"), results.path());
     args.replaceInStrings(QRegularExpression("^DESCRIPTION$"), program.filePath("description.txt"));
-    QProcess process;
-    process.start(program.filePath("polvec-cli"), args);
-    QVERIFY(process.waitForFinished(60000));
-    const Result r{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    const Result r = RunProcess(program.filePath("polvec-cli"), args);
     QVERIFY2(r.exitCode == 1 && OneClearLine(r, program.filePath("polvec.ini") + ": line 4 is not UTF-8 text "
                                                                             "(as Windows-1251 it reads \"Results=Рез\")"),
              qPrintable(Describe(r)));
@@ -408,7 +385,7 @@ class CliTest : public QObject {
 
   void writeCryThenAnalyze() {
     QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath("subject.txt"), Description(0)));
+    QVERIFY(WriteFileBytes(dir.filePath("subject.txt"), Description(0)));
     const Result written =
         RunCli({"write-cry", "--input", dir.filePath("subject.txt"), "--output", dir.filePath("subject.cry")});
     QVERIFY2(written.exitCode == 0 && written.err.isEmpty(), qPrintable(Describe(written)));
@@ -434,7 +411,7 @@ class CliTest : public QObject {
     QTemporaryDir dir;
     QByteArray text = Description(1);
     text.replace("ПВ-12", "#9X").replace("Петрова Вера", "#051Ив$ан").replace("Должность", "#3$Пост");
-    QVERIFY(WriteAll(dir.filePath("s.txt"), text));
+    QVERIFY(WriteFileBytes(dir.filePath("s.txt"), text));
     QCOMPARE(RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry")}).exitCode, 0);
     const Result r = RunCli({"analyze", dir.filePath("s.cry"), "--results", dir.path()});
     QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
@@ -446,7 +423,7 @@ class CliTest : public QObject {
 
   void writeCryWithAnotherKey() {
     QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath("s.txt"), Description(3)));
+    QVERIFY(WriteFileBytes(dir.filePath("s.txt"), Description(3)));
     QCOMPARE(RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry"), "--key",
                      "abcdef"}).exitCode,
              0);
@@ -463,7 +440,7 @@ class CliTest : public QObject {
     QTemporaryDir dir;
     QByteArray text = Description(0);
     text.chop(text.size() - text.lastIndexOf('\n', text.size() - 2) - 1);  // 31 rows
-    QVERIFY(WriteAll(dir.filePath("short.txt"), text));
+    QVERIFY(WriteFileBytes(dir.filePath("short.txt"), text));
     const Result r = RunCli({"write-cry", "--input", dir.filePath("short.txt"), "--output", dir.filePath("s.cry")});
     QVERIFY2(OneClearLine(r, "32"), qPrintable(Describe(r)));
     QVERIFY(!QFile::exists(dir.filePath("s.cry")));
@@ -492,7 +469,7 @@ class CliTest : public QObject {
     QTemporaryDir dir;
     QList<QByteArray> lines = Description(2).split('\n');
     lines[line] = text.toUtf8();
-    QVERIFY(WriteAll(dir.filePath("s.txt"), lines.join('\n')));
+    QVERIFY(WriteFileBytes(dir.filePath("s.txt"), lines.join('\n')));
     const Result r = RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry")});
     if (!refusal.isEmpty()) {
       QVERIFY2(OneClearLine(r, refusal) && r.exitCode == 1, qPrintable(Describe(r)));
@@ -521,7 +498,7 @@ class CliTest : public QObject {
     const Result r = RunCli({"write-cry", "--input", kSamples + "/descriptions/" + name + ".txt", "--output",
                              dir.filePath("made.cry")});
     QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
-    QCOMPARE(ReadAll(dir.filePath("made.cry")), ReadAll(kSamples + "/" + name + ".cry"));
+    QCOMPARE(ReadFileBytes(dir.filePath("made.cry")), ReadFileBytes(kSamples + "/" + name + ".cry"));
     const Result analysed = RunCli({"analyze", kSamples + "/" + name + ".cry", "--results", dir.path()});
     QVERIFY2(analysed.exitCode == 0 && analysed.err.isEmpty(), qPrintable(Describe(analysed)));
   }
@@ -534,10 +511,7 @@ class CliTest : public QObject {
     const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--format", "rtf", "--results", dir.path(),
                              "--output", dir.filePath("r.rtf")});
     QCOMPARE(r.exitCode, 0);
-    QProcess process;
-    process.start(unrtf, {"--html", dir.filePath("r.rtf")});
-    QVERIFY(process.waitForFinished(60000));
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QString html = QString::fromUtf8(RunProcess(unrtf, {"--html", dir.filePath("r.rtf")}).out);
     // "Код:" in bold, as character references.
     QVERIFY2(html.contains("<b>&#1050;&#1086;&#1076;:</b>"), qPrintable(html.left(2000)));
     QVERIFY(html.contains("REALISTIC_1"));

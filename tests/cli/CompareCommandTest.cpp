@@ -6,9 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,21 +18,9 @@ namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 
-struct Result {
-  int exitCode = -1;
-  QByteArray out, err;
-};
+using Result = ProcessResult;
 
-Result RunCli(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), args);
-  Result r;
-  if (!process.waitForFinished(60000)) return r;
-  r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  r.out = process.readAllStandardOutput();
-  r.err = process.readAllStandardError();
-  return r;
-}
+Result RunCli(const QStringList& args) { return RunPolvecCli(args, {.timeoutMs = 60000}); }
 
 QStringList Pair(const char* a, const char* b) {
   return {u"compare"_s, kCases + "/" + a + ".cry", kCases + "/" + b + ".cry"};
@@ -56,14 +46,11 @@ class CompareCommandTest : public QObject {
     QFETCH(QByteArray, starts);
     // The working folder holds no Results folder: nothing may be written anywhere.
     QTemporaryDir cwd;
-    QProcess process;
-    process.setWorkingDirectory(cwd.path());
-    process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"),
-                  Pair("realistic_1", "random_01") + QStringList{u"--format"_s, format});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(process.readAllStandardError(), QByteArray());
-    QVERIFY(process.readAllStandardOutput().startsWith(starts));
+    const Result r = RunPolvecCli(Pair("realistic_1", "random_01") + QStringList{u"--format"_s, format},
+                                  {.workingDirectory = cwd.path(), .timeoutMs = 60000});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    QVERIFY(r.out.startsWith(starts));
     QCOMPARE(QDir(cwd.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
@@ -99,9 +86,7 @@ class CompareCommandTest : public QObject {
     const Result r = RunCli(Pair("realistic_1", "realistic_1") + QStringList{u"--format"_s, u"rtf"_s, u"--output"_s, path});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.isEmpty());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("{\\rtf1"));
+    QVERIFY(ReadFileBytes(path).startsWith("{\\rtf1"));
   }
 
   void shiftChart() {
@@ -111,9 +96,7 @@ class CompareCommandTest : public QObject {
                             QStringList{u"--format"_s, u"json"_s, u"--chart"_s, u"13"_s, u"--gif"_s, gif});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.err.isEmpty());
-    QFile file(gif);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("GIF8"));
+    QVERIFY(ReadFileBytes(gif).startsWith("GIF8"));
     const Result bad = RunCli(Pair("realistic_1", "random_01") + QStringList{u"--chart"_s, u"14"_s, u"--gif"_s, gif});
     QCOMPARE(bad.exitCode, 2);
   }

@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,16 +20,9 @@ namespace {
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 
 int RunCli(const QStringList& args, QByteArray* err = nullptr) {
-  QProcess process;
-  process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), args);
-  if (!process.waitForFinished(60000)) return -1;
-  if (err) *err = process.readAllStandardError();
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const ProcessResult r = RunPolvecCli(args, {.timeoutMs = 60000});
+  if (err) *err = r.err;
+  return r.exitCode;
 }
 
 }  // namespace
@@ -61,14 +56,14 @@ class GroupReportTest : public QObject {
                  QRegularExpression(u"^(group\\.|summary|failures)"_s)),
              written);
     if (!options.contains(u"--group-report"_s)) return;
-    const QJsonObject json = QJsonDocument::fromJson(ReadAll(dir.filePath(u"group.json"_s))).object();
+    const QJsonObject json = QJsonDocument::fromJson(ReadFileBytes(dir.filePath(u"group.json"_s))).object();
     QCOMPARE(json["subjects"_L1].toInt(), 3);
     QCOMPARE(json["failed"_L1].toInt(), 0);
     QCOMPARE(json["screening"_L1]["validity_lines"_L1]["codes"_L1].toArray().size(), 1);
-    const QByteArray rtf = ReadAll(dir.filePath(u"group.rtf"_s));
+    const QByteArray rtf = ReadFileBytes(dir.filePath(u"group.rtf"_s));
     QVERIFY(rtf.startsWith("{\\rtf1"));
     QVERIFY(rtf.contains("ALL4"));
-    if (written.contains(u"group.pdf"_s)) QVERIFY(ReadAll(dir.filePath(u"group.pdf"_s)).startsWith("%PDF-"));
+    if (written.contains(u"group.pdf"_s)) QVERIFY(ReadFileBytes(dir.filePath(u"group.pdf"_s)).startsWith("%PDF-"));
   }
 
   void htmlNeedsTheGroupReport() {
@@ -83,7 +78,7 @@ class GroupReportTest : public QObject {
   void groupOfNone() {
     QTemporaryDir out;
     QCOMPARE(RunCli({u"batch"_s, kCases + "/none.cry", u"--out"_s, out.path(), u"--group-report"_s}), 1);
-    const QJsonObject json = QJsonDocument::fromJson(ReadAll(QDir(out.path()).filePath(u"group.json"_s))).object();
+    const QJsonObject json = QJsonDocument::fromJson(ReadFileBytes(QDir(out.path()).filePath(u"group.json"_s))).object();
     QCOMPARE(json["subjects"_L1].toInt(), 0);
     QCOMPARE(json["failed"_L1].toInt(), 1);
     QVERIFY(json["concepts"_L1].toArray()[0]["mean_f1"_L1].isNull());

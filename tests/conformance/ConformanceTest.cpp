@@ -8,23 +8,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DataCommands.h"
-#include "DistanceFile.h"
 #include "Cp1251.h"
+#include "DataCommands.h"
 #include "DataFile.h"
+#include "DistanceFile.h"
 #include "ReportWriters.h"
+#include "TestFiles.h"
 
 using namespace polvec;
 
 namespace {
 
 const QString kCaseFolder = QStringLiteral(POLVEC_TEST_DATA "/conformance");
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 // Fails with the first differing line, both texts shown, so that a wrong digit
 // deep in a report of thousands of lines is found at once.
@@ -87,8 +82,8 @@ class ConformanceTest : public QObject {
     QFETCH(QString, separator);
     QFETCH(QString, expectedReport);
 
-    const QByteArray expectedMarked = ReadAll(kCaseFolder + "/" + expectedReport);
-    const QByteArray expectedDistances = ReadAll(kCaseFolder + "/" + caseName + ".dist.txt");
+    const QByteArray expectedMarked = ReadFileBytes(kCaseFolder + "/" + expectedReport);
+    const QByteArray expectedDistances = ReadFileBytes(kCaseFolder + "/" + caseName + ".dist.txt");
     QVERIFY2(!expectedMarked.isEmpty(), qPrintable("missing " + expectedReport));
     QVERIFY2(!expectedDistances.isEmpty(), qPrintable("missing " + caseName + ".dist.txt"));
 
@@ -108,7 +103,7 @@ class ConformanceTest : public QObject {
     QVERIFY2(CompareLines(marked, expectedMarked, expectedReport, false, message), qPrintable(message));
 
     // The distance file is the same whatever the report's separator.
-    const QByteArray distances = ReadAll(QString::fromStdString(distanceFile.string()));
+    const QByteArray distances = ReadFileBytes(QString::fromStdString(distanceFile.string()));
     QVERIFY2(CompareLines(distances, expectedDistances, caseName + ".dist.txt", true, message), qPrintable(message));
     // Nothing but the one distance file lands in the Results folder.
     QCOMPARE(QDir(results.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "FormattedReport.h"
 #include "ReportPdf.h"
+#include "TestProcess.h"
 
 using namespace polvec;
 
@@ -24,27 +24,14 @@ const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 // the 15 mm margin is 7 such columns.
 constexpr int kLeftColumns = 7;
 
-struct Run {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
+using Run = ProcessResult;
 
 // Runs a program with no display at all: no DISPLAY, no platform chosen.
 Run RunProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("DISPLAY"));
-  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000)) return {};
-  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-             process.readAllStandardError()};
+  return RunProcess(program, arguments, {.environment = EnvironmentWithoutDisplay()});
 }
 
-Run RunCli(const QStringList& arguments) { return RunProgram(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments); }
+Run RunCli(const QStringList& arguments) { return RunProgram(PolvecCliProgram(), arguments); }
 
 QStringList CaseArguments(const QString& name, const QString& results) {
   if (name.startsWith(QLatin1String("seed "))) return {"random", "--seed", name.mid(5), "--results", results};

@@ -14,6 +14,7 @@
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
 #include "TemporaryFileName.h"
+#include "TestFiles.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSubjects = 60;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 size_t Count(const std::string& text, char c) { return static_cast<size_t>(std::count(text.begin(), text.end(), c)); }
 
@@ -98,13 +94,13 @@ class BatchSignalTest : public QObject {
       const ChildResult next = RunChild(group.batch({"--jobs", "2"}), {.workDir = group.root()});
       QVERIFY2(next.exitCode == 0, next.describe().c_str());
       QCOMPARE(Hidden(group.out()), std::vector<std::string>());
-      QCOMPARE(Count(ReadAll(group.out() / "summary.csv"), '\n'), size_t{1 + 32 * kSubjects});
+      QCOMPARE(Count(ReadFileString(group.out() / "summary.csv"), '\n'), size_t{1 + 32 * kSubjects});
       return;
     }
     QVERIFY2(run.exitCode == 128 + first && run.signal == 0, run.describe().c_str());
     QCOMPARE(Hidden(group.out()), std::vector<std::string>());  // the stale one too
     // failures.txt: no file failed, then the line that the batch was interrupted.
-    const std::string failures = ReadAll(group.out() / "failures.txt");
+    const std::string failures = ReadFileString(group.out() / "failures.txt");
     const std::string lead = "The batch was interrupted: ";
     QVERIFY2(failures.rfind(lead, 0) == 0 && Count(failures, '\n') == 1, failures.c_str());
     const int notStarted = std::stoi(failures.substr(lead.size()));
@@ -115,7 +111,7 @@ class BatchSignalTest : public QObject {
     QVERIFY2(run.err.find("polvec-cli: " + failures) != std::string::npos, run.describe().c_str());
     // The tables and the subjects' files hold exactly the subjects done.
     const size_t done = static_cast<size_t>(kSubjects - notStarted);
-    QCOMPARE(Count(ReadAll(group.out() / "summary.csv"), '\n'), 1 + 32 * done);
+    QCOMPARE(Count(ReadFileString(group.out() / "summary.csv"), '\n'), 1 + 32 * done);
     size_t distanceFiles = 0, reports = 0;
     for (const std::string& file : FilesUnder(group.out())) {
       distanceFiles += file.ends_with(".DNorm.Polvec.txt");
@@ -123,8 +119,8 @@ class BatchSignalTest : public QObject {
     }
     QCOMPARE(distanceFiles, done);
     QCOMPARE(reports, done);
-    QVERIFY(ReadAll(group.out() / "summary.xlsx").rfind("PK", 0) == 0);
-    QCOMPARE(ReadAll(group.out() / "warnings.txt"), std::string());
+    QVERIFY(ReadFileString(group.out() / "summary.xlsx").rfind("PK", 0) == 0);
+    QCOMPARE(ReadFileString(group.out() / "warnings.txt"), std::string());
   }
 
   // Ten thousand threads asked for: no more than one per subject and four per
@@ -141,7 +137,7 @@ class BatchSignalTest : public QObject {
     qInfo("--jobs 9999 on %d subjects: peak RSS %ld KB", subjects, run.peakRssKb);
     // A thread's stack and its analysis take about a megabyte: 9999 of them took gigabytes.
     QVERIFY2(run.peakRssKb < 600 * 1024, run.describe().c_str());
-    QCOMPARE(Count(ReadAll(group.out() / "summary.csv"), '\n'), size_t(1 + 32 * subjects));
+    QCOMPARE(Count(ReadFileString(group.out() / "summary.csv"), '\n'), size_t(1 + 32 * subjects));
   }
 };
 

@@ -18,6 +18,7 @@
 
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
+#include "TestFiles.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;
@@ -74,15 +75,10 @@ struct Sandbox {
   }
 };
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The first column of summary.csv's rows, one a subject (32 rows each).
 std::vector<std::string> SubjectsInSummary(const fs::path& out) {
   std::vector<std::string> files;
-  const std::vector<std::string> lines = Lines(ReadAll(out / "summary.csv"));
+  const std::vector<std::string> lines = Lines(ReadFileString(out / "summary.csv"));
   for (size_t i = 1; i < lines.size(); i += 32) files.push_back(lines[i].substr(0, lines[i].find(',')));
   return files;
 }
@@ -239,7 +235,7 @@ class CliBadInputTest : public QObject {
       if (file->warning) expected.push_back(path.string() + ": ");
     }
     QVERIFY2(run.exitCode == (failed == 0 ? 0 : 1), run.describe().c_str());
-    const std::vector<std::string> lines = Lines(ReadAll(out / "warnings.txt"));
+    const std::vector<std::string> lines = Lines(ReadFileString(out / "warnings.txt"));
     QCOMPARE(lines.size(), expected.size());
     size_t n = 0;
     for (const auto& [path, file] : made) {
@@ -375,7 +371,7 @@ class CliBadInputTest : public QObject {
     const ChildResult run = RunChild(argv, options);
     if (options.runAsUid && run.exitCode >= 125 && run.exitCode <= 127) QSKIP("the unprivileged user cannot run the built program here");
     QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
-    const std::string failures = ReadAll(out / "failures.txt");
+    const std::string failures = ReadFileString(out / "failures.txt");
     if (failure.isEmpty()) {
       QVERIFY2(run.exitCode == 0 && failures.empty(), run.describe().c_str());
     } else {

@@ -14,6 +14,7 @@
 
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
+#include "TestFiles.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kVictim = "another user's file\n";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool IsRegularFile(const fs::path& path) { return fs::symlink_status(path).type() == fs::file_type::regular; }
 
@@ -92,7 +88,7 @@ class CliWrittenNamesTest : public QObject {
     QVERIFY2(run.exitCode == 0, run.describe().c_str());
     QVERIFY2(IsRegularFile(linkPath), "the link is replaced by the new file");
     QVERIFY(fs::file_size(linkPath) > 100);
-    QCOMPARE(ReadAll(box.outside() / "victim.txt"), kVictim);
+    QCOMPARE(ReadFileString(box.outside() / "victim.txt"), kVictim);
     QVERIFY2(!fs::exists(box.outside() / "new.txt"), "nothing created outside");
   }
 
@@ -139,7 +135,7 @@ class CliWrittenNamesTest : public QObject {
     const fs::path plainFile = box.root() / "work" / "plain";
     const ChildResult plain = box.run(command(plainFile.string()));
     QVERIFY2(plain.exitCode == 0, plain.describe().c_str());
-    const std::string expected = ReadAll(plainFile);
+    const std::string expected = ReadFileString(plainFile);
     QVERIFY(expected.size() > 100);
     const fs::path fifo = box.root() / "work" / "pipe";
     std::string output = kind == "dash" ? "-" : kind == "stdout" ? "/dev/stdout" : kind == "fd" ? "/dev/fd/1" : fifo.string();
@@ -206,8 +202,8 @@ class CliWrittenNamesTest : public QObject {
     std::ofstream(description) << GoodSubjectDescription();
     fs::create_symlink(box.input(), box.root() / "work" / "link.cry");
     fs::create_hard_link(box.input(), box.root() / "work" / "hard.cry");
-    const std::string before = ReadAll(box.input());
-    const std::string descriptionBefore = ReadAll(description);
+    const std::string before = ReadFileString(box.input());
+    const std::string descriptionBefore = ReadFileString(description);
     std::vector<std::string> argv;
     for (const QString& a : args) {
       argv.push_back(a == "IN"     ? box.input().string()
@@ -223,8 +219,8 @@ class CliWrittenNamesTest : public QObject {
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.find('\n') == run.err.size() - 1 && run.err.find("itself") != std::string::npos,
              run.describe().c_str());
-    QCOMPARE(ReadAll(box.input()), before);
-    QCOMPARE(ReadAll(description), descriptionBefore);
+    QCOMPARE(ReadFileString(box.input()), before);
+    QCOMPARE(ReadFileString(description), descriptionBefore);
     QVERIFY2(fs::is_empty(box.results()), "nothing written, not even the distance file");
   }
 
@@ -274,11 +270,11 @@ class CliWrittenNamesTest : public QObject {
     Sandbox box;
     const fs::path input = box.results() / box.distanceName;
     fs::copy_file(box.input(), input);
-    const std::string before = ReadAll(input);
+    const std::string before = ReadFileString(input);
     const ChildResult run = box.run({"analyze", input.string(), "--results", box.results().string()});
     QVERIFY2(run.exitCode == 1 && run.err.find("data file being analysed") != std::string::npos,
              run.describe().c_str());
-    QCOMPARE(ReadAll(input), before);
+    QCOMPARE(ReadFileString(input), before);
   }
 };
 

@@ -8,17 +8,13 @@
 #include <iterator>
 
 #include "ChildProcess.h"
+#include "TestFiles.h"
 
 namespace polvec::testing {
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kEarlier = "the earlier file of this name\n";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> With(std::vector<std::string> files, const std::vector<std::string>& more) {
   files.insert(files.end(), more.begin(), more.end());
@@ -54,15 +50,15 @@ void VerifyFailedWriteKeepsEarlierFile(const WrittenFile& row) {
     QVERIFY2(failed.err.rfind(line, 0) == 0, failed.describe().c_str());
     QVERIFY2(failed.err.find("polvec-cli: 1 of 1 data files could not be analysed", line.size()) == line.size(),
              failed.describe().c_str());
-    QCOMPARE(ReadAll(fs::path(target).parent_path() / "failures.txt"), input + ": " + reason + "\n");
+    QCOMPARE(ReadFileString(fs::path(target).parent_path() / "failures.txt"), input + ": " + reason + "\n");
   }
-  QCOMPARE(ReadAll(target), kEarlier);
+  QCOMPARE(ReadFileString(target), kEarlier);
   QCOMPARE(FilesUnder(root), With(before, row.writtenBefore));
 
   // Control: without the limit the same command replaces the file, and leaves nothing else.
   const ChildResult done = RunChild(argv, {.workDir = root / "work"});
   QVERIFY2(done.exitCode == row.exitCodeWithoutLimit, done.describe().c_str());
-  const std::string written = ReadAll(target);
+  const std::string written = ReadFileString(target);
   QVERIFY2(written != kEarlier && written.size() > row.failAfterBytes, "the limit is what made the write fail");
   QCOMPARE(FilesUnder(root), With(With(before, row.writtenBefore), row.writtenWithoutLimit));
 }
