@@ -287,7 +287,8 @@ void SubjectCollection::saveBlankForm() {
   if (path.isEmpty()) return;
   try {
     const QByteArray pdf = BlankFormPdf();
-    polvec::WriteFileAtomically(polvec::FsPath(path), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+    polvec::WriteFileAtomically(polvec::FsPath(path),
+                                std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
                                 polvec::kUserNamedOutput);
     window_->showFileWritten(path);
   } catch (const polvec::FileError& e) {

@@ -44,7 +44,9 @@ std::string GroupReportPdf(const FormattedReport& report, const GroupDescription
   printed.headerLeft = printed.title;
   printed.headerRight = QString::fromStdString(date);
   const QByteArray pdf = RenderReportPdf(report, printed);
-  if (pdf.isEmpty()) throw InputError(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn").toStdString());
+  if (pdf.isEmpty()) {
+    throw InputError(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn").toStdString());
+  }
   return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
 }
 

@@ -78,7 +78,8 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
     return true;
   }
   if (!args.has("--chart") || !anyFile) {
-    UsageFail(QCoreApplication::translate("polvec-cli", "--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE"));
+    UsageFail(
+        QCoreApplication::translate("polvec-cli", "--chart 12|13|23 goes with --gif, --png, --svg or --pdf FILE"));
     return false;
   }
   const std::string value = args.value("--chart");

@@ -255,9 +255,9 @@ int RunRandomCommand(const Arguments& args) {
   if (!format) return 2;
   uint64_t seed = 0;
   if (args.has("--seed") && !ParseSeed(args.value("--seed"), seed)) {
-    return UsageFail(
-        QCoreApplication::translate("polvec-cli", "--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1")
-            .arg(QString::fromStdString(Quoted(args.value("--seed")))));
+    return UsageFail(QCoreApplication::translate(
+                         "polvec-cli", "--seed takes a whole number from 0 to 18446744073709551615 in decimal, not %1")
+                         .arg(QString::fromStdString(Quoted(args.value("--seed")))));
   }
   if (!OutputsAreDistinct(kOutputOptions, args)) return 2;
   return Guarded([&] {

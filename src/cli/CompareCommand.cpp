@@ -56,8 +56,9 @@ int RunCompareCommand(const Arguments& args) {
   const std::string formatName = args.value("--format", "text");
   const std::optional<ReportFormat> format = ReportFormatNamed(formatName);
   if (!format || *format == ReportFormat::Pdf) {
-    return UsageFail(QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)")
-                         .arg(QString::fromStdString(Cut(formatName))));
+    return UsageFail(
+        QCoreApplication::translate("polvec-cli", "unknown --format \"%1\" (text, marked, rtf, html or json)")
+            .arg(QString::fromStdString(Cut(formatName))));
   }
   ChartRequest charts;
   if (!ChartRequestOfArguments(args, charts)) return 2;

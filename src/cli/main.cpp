@@ -110,9 +110,9 @@ int RunCommandLine(int argc, char** argv) {
   }
   const polvec::cli::CommandSpec* command = polvec::cli::FindCommandSpec(first);
   if (!command) {
-    return UsageError(
-        QCoreApplication::translate("polvec-cli", "unknown command \"%1\"").arg(QString::fromStdString(polvec::Cut(first))),
-        nullptr);
+    return UsageError(QCoreApplication::translate("polvec-cli", "unknown command \"%1\"")
+                          .arg(QString::fromStdString(polvec::Cut(first))),
+                      nullptr);
   }
   polvec::cli::Arguments args;
   const std::string error = polvec::cli::ParseArguments(argc, argv, 2, *command, args);

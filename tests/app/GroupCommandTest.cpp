@@ -239,10 +239,12 @@ class GroupCommandTest : public QObject {
     QCOMPARE(QDir(out).entryList({"*.DNorm.Polvec.txt"}, QDir::Files).size(), analysed);
     QCOMPARE(ReadFileBytes(out + "/summary.csv").count('\n'), 1 + analysed * 32);
     QVERIFY(ReadFileBytes(out + "/summary.xlsx").startsWith("PK"));
-    QCOMPARE(ReadFileBytes(out + "/failures.txt"), QStringLiteral("The batch was interrupted: %1 of 1500 data files were not started.\n")
-                                                 .arg(1500 - analysed)
-                                                 .toUtf8());
-    QCOMPARE(QJsonDocument::fromJson(ReadFileBytes(out + "/group.json")).object().value("subjects").toInt(-1), analysed);
+    QCOMPARE(ReadFileBytes(out + "/failures.txt"),
+             QStringLiteral("The batch was interrupted: %1 of 1500 data files were not started.\n")
+                 .arg(1500 - analysed)
+                 .toUtf8());
+    QCOMPARE(QJsonDocument::fromJson(ReadFileBytes(out + "/group.json")).object().value("subjects").toInt(-1),
+             analysed);
     QCOMPARE(Hidden(out), QStringList());
     QVERIFY(groupWindow()->findChild<QLabel*>("groupSummary")->text().contains("cancelled"));
   }

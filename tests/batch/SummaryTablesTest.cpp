@@ -100,8 +100,10 @@ class SummaryTablesTest : public QObject {
     const QString sheets = temp_.filePath("sheets");
     QVERIFY(Convert(profile_, out_ + "/summary.xlsx",
                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", sheets));
-    const QList<QStringList> subjects = ParseCsv(QString::fromUtf8(ReadFileBytes(sheets + "/summary-Subjects.csv")), CsvRecordEnd::AnyLineBreak);
-    const QList<QStringList> concepts = ParseCsv(QString::fromUtf8(ReadFileBytes(sheets + "/summary-Concepts.csv")), CsvRecordEnd::AnyLineBreak);
+    const QList<QStringList> subjects =
+        ParseCsv(QString::fromUtf8(ReadFileBytes(sheets + "/summary-Subjects.csv")), CsvRecordEnd::AnyLineBreak);
+    const QList<QStringList> concepts =
+        ParseCsv(QString::fromUtf8(ReadFileBytes(sheets + "/summary-Concepts.csv")), CsvRecordEnd::AnyLineBreak);
     QCOMPARE(subjects.size(), 1 + kCaseCount);
     QCOMPARE(concepts.size(), 1 + kCaseCount * kConceptCount);
     QCOMPARE(subjects[0].size(), static_cast<qsizetype>(batch::SubjectColumns().size()));

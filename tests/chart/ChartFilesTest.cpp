@@ -175,7 +175,8 @@ void ChartFilesTest::badChartOptions_data() {
 void ChartFilesTest::badChartOptions() {
   QFETCH(QStringList, arguments);
   QTemporaryDir work;
-  const Run run = RunPolvecCli(arguments << "--results" << work.path(), {.workingDirectory = work.path(), .timeoutMs = 60000});
+  const Run run =
+      RunPolvecCli(arguments << "--results" << work.path(), {.workingDirectory = work.path(), .timeoutMs = 60000});
   QCOMPARE(run.exitCode, 2);
   QVERIFY(!run.err.isEmpty());
   QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});

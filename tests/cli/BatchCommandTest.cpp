@@ -112,13 +112,16 @@ class BatchCommandTest : public QObject {
     for (const char* name : kCaseNames) {
       if (QByteArray(name) == "realistic_1") continue;
       const QString code = QString::fromLatin1(name).toUpper();
-      QCOMPARE(ReadFileOrMark(out(1) + "/" + code + ".DNorm.Polvec.txt"), ReadFileOrMark(kCases + "/" + name + ".dist.txt"));
+      QCOMPARE(ReadFileOrMark(out(1) + "/" + code + ".DNorm.Polvec.txt"),
+               ReadFileOrMark(kCases + "/" + name + ".dist.txt"));
     }
     // The first in path order keeps the code's name; the second is renamed, and says so.
     QTemporaryDir single;
     QCOMPARE(RunCli({"analyze", duplicatePath_, "--results", single.path(), "--key", "quibog"}).exitCode, 0);
-    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1.DNorm.Polvec.txt"), ReadFileOrMark(single.filePath("REALISTIC_1.DNorm.Polvec.txt")));
-    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1 (2).DNorm.Polvec.txt"), ReadFileOrMark(kCases + "/realistic_1.dist.txt"));
+    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1.DNorm.Polvec.txt"),
+             ReadFileOrMark(single.filePath("REALISTIC_1.DNorm.Polvec.txt")));
+    QCOMPARE(ReadFileOrMark(out(1) + "/REALISTIC_1 (2).DNorm.Polvec.txt"),
+             ReadFileOrMark(kCases + "/realistic_1.dist.txt"));
     QVERIFY(one_.err.contains("REALISTIC_1 (2)"));
   }
 
@@ -150,7 +153,8 @@ class BatchCommandTest : public QObject {
   }
 
   void summaryHoldsTheCoresNumbers() {
-    const QList<QStringList> records = ParseCsv(QString::fromUtf8(ReadFileOrMark(out(1) + "/summary.csv")), CsvRecordEnd::CrLf);
+    const QList<QStringList> records =
+        ParseCsv(QString::fromUtf8(ReadFileOrMark(out(1) + "/summary.csv")), CsvRecordEnd::CrLf);
     QCOMPARE(records.size(), 1 + 9 * 32);
     const QStringList header = records[0];
     QCOMPARE(header.size(), 17);
@@ -205,7 +209,9 @@ class BatchCommandTest : public QObject {
     QCOMPARE(QDir(out(4)).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
     // distance file and report per subject, the table, the workbook, the failures, the warnings
     QCOMPARE(names.size(), 9 * 2 + 4);
-    for (const QString& name : names) QCOMPARE(ReadFileOrMark(out(4) + "/" + name), ReadFileOrMark(out(1) + "/" + name));
+    for (const QString& name : names) {
+      QCOMPARE(ReadFileOrMark(out(4) + "/" + name), ReadFileOrMark(out(1) + "/" + name));
+    }
   }
 
   void doubtfulFilesAreListedInWarnings() {

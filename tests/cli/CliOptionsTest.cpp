@@ -17,7 +17,8 @@ class CliOptionsTest : public QObject {
   void usageNamesTheTable_data() {
     QTest::addColumn<QString>("command");
     for (const CommandSpec& command : CliCommandSpecs()) {
-      QTest::newRow(std::string(command.name).c_str()) << QString::fromUtf8(command.name.data(), qsizetype(command.name.size()));
+      QTest::newRow(std::string(command.name).c_str())
+          << QString::fromUtf8(command.name.data(), qsizetype(command.name.size()));
     }
   }
   void usageNamesTheTable() {
@@ -44,7 +45,8 @@ class CliOptionsTest : public QObject {
       }
       listed.insert(name);
       QVERIFY2(shown.count(name), qPrintable(name + " is missing from: " + usage));
-      QVERIFY2(shown[name] == o.takesValue, qPrintable(name + (o.takesValue ? " needs a placeholder" : " takes no value")));
+      QVERIFY2(shown[name] == o.takesValue,
+               qPrintable(name + (o.takesValue ? " needs a placeholder" : " takes no value")));
     }
     for (const auto& [name, withValue] : shown) QVERIFY2(listed.count(name), qPrintable(name + " is not an option"));
   }

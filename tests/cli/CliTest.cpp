@@ -69,7 +69,8 @@ class CliTest : public QObject {
     const Result r = RunCli(QStringList{"analyze", kCases + "/realistic_1.cry", "--results", results.path()} + format);
     QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), qPrintable(Describe(r)));
     QVERIFY2(r.out.startsWith(starts), r.out.left(80).constData());
-    QCOMPARE(ReadFileBytes(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadFileBytes(kCases + "/realistic_1.dist.txt"));
+    QCOMPARE(ReadFileBytes(results.filePath("REALISTIC_1.DNorm.Polvec.txt")),
+             ReadFileBytes(kCases + "/realistic_1.dist.txt"));
     if (format.contains("marked")) QCOMPARE(r.out, ReadFileBytes(kCases + "/realistic_1.marked.txt"));
     if (format.isEmpty() || format.contains("text")) QVERIFY(!r.out.contains("#051") && !r.out.contains("#351"));
     // The page names the subject and the report's fixed-width face.
@@ -116,7 +117,8 @@ class CliTest : public QObject {
         RunCli({"analyze", kCases + "/realistic_1.cry", "--format", "marked", "--results", results.path()}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
     QCOMPARE(r.out, ReadFileBytes(kCases + "/" + expected));
-    QCOMPARE(ReadFileBytes(results.filePath("REALISTIC_1.DNorm.Polvec.txt")), ReadFileBytes(kCases + "/realistic_1.dist.txt"));
+    QCOMPARE(ReadFileBytes(results.filePath("REALISTIC_1.DNorm.Polvec.txt")),
+             ReadFileBytes(kCases + "/realistic_1.dist.txt"));
   }
 
   void randomWithSeed() {
@@ -223,13 +225,15 @@ class CliTest : public QObject {
     QFETCH(QStringList, args);
     QTemporaryDir program, results;
     QVERIFY(QFile::copy(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), program.filePath("polvec-cli")));
-    QVERIFY(WriteFileBytes(program.filePath("polvec.ini"), "[DataFile]\nKey=quibog\r\n[Folders]\r\nResults=\xD0\xE5\xE7\r\n"));
+    QVERIFY(WriteFileBytes(program.filePath("polvec.ini"),
+                           "[DataFile]\nKey=quibog\r\n[Folders]\r\nResults=\xD0\xE5\xE7\r\n"));
     QVERIFY(WriteFileBytes(program.filePath("description.txt"), Description(0)));
     args.replaceInStrings(QRegularExpression("^RESULTS"), results.path());
     args.replaceInStrings(QRegularExpression("^DESCRIPTION$"), program.filePath("description.txt"));
     const Result r = RunProcess(program.filePath("polvec-cli"), args);
-    QVERIFY2(r.exitCode == 1 && OneClearLine(r, program.filePath("polvec.ini") + ": line 4 is not UTF-8 text "
-                                                                            "(as Windows-1251 it reads \"Results=Рез\")"),
+    QVERIFY2(r.exitCode == 1 &&
+                 OneClearLine(r, program.filePath("polvec.ini") + ": line 4 is not UTF-8 text "
+                                                                  "(as Windows-1251 it reads \"Results=Рез\")"),
              qPrintable(Describe(r)));
     QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{"description.txt", "polvec-cli", "polvec.ini"}));

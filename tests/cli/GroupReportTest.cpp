@@ -78,7 +78,8 @@ class GroupReportTest : public QObject {
   void groupOfNone() {
     QTemporaryDir out;
     QCOMPARE(RunCli({u"batch"_s, kCases + "/none.cry", u"--out"_s, out.path(), u"--group-report"_s}), 1);
-    const QJsonObject json = QJsonDocument::fromJson(ReadFileBytes(QDir(out.path()).filePath(u"group.json"_s))).object();
+    const QJsonObject json =
+        QJsonDocument::fromJson(ReadFileBytes(QDir(out.path()).filePath(u"group.json"_s))).object();
     QCOMPARE(json["subjects"_L1].toInt(), 0);
     QCOMPARE(json["failed"_L1].toInt(), 1);
     QVERIFY(json["concepts"_L1].toArray()[0]["mean_f1"_L1].isNull());

@@ -90,7 +90,8 @@ class RandomRatingsAndSettingsTest : public QObject {
     QTest::newRow("Data= in Windows-1251 after a sound key")
         << QByteArray("[DataFile]\nKey=abcdef\n[Folders]\nData=\xC4\xE0\xED\xED\xFB\xE5\nResults=R\n") << 4
         << "\"Data=Данные\"";
-    QTest::newRow("a section name in Windows-1251") << QByteArray("[\xCF\xE0\xEF\xEA\xE8]\nResults=R\n") << 1 << "\"[Папки]\"";
+    QTest::newRow("a section name in Windows-1251")
+        << QByteArray("[\xCF\xE0\xEF\xEA\xE8]\nResults=R\n") << 1 << "\"[Папки]\"";
     QTest::newRow("a stray continuation byte") << QByteArray("[Folders]\nResults=R\x80\n") << 2 << "\"Results=RЂ\"";
     QTest::newRow("an overlong slash") << QByteArray("[Folders]\nResults=\xC0\xAF\n") << 2 << "\"Results=АЇ\"";
     QTest::newRow("a surrogate") << QByteArray("[Folders]\nResults=\xED\xA0\x80\n") << 2 << "\"Results=н\u00A0Ђ\"";

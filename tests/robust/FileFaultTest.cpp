@@ -335,7 +335,9 @@ class FileFaultTest : public QObject {
     } else {
       WriteGoodDataFile(root / "in" / "subject.cry");
     }
-    for (const QString& arg : args) argv.push_back(arg == "IN" ? (root / "in" / "subject.cry").string() : arg.toStdString());
+    for (const QString& arg : args) {
+      argv.push_back(arg == "IN" ? (root / "in" / "subject.cry").string() : arg.toStdString());
+    }
     const ChildResult run = RunChild(argv, {.workDir = root, .stdoutFile = fs::path("/dev/full")});
     QVERIFY2(run.exitCode == 1 && run.err == "polvec-cli: standard output: " + std::string(std::strerror(ENOSPC)) + "\n",
              run.describe().c_str());

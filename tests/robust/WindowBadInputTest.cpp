@@ -158,7 +158,8 @@ class WindowBadInputTest : public QObject {
     QCOMPARE(FilesUnder(folder), inputs);
     if (file.failure) {
       QCOMPARE(f.dialogs.errors.size(), 1);
-      QVERIFY2(f.dialogs.errors.first().contains(QString::fromStdString(input.string())), qPrintable(f.dialogs.errors.first()));
+      QVERIFY2(f.dialogs.errors.first().contains(QString::fromStdString(input.string())),
+               qPrintable(f.dialogs.errors.first()));
       QCOMPARE(f.report()->toPlainText(), shownReport);
       QVERIFY(!f.window->comparison());
       return;
@@ -173,7 +174,8 @@ class WindowBadInputTest : public QObject {
     QCOMPARE(f.dialogs.warnings.size(), 1);
     const QString warning = f.dialogs.warnings.first();
     QVERIFY2(warning.startsWith(QString::fromStdString(input.string()) + QStringLiteral(": ")) &&
-                 warning.contains(QString::fromStdString(*file.warning)) && warning.endsWith(QString::fromUtf8(kWarningEnd)),
+                 warning.contains(QString::fromStdString(*file.warning)) &&
+                 warning.endsWith(QString::fromUtf8(kWarningEnd)),
              qPrintable(warning));
   }
 };

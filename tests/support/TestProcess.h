@@ -19,7 +19,8 @@ struct ProcessOptions {
   int timeoutMs = 120000;
 };
 
-inline ProcessResult RunProcess(const QString& program, const QStringList& arguments, const ProcessOptions& options = {}) {
+inline ProcessResult RunProcess(const QString& program, const QStringList& arguments,
+                                const ProcessOptions& options = {}) {
   QProcess process;
   process.setProcessEnvironment(options.environment);
   if (!options.workingDirectory.isEmpty()) process.setWorkingDirectory(options.workingDirectory);
@@ -47,6 +48,8 @@ inline ProcessResult RunPolvecCli(const QStringList& arguments, const ProcessOpt
 // no platform chosen, as under cron or over ssh.
 inline QProcessEnvironment EnvironmentWithoutDisplay() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
   return environment;
 }
