@@ -2,7 +2,6 @@
 // and for results typed in elsewhere.
 
 #include <QCoreApplication>
-#include <iostream>
 #include <sstream>
 
 #include "AtomicFile.h"
@@ -41,8 +40,8 @@ void RequireStorableHeader(const std::string& input, const HeaderTextLines& head
 // lines: a header text may begin with "#" like any other character.
 int RunWriteCryCommand(const Arguments& args) {
   if (!args.has("--input") || !args.has("--output")) {
-    std::cerr << "polvec-cli: " << QCoreApplication::translate("polvec-cli", "write-cry needs --input DESCRIPTION and --output FILE.cry").toStdString() << '\n';
-    return 2;
+    return UsageFail(
+        QCoreApplication::translate("polvec-cli", "write-cry needs --input DESCRIPTION and --output FILE.cry"));
   }
   if (!OutputsSpareTheInput(args.value("--input"), {"--output"}, args)) return 2;
   return Guarded([&] {

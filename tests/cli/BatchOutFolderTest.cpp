@@ -21,6 +21,8 @@
 #include "DataFile.h"
 #include "RandomRatings.h"
 #include "TemporaryFileName.h"
+#include "TestFiles.h"
+#include "TestProcess.h"
 
 using namespace polvec;
 namespace fs = std::filesystem;
@@ -28,24 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
-const QString kCli = QStringLiteral(POLVEC_BIN_DIR "/polvec-cli");
+const QString kCli = PolvecCliProgram();
 
-struct Run {
-  int exitCode = -1;
-  QByteArray err;
-};
+using Run = ProcessResult;
 
-Run RunCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(kCli, arguments);
-  process.waitForFinished(120000);
-  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+Run RunCli(const QStringList& arguments) { return RunPolvecCli(arguments); }
 
 // Every entry of `folder`, hidden ones and links included, sorted.
 QStringList Entries(const QString& folder) {
@@ -143,7 +132,7 @@ class BatchOutFolderTest : public QObject {
     }
     expected.sort();
     QCOMPARE(Entries(out), expected);
-    const QList<QByteArray> rows = ReadAll(out + "/summary.csv").split('\n');
+    const QList<QByteArray> rows = ReadFileOrMark(out + "/summary.csv").split('\n');
     QCOMPARE(rows.size(), 1 + 32 * kGroupSize + 1);
     for (qsizetype r = 1; r + 1 < rows.size(); ++r) QVERIFY(rows[r].startsWith(group(letter).toUtf8() + "/"));
   }
@@ -166,7 +155,7 @@ class BatchOutFolderTest : public QObject {
     QVERIFY(first.waitForFinished(120000));
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(!QFile::exists(out + "/group.json"));
-    QCOMPARE(ReadAll(out + "/summary.csv").count('\n'), 1 + 32 * kGroupSize);
+    QCOMPARE(ReadFileOrMark(out + "/summary.csv").count('\n'), 1 + 32 * kGroupSize);
     QVERIFY(!Entries(out).contains(".polvec-batch.lock"));
   }
 
@@ -216,7 +205,7 @@ class BatchOutFolderTest : public QObject {
       QVERIFY2(QFile::exists(out + "/" + name), qPrintable(name));
     }
     QVERIFY(QFileInfo(out + "/group.pdf").isSymLink());
-    QCOMPARE(ReadAll(out + "/group.txt"), ReadAll(kCases + "/all4.cry"));
+    QCOMPARE(ReadFileOrMark(out + "/group.txt"), ReadFileOrMark(kCases + "/all4.cry"));
   }
 
   // chmod 600 (or 640) of every output holds through a rerun; the first run's
@@ -272,7 +261,7 @@ class BatchOutFolderTest : public QObject {
     QVERIFY(!entries.contains(earlierOld));
     QVERIFY(entries.contains(foreign));
     QVERIFY(entries.contains(earlierFresh));
-    QCOMPARE(ReadAll(out + "/" + foreign), QByteArray("left by a batch"));
+    QCOMPARE(ReadFileOrMark(out + "/" + foreign), QByteArray("left by a batch"));
   }
 };
 
