@@ -157,7 +157,7 @@ class CliTest : public QObject {
                                             dir->path()}
                              << 1 << "ключ файла данных должен состоять из шести строчных латинских букв"
                              << "the data file key must be six lowercase Latin letters";
-    WriteAll(dir->filePath("a-file"), "x");
+    WriteFileBytes(dir->filePath("a-file"), "x");
     QTest::newRow("results folder under a file")
         << QStringList{"random", "--results", dir->filePath("a-file/sub")} << 1
         << dir->filePath("a-file/sub") + ": папку не удаётся создать: Это не каталог"
@@ -357,7 +357,7 @@ class CliTest : public QObject {
 
   void nothingHalfWrittenOnFailure() {
     QTemporaryDir dir;
-    QVERIFY(WriteAll(dir.filePath("a-file"), "x"));
+    QVERIFY(WriteFileBytes(dir.filePath("a-file"), "x"));
     const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--results", dir.filePath("a-file/sub"), "--output",
                              dir.filePath("report.txt")});
     QVERIFY(r.exitCode != 0);
@@ -371,7 +371,7 @@ class CliTest : public QObject {
     QTest::addColumn<QString>("distanceFile");
     QTest::addColumn<QByteArray>("report");  // the start of the marked report
     QTest::newRow("analyze") << QStringList{"analyze", kCases + "/realistic_1.cry"} << "REALISTIC_1.DNorm.Polvec.txt"
-                             << ReadAll(kCases + "/realistic_1.marked.txt");
+                             << ReadFileBytes(kCases + "/realistic_1.marked.txt");
     QTest::newRow("random") << QStringList{"random", "--seed", "1"} << "Random.DNorm.Polvec.txt"
                             << QByteArray("C\t#051Код:$ Random  ");
   }
