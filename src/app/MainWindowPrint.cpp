@@ -94,7 +94,7 @@ polvec::PrintedReport MainWindow::printedReport(bool withCharts) const {
 
 void MainWindow::SaveReportAsRtf(const QString& path) {
   requireNotTheDataFile(path);
-  polvec::WriteFileAtomically(FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())),
+  polvec::WriteFileAtomically(polvec::FsPath(path), polvec::WriteRtfReport(ReadReport(*reAnalysis->document())),
                               polvec::kUserNamedOutput);
 }
 
