@@ -124,7 +124,7 @@ void MainWindow::openDataFile(const QString& path) {
   if (!mayReplaceReport()) return;
   std::string doubt;
   // Taken before the file is read: a change while it is read counts as a change.
-  const std::string stamp = polvec::FileChangeStamp(FsPath(path));
+  const std::string stamp = polvec::FileChangeStamp(polvec::FsPath(path));
   runCommand([&] {
     const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
     const polvec::DataFileText file = polvec::LoadDataFile(polvec::FsPath(path).string(), key);

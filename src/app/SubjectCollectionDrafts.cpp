@@ -9,6 +9,7 @@
 
 #include "DialogProvider.h"
 #include "DraftKeeper.h"
+#include "FsPath.h"
 #include "MainWindow.h"
 #include "OnScreenTest.h"
 #include "RatingsGrid.h"
@@ -31,7 +32,7 @@ QString KeptAt(const polvec::SubjectDraft& draft) {
 }
 
 QString PathText(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+  return polvec::QtPath(path);
 }
 
 }  // namespace

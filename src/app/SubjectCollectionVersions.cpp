@@ -14,6 +14,7 @@
 #include "DialogProvider.h"
 #include "FileError.h"
 #include "FileIdentity.h"
+#include "FsPath.h"
 #include "InputError.h"
 #include "MainWindow.h"
 #include "Subject.h"
@@ -24,11 +25,8 @@ namespace {
 // A data file is a few kilobytes; this leaves room for any that Open reads.
 constexpr size_t kKeptFileLimit = size_t{64} << 20;
 
-std::filesystem::path FsPathOf(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 QString PathText(const std::filesystem::path& path) {
-  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path.string())));
+  return QDir::toNativeSeparators(polvec::QtPath(path));
 }
 
 // The file a name reaches, so that a link keeps pointing at the corrected file.
@@ -79,7 +77,7 @@ SubjectCollection::CorrectionSaved SubjectCollection::replaceCorrected(QWidget* 
   if (answer == AsNewFile) return CorrectionSaved::AsNewFile;
   if (answer != Replace) return CorrectionSaved::NotSaved;
 
-  const std::filesystem::path target = FileItself(FsPathOf(correction.file));
+  const std::filesystem::path target = FileItself(polvec::FsPath(correction.file));
   const std::string now = polvec::FileChangeStamp(target);
   if (!correction.stamp.empty() && now != correction.stamp) {
     enum Second { ReplaceAnyway, Keep };
@@ -143,7 +141,7 @@ void SubjectCollection::showPreviousVersions() {
   request.escapeAnswer = Close;
   const ListChoice choice = dialogs_->askListChoice(window_, request);
   if (choice.answer == ShowFolder) {
-    dialogs_->showFolder(QFile::decodeName(QByteArray::fromStdString(versions_.path().string())));
+    dialogs_->showFolder(polvec::QtPath(versions_.path()));
   } else if (choice.answer == Restore && choice.row >= 0 && choice.row < static_cast<int>(versions.size()) &&
              !versions[static_cast<size_t>(choice.row)].Source.empty()) {
     restoreVersion(versions[static_cast<size_t>(choice.row)]);
@@ -168,5 +166,5 @@ void SubjectCollection::restoreVersion(const polvec::VersionFolder::Entry& versi
     return;
   }
   // The restored subject is shown, as after a correction.
-  window_->openDataFile(QFile::decodeName(QByteArray::fromStdString(version.Source.string())));
+  window_->openDataFile(polvec::QtPath(version.Source));
 }

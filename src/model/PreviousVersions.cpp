@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "FileError.h"
+#include "FsPath.h"
 #include "SystemError.h"
 
 namespace polvec {
@@ -40,7 +41,7 @@ VersionFolder::Entry VersionFolder::keep(const std::filesystem::path& source, st
 
   QJsonObject note;
   note.insert(QStringLiteral("format"), kNoteFormat);
-  note.insert(QStringLiteral("source"), QFile::decodeName(QByteArray::fromStdString(entry.Source.string())));
+  note.insert(QStringLiteral("source"), QtPath(entry.Source));
   note.insert(QStringLiteral("keptAt"), QString::fromStdString(entry.KeptAt));
   // The note first: a version is never listed without the file it belongs to.
   WriteFileAtomically(NoteOf(entry.File), QJsonDocument(note).toJson().toStdString());
@@ -66,11 +67,11 @@ std::vector<VersionFolder::Entry> VersionFolder::list() const {
     if (!item.is_regular_file(ec) || item.path().extension() != ".cry") continue;
     Entry entry;
     entry.File = item.path();
-    QFile note(QFile::decodeName(QByteArray::fromStdString(NoteOf(item.path()).string())));
+    QFile note(QtPath(NoteOf(item.path())));
     if (note.open(QIODevice::ReadOnly) && note.size() <= kNoteLimit) {
       const QJsonObject object = QJsonDocument::fromJson(note.readAll()).object();
       if (object.value(QStringLiteral("format")).toInt() == kNoteFormat) {
-        entry.Source = QFile::encodeName(object.value(QStringLiteral("source")).toString()).toStdString();
+        entry.Source = FsPath(object.value(QStringLiteral("source")).toString());
         entry.KeptAt = object.value(QStringLiteral("keptAt")).toString().toStdString();
       }
     }
