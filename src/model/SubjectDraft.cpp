@@ -17,6 +17,7 @@
 #include "AtomicFile.h"
 #include "FileError.h"
 #include "InputError.h"
+#include "SystemError.h"
 
 namespace polvec {
 namespace {
@@ -146,7 +147,7 @@ std::string DraftFolder::newDraftId() const { return QUuid::createUuid().toStrin
 void DraftFolder::save(const std::string& id, SubjectDraft& draft) const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  if (ec) throw FileError(folder_.string(), ec.message());
+  if (ec) throw FileError(folder_.string(), SystemErrorText(ec.value()));
   draft.SavedAt = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
   WriteFileAtomically(file(id), SerializeDraft(draft));
 }
