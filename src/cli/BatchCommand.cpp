@@ -115,13 +115,19 @@ QString OutIsNotAFolder(const std::filesystem::path& out, const batch::BatchInpu
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
-  if (args.positional.empty()) return Usage(QCoreApplication::translate("polvec-cli", "name the data files or folders to analyse"));
-  if (!args.has("--out")) return Usage(QCoreApplication::translate("polvec-cli", "--out DIR names the folder for the results"));
+  if (args.positional.empty()) {
+    return Usage(QCoreApplication::translate("polvec-cli", "name the data files or folders to analyse"));
+  }
+  if (!args.has("--out")) {
+    return Usage(QCoreApplication::translate("polvec-cli", "--out DIR names the folder for the results"));
+  }
 
   BatchOptions options;
   options.outFolder = args.value("--out");
   options.jobs = ParseJobs(args);
-  if (options.jobs == 0) return Usage(QCoreApplication::translate("polvec-cli", "--jobs takes a number of threads from 1 to 9999"));
+  if (options.jobs == 0) {
+    return Usage(QCoreApplication::translate("polvec-cli", "--jobs takes a number of threads from 1 to 9999"));
+  }
   options.rtf = args.has("--rtf");
   if (args.has("--csv")) {
     const std::string csv = args.value("--csv");
@@ -134,20 +140,29 @@ int RunBatchCommand(const Arguments& args) {
   const bool pdf = args.has("--pdf");
   const bool withCharts = args.has("--with-charts");
   if (withCharts && !pdf) return Usage(QCoreApplication::translate("polvec-cli", "--with-charts goes with --pdf"));
-  if (args.has("--gif") && args.has("--chart")) return Usage(QCoreApplication::translate("polvec-cli", "--gif and --chart both name the factor pair: give one"));
+  if (args.has("--gif") && args.has("--chart")) {
+    return Usage(QCoreApplication::translate("polvec-cli", "--gif and --chart both name the factor pair: give one"));
+  }
   options.overview = args.value("--chart") == "overview";
   if (args.has("--gif") || (args.has("--chart") && !options.overview)) {
     const char* option = args.has("--gif") ? "--gif" : "--chart";
     options.chartPair = FactorPairOfDigits(args.value(option));
-    if (options.chartPair == 0) return Usage(QCoreApplication::translate("polvec-cli", "%1 takes the factor pair 12, 13 or 23").arg(QString::fromLatin1(option)));
+    if (options.chartPair == 0) {
+      return Usage(QCoreApplication::translate("polvec-cli", "%1 takes the factor pair 12, 13 or 23")
+                       .arg(QString::fromLatin1(option)));
+    }
   }
   const bool groupReport = args.has("--group-report");
-  if (args.has("--html") && !groupReport) return Usage(QCoreApplication::translate("polvec-cli", "--html writes group.html and goes with --group-report"));
+  if (args.has("--html") && !groupReport) {
+    return Usage(QCoreApplication::translate("polvec-cli", "--html writes group.html and goes with --group-report"));
+  }
   ChartFileFormat chartFormat = ChartFileFormat::Gif;
   if (args.has("--chart-format")) {
     const auto format = ChartFileFormatNamed(args.value("--chart-format"));
     if (!format) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format takes gif, png, svg or pdf"));
-    if (options.chartPair == 0 && !options.overview) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23"));
+    if (options.chartPair == 0 && !options.overview) {
+      return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23"));
+    }
     chartFormat = *format;
   }
   if ((options.chartPair != 0 || options.overview || pdf) && !BatchChartAvailable()) {
@@ -165,7 +180,9 @@ int RunBatchCommand(const Arguments& args) {
   auto run = [&]() -> int {
     if (args.has("--key")) {
       options.key = args.value("--key");
-      if (!IsValidDataFileKey(options.key)) return Usage(QCoreApplication::translate("polvec-cli", "--key takes six lowercase Latin letters"));
+      if (!IsValidDataFileKey(options.key)) {
+        return Usage(QCoreApplication::translate("polvec-cli", "--key takes six lowercase Latin letters"));
+      }
     } else {
       options.key = LoadDataFileKey(ProgramSettingsFile());
     }
@@ -225,14 +242,15 @@ int RunBatchCommand(const Arguments& args) {
     if (outcome.refusal) {
       const QString output = QString::fromStdString(outcome.refusal->output);
       const QString input = QString::fromStdString(outcome.refusal->input);
-      return Usage(output == input ? QCoreApplication::translate("polvec-cli",
-                                                                 "%1 is one of the data files, and the batch would "
-                                                                 "overwrite it; choose another --out")
-                                         .arg(output)
-                                   : QCoreApplication::translate("polvec-cli",
-                                                                 "%1 is the data file %2, and the batch would overwrite "
-                                                                 "it; choose another --out")
-                                         .arg(output, input));
+      return Usage(output == input
+                       ? QCoreApplication::translate("polvec-cli",
+                                                     "%1 is one of the data files, and the batch would "
+                                                     "overwrite it; choose another --out")
+                             .arg(output)
+                       : QCoreApplication::translate("polvec-cli",
+                                                     "%1 is the data file %2, and the batch would overwrite "
+                                                     "it; choose another --out")
+                             .arg(output, input));
     }
     PrintNotes(outcome, options.outFolder);
     if (const int signal = interrupt.signal(); signal != 0) {
