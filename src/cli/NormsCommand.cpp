@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <filesystem>
-#include <iostream>
-#include <thread>
 
 #include "AtomicFile.h"
 #include "BatchInputs.h"
@@ -16,15 +14,15 @@
 #include "NormReport.h"
 #include "NormSetJson.h"
 #include "NumberFormat.h"
+#include "ProgramInfo.h"
+#include "WorkerThreads.h"
 
 namespace polvec::cli {
 namespace {
 
 
-int NormsUsage(const QString& message) {
-  std::cerr << "polvec-cli norms: " << message.toStdString() << '\n';
-  return 2;
-}
+// A mistake on the command line: "polvec-cli norms: ..." and exit code 2.
+int NormsUsage(const QString& message) { return UsageFail(message, "norms"); }
 
 std::vector<std::string> GroupingLabels(const std::string& text) {
   std::vector<std::string> labels;
@@ -92,24 +90,22 @@ int Build(const Arguments& args) {
       }
     };
     const batch::BatchInputs inputs = batch::FindBatchInputs(sources);
-    options.jobs = batch::WorkerCount(std::max(1u, std::thread::hardware_concurrency()), inputs.size());
+    options.jobs = batch::WorkerCount(batch::CoreCount(), inputs.size());
     const batch::BatchOutcome outcome = batch::RunBatch(inputs, options);
     for (const batch::BatchFailure& failure : outcome.failures) {
-      std::cerr << "polvec-cli norms: " << QCoreApplication::translate("polvec-cli", "left out").toStdString() << ": " << failure.path << ": "
-                << failure.reason << '\n';
+      Say(QCoreApplication::translate("polvec-cli", "left out").toStdString() + ": " + failure.path + ": " + failure.reason,
+          "norms");
     }
     for (const std::string& line : leftOut) {
-      std::cerr << "polvec-cli norms: " << QCoreApplication::translate("polvec-cli", "left out").toStdString() << ": " << line << '\n';
+      Say(QCoreApplication::translate("polvec-cli", "left out").toStdString() + ": " + line, "norms");
     }
-    const NormSet set = builder.build(args.value("--name"), POLVEC_VERSION, KeyCheck(options.key));
+    const NormSet set = builder.build(args.value("--name"), kProgramVersion, KeyCheck(options.key));
     WriteFileAtomically(out, NormSetJson(set), kUserNamedOutput);
-    std::cerr << "polvec-cli norms: "
-              << QCoreApplication::translate("polvec-cli", "%1: a norm set of %2 subjects; %3 data files left out")
-                     .arg(QString::fromStdString(Cut(out)))
-                     .arg(set.Sample.N)
-                     .arg(outcome.failures.size() + leftOut.size())
-                     .toStdString()
-              << '\n';
+    Say(QCoreApplication::translate("polvec-cli", "%1: a norm set of %2 subjects; %3 data files left out")
+            .arg(QString::fromStdString(Cut(out)))
+            .arg(set.Sample.N)
+            .arg(outcome.failures.size() + leftOut.size()),
+        "norms");
     return outcome.failures.empty() && leftOut.empty() ? 0 : 1;
   });
 }
