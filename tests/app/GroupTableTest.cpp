@@ -14,6 +14,7 @@
 #include "FileError.h"
 #include "GroupTableModel.h"
 #include "GroupWindow.h"
+#include "TestFiles.h"
 #include "WriteFaults.h"
 
 using polvec::batch::SubjectRow;
@@ -33,11 +34,6 @@ std::vector<SubjectRow> Rows(const std::vector<std::string>& dates) {
     rows.push_back(row);
   }
   return rows;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray Unzipped(const QString& xlsx, const QString& member) {
@@ -115,7 +111,7 @@ class GroupTableTest : public QObject {
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
       if (threw) {
         ++failed;
-        QCOMPARE(ReadAll(path), QByteArray("earlier\n"));
+        QCOMPARE(ReadFileBytes(path), QByteArray("earlier\n"));
         continue;
       }
       // Written: whole, every row in it.
@@ -125,7 +121,7 @@ class GroupTableTest : public QObject {
         QCOMPARE(sheet.count("<row "), qsizetype(1 + 400));
         QVERIFY(sheet.endsWith("</worksheet>"));
       } else {
-        QCOMPARE(ReadAll(path).count('\n'), qsizetype(1 + 400));
+        QCOMPARE(ReadFileBytes(path).count('\n'), qsizetype(1 + 400));
       }
     }
     QVERIFY2(failed >= 19, "most limits are below what the export needs");

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "TestFiles.h"
 #include "WindowComparison.h"
 #include "WindowFixture.h"
 
@@ -22,11 +23,6 @@ void Annotate(WindowFixture& f) {
   QTextCursor end(f.report()->document());
   end.movePosition(QTextCursor::End);
   end.insertText(QString::fromLatin1(kNote));
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void DropFile(QWidget* target, const QString& path) {
@@ -57,7 +53,7 @@ class ReportEditsTest : public QObject {
     f.dialogs.answers << f.folder.filePath("Results/noted.rtf");
     f.trigger("Analys1");
     QVERIFY(!f.window->isWindowModified());
-    QVERIFY(ReadAll(f.folder.filePath("Results/noted.rtf")).contains(kNote));
+    QVERIFY(ReadFileBytes(f.folder.filePath("Results/noted.rtf")).contains(kNote));
     f.trigger("mmRandom");
     QVERIFY(f.dialogs.questions.isEmpty());
     QCOMPARE(f.window->analysis()->Subject.Code, std::string("Random"));
@@ -100,7 +96,7 @@ class ReportEditsTest : public QObject {
     QCOMPARE(f.dialogs.questions[0].escapeAnswer, int(Cancel));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
     QCOMPARE(QFile::exists(rtf), answer == Save);
-    if (answer == Save) QVERIFY(ReadAll(rtf).contains(kNote));
+    if (answer == Save) QVERIFY(ReadFileBytes(rtf).contains(kNote));
     if (answer == Cancel) {
       QCOMPARE(f.report()->toPlainText(), noted);
       QVERIFY(f.window->isWindowModified());

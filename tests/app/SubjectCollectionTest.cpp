@@ -32,6 +32,7 @@
 #include "ScaleSheet.h"
 #include "SubjectCollection.h"
 #include "SubjectHeaderForm.h"
+#include "TestFiles.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -137,11 +138,6 @@ int MarkedPixels(QWidget* field) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(0xff, 0xd5, 0x4f);
   return n;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
@@ -664,7 +660,7 @@ class SubjectCollectionTest : public QObject {
     const QString file = change == "link" ? f.folder.path() + "/elsewhere.cry" : source;
     QVERIFY(QFile::copy(ConformanceFile("realistic_1.cry"), file));
     if (change == "link") QVERIFY(QFile::link(file, source));
-    const QByteArray first = ReadAll(file);
+    const QByteArray first = ReadFileBytes(file);
     f.open(source);
     const polvec::RatingMatrix before = f.window->analysis()->Ratings;
     f.trigger("mmEditRatings");
@@ -677,7 +673,7 @@ class SubjectCollectionTest : public QObject {
     f.grid()->table()->setCurrentCell(2, 4);
     QTest::keyClick(f.grid()->table(), char('0' + corrected));
 
-    const QByteArray other = ReadAll(ConformanceFile("all4.cry"));
+    const QByteArray other = ReadFileBytes(ConformanceFile("all4.cry"));
     if (change == "rewritten") WriteAll(file, other);
     if (change == "removed") QVERIFY(QFile::remove(file));
     if (change == "annotated") QTextCursor(f.report()->document()).insertText("note");
@@ -693,14 +689,14 @@ class SubjectCollectionTest : public QObject {
     QCOMPARE(versions.size(), kept.isEmpty() ? 0 : 1);
     if (!kept.isEmpty()) {
       QVERIFY2(versions[0].startsWith(QFileInfo(file).completeBaseName() + "-"), qPrintable(versions[0]));
-      QCOMPARE(ReadAll(QDir(f.versions.path()).filePath(versions[0])), kept == "first" ? first : other);
+      QCOMPARE(ReadFileBytes(QDir(f.versions.path()).filePath(versions[0])), kept == "first" ? first : other);
     }
     // Data holds the subject once.
     QCOMPARE(QDir(f.folder.path() + "/Data").entryList({"*.cry"}, QDir::Files | QDir::System),
              QStringList{"kuznetsova_teacher.cry"});
     if (!replaced) {
       QVERIFY(f.grid());
-      QCOMPARE(ReadAll(file), change == "rewritten" ? other : first);
+      QCOMPARE(ReadFileBytes(file), change == "rewritten" ? other : first);
       return;
     }
     QTRY_VERIFY(!f.grid());
@@ -719,7 +715,7 @@ class SubjectCollectionTest : public QObject {
     QVERIFY(f.dialogs.lists[0].rows.isEmpty());
     const QString source = f.savedFile("orlov.cry");
     QVERIFY(QFile::copy(ConformanceFile("realistic_1.cry"), source));
-    const QByteArray first = ReadAll(source);
+    const QByteArray first = ReadFileBytes(source);
     f.open(source);
     f.trigger("mmEditRatings");
     QTRY_VERIFY(f.active(f.form()));
@@ -729,7 +725,7 @@ class SubjectCollectionTest : public QObject {
     f.dialogs.choices << 0;
     CollectFixture::key(Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(!f.grid());
-    const QByteArray corrected = ReadAll(source);
+    const QByteArray corrected = ReadFileBytes(source);
     QVERIFY(corrected != first);
 
     f.dialogs.listChoices << ListChoice{0, 0};  // Restore the first row
@@ -741,11 +737,11 @@ class SubjectCollectionTest : public QObject {
     QCOMPARE(list.rows[0][0], QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()));
     QVERIFY2(list.rows[0][1].startsWith("REALISTIC_1"), qPrintable(list.rows[0][1]));
     QVERIFY2(f.dialogs.questions.last().text.contains("orlov.cry"), qPrintable(f.dialogs.questions.last().text));
-    QCOMPARE(ReadAll(source), first);
+    QCOMPARE(ReadFileBytes(source), first);
     // The corrected version is kept in its turn.
     QList<QByteArray> keptVersions;
     for (const QString& name : QDir(f.versions.path()).entryList({"*.cry"}, QDir::Files))
-      keptVersions << ReadAll(QDir(f.versions.path()).filePath(name));
+      keptVersions << ReadFileBytes(QDir(f.versions.path()).filePath(name));
     QCOMPARE(keptVersions.size(), 2);
     QVERIFY(keptVersions.contains(first) && keptVersions.contains(corrected));
     QCOMPARE(f.window->currentDataFile(), source);
@@ -856,12 +852,12 @@ class SubjectCollectionTest : public QObject {
     QVERIFY2(said.text.contains("cut.json") && said.text.contains(f.drafts.path()), qPrintable(said.text));
     QCOMPARE(f.dialogs.foldersShown, showFolder ? QStringList{f.drafts.path()} : QStringList());
     QVERIFY(f.dialogs.questions[1].text.contains("GOOD-1"));
-    QCOMPARE(ReadAll(broken), bytes);
+    QCOMPARE(ReadFileBytes(broken), bytes);
     f.trigger("mmResumeUnfinished");
     QCOMPARE(f.dialogs.lists.size(), 1);
     QCOMPARE(f.dialogs.lists[0].rows.size(), 1);
     QVERIFY2(f.dialogs.lists[0].text.contains("could not be read"), qPrintable(f.dialogs.lists[0].text));
-    QCOMPARE(ReadAll(broken), bytes);
+    QCOMPARE(ReadFileBytes(broken), bytes);
   }
 };
 

@@ -21,16 +21,12 @@
 #include "CsvRecords.h"
 #include "FileError.h"
 #include "SummaryXlsx.h"
+#include "TestFiles.h"
 #include "WorkbookCheck.h"
 
 using namespace polvec;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray Run(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -263,7 +259,7 @@ class WorkbookTextsTest : public QObject {
     dup2(saved, 2);
     ::close(saved);
     ::close(file);
-    QCOMPARE(QString::fromUtf8(ReadAll(captured)), QString());
+    QCOMPARE(QString::fromUtf8(ReadFileBytes(captured)), QString());
     QVERIFY2(reason.rfind(target + ": the workbook's file could not be created", 0) == 0, reason.c_str());
   }
 };

@@ -12,17 +12,9 @@
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "PreviousVersions.h"
+#include "TestFiles.h"
 
 using namespace polvec;
-
-namespace {
-
-QByteArray ReadAll(const std::filesystem::path& path) {
-  QFile file(QString::fromStdString(path.string()));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 class PreviousVersionsTest : public QObject {
   Q_OBJECT
@@ -42,7 +34,7 @@ class PreviousVersionsTest : public QObject {
     QVERIFY(a.File != b.File && b.File != c.File && a.File != c.File);
     QVERIFY2(a.File.filename().string().starts_with("kuznetsova_teacher-"), a.File.c_str());
     QCOMPARE(a.File.extension().string(), std::string(".cry"));
-    QCOMPARE(ReadAll(b.File), QByteArray("second\0x", 8));
+    QCOMPARE(ReadFileBytes(b.File), QByteArray("second\0x", 8));
     QCOMPARE(a.Source, source);
 
     std::vector<VersionFolder::Entry> listed = versions.list();

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "ChildProcess.h"
+#include "TestFiles.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;
@@ -25,11 +26,6 @@ constexpr int kSubjects = 100;
 const char* const kCases[] = {"realistic_1", "random_01", "f1_ties_617", "cl_repeat", "grid_exact", "cl_four_mutual"};
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A program's standard output; empty when it failed.
 std::string Output(const std::vector<std::string>& argv) {
@@ -140,7 +136,7 @@ class FullDiskTest : public QObject {
     QVERIFY2(RunChild({"/usr/bin/unzip", "-tq", xlsx.string()}, {.workDir = root_}).exitCode == 0,
              run.describe().c_str());
     QVERIFY(fs::exists(result / "summary.csv"));
-    const int csvRows = Count(ReadAll(result / "summary.csv"), "\r\n") - 1;
+    const int csvRows = Count(ReadFileString(result / "summary.csv"), "\r\n") - 1;
     QVERIFY(csvRows > 0 && csvRows % 32 == 0);
     const std::string subjects = Output({"/usr/bin/unzip", "-p", xlsx.string(), "xl/worksheets/sheet1.xml"});
     const std::string concepts = Output({"/usr/bin/unzip", "-p", xlsx.string(), "xl/worksheets/sheet2.xml"});
