@@ -3,7 +3,6 @@
 // ImageMagick and poppler) and Print, and the refusal to write over the data file.
 
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
@@ -11,15 +10,13 @@
 #include "OverviewCommand.h"
 #include "OverviewRenderer.h"
 #include "OverviewView.h"
+#include "TestProcess.h"
 #include "WindowFixture.h"
 
 namespace {
 
 QByteArray Run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(60000);
-  return process.readAllStandardOutput();
+  return RunProcess(program, arguments, {.timeoutMs = 60000}).out;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -22,6 +21,7 @@
 #include "FileError.h"
 #include "SummaryXlsx.h"
 #include "TestFiles.h"
+#include "TestProcess.h"
 #include "WorkbookCheck.h"
 
 using namespace polvec;
@@ -29,12 +29,8 @@ using namespace polvec;
 namespace {
 
 QByteArray Run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    return {};
-  }
-  return process.readAllStandardOutput();
+  const ProcessResult result = RunProcess(program, arguments, {.timeoutMs = 180000});
+  return result.exitCode == 0 ? result.out : QByteArray();
 }
 
 // The cells' texts of a worksheet, by reference ("C2"), the format's "_xHHHH_"

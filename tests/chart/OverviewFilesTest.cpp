@@ -8,38 +8,28 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "OverviewPainting.h"
 #include "OverviewRenderer.h"
+#include "TestProcess.h"
 
 namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
 
-struct Run {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
+using Run = ProcessResult;
 
+// No display for any output, and the English messages.
 Run RunProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("DISPLAY"));
-  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  QProcessEnvironment env = EnvironmentWithoutDisplay();
   env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000)) return {};
-  return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-             process.readAllStandardError()};
+  return RunProcess(program, arguments, {.environment = env});
 }
 
-Run RunCli(const QStringList& arguments) { return RunProgram(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments); }
+Run RunCli(const QStringList& arguments) { return RunProgram(PolvecCliProgram(), arguments); }
 
 // The picture as rows of RGB bytes, decoded by ImageMagick.
 struct Pixels {
@@ -210,12 +200,10 @@ class OverviewFilesTest : public QObject {
   void badOptions() {
     QFETCH(QStringList, arguments);
     QTemporaryDir work;
-    QProcess process;
-    process.setWorkingDirectory(work.path());
-    process.start(QStringLiteral(POLVEC_BIN_DIR "/polvec-cli"), arguments << "--results" << work.path());
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 2);
-    QVERIFY(!process.readAllStandardError().isEmpty());
+    const Run run =
+        RunPolvecCli(arguments << "--results" << work.path(), {.workingDirectory = work.path(), .timeoutMs = 60000});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!run.err.isEmpty());
     QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{});
   }
 
