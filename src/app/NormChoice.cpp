@@ -11,6 +11,7 @@
 #include "CommandFailure.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FsPath.h"
 #include "MainWindow.h"
 #include "NormSetJson.h"
 
@@ -60,7 +61,7 @@ bool NormChoice::load(const QString& path) {
   std::optional<polvec::NormSet> set;
   polvec::NormFileInfo file;
   const auto failure = polvec::CatchCommandFailure([&] {
-    set = polvec::ReadNormFile(QFile::encodeName(path).toStdString(), &file.Checksum);
+    set = polvec::ReadNormFile(polvec::FsPath(path).string(), &file.Checksum);
   });
   if (failure) {
     dialogs_->showError(window_, tr("The norm file %1 cannot be used; the reports are made without norms.\n\n%2")
@@ -77,7 +78,7 @@ void NormChoice::remember(const QString& path) {
   // Not worth a message: the choice only saves choosing again at the next start.
   (void)polvec::CatchCommandFailure([&] {
     QDir().mkpath(QFileInfo(choiceFile_).absolutePath());
-    polvec::WriteFileAtomically(QFile::encodeName(choiceFile_).toStdString(), path.toUtf8().toStdString());
+    polvec::WriteFileAtomically(polvec::FsPath(choiceFile_), path.toUtf8().toStdString());
   });
 }
 

@@ -13,6 +13,7 @@
 #include "ChartFiles.h"
 #include "DialogProvider.h"
 #include "FileError.h"
+#include "FsPath.h"
 #include "MainWindow.h"
 #include "OutputFileNames.h"
 #include "OverviewRenderer.h"
@@ -23,8 +24,6 @@
 #include "WindowComparison.h"
 
 namespace {
-
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 struct PageFilter {
   const char* text;
@@ -95,7 +94,7 @@ void OverviewCommand::writePage(const QString& path, const QString& filter) cons
   const auto typed = polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
   if (typed && *typed != chosen.format) chosen = PageFilter{"", *typed, 1};
   const polvec::OverviewPage& page = view_->page();
-  polvec::WriteChartFile(FsPath(path), chosen.format, polvec::kOverviewPageSize,
+  polvec::WriteChartFile(polvec::FsPath(path), chosen.format, polvec::kOverviewPageSize,
                          [&page](QPainter& painter, const QSize& size) { polvec::PaintOverviewPage(painter, size, page); },
                          chosen.scale, polvec::kUserNamedOutput);
 }
