@@ -1968,6 +1968,22 @@ imported — принято, withdrawn — отозвано, код, ФИО, к�
         <source>invitation %1 was already imported as %2</source>
         <translation>ответ на приглашение %1 уже принят как %2</translation>
     </message>
+    <message>
+        <source>%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on &quot;Concepts 2&quot; to &quot;Concepts %2&quot;</source>
+        <translation>%1: строк понятий больше, чем 1 048 576 строк листа; они продолжаются на листах с «Concepts 2» по «Concepts %2»</translation>
+    </message>
+    <message>
+        <source>%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on &quot;Concepts 2&quot;</source>
+        <translation>%1: строк понятий больше, чем 1 048 576 строк листа; они продолжаются на листе «Concepts 2»</translation>
+    </message>
+    <message>
+        <source>--csv takes rfc (the default) or excel</source>
+        <translation>--csv принимает rfc (по умолчанию) или excel</translation>
+    </message>
+    <message>
+        <source>name a command</source>
+        <translation>укажите команду</translation>
+    </message>
 </context>
 <context>
     <name>polvec-remote</name>
@@ -2034,22 +2050,6 @@ imported — принято, withdrawn — отозвано, код, ФИО, к�
     <message>
         <source>The answer opened but its start and end times are not valid.</source>
         <translation>Ответ открылся, но время начала и конца теста в нём неверно.</translation>
-    </message>
-    <message>
-        <source>%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on &quot;Concepts 2&quot; to &quot;Concepts %2&quot;</source>
-        <translation>%1: строк понятий больше, чем 1 048 576 строк листа; они продолжаются на листах с «Concepts 2» по «Concepts %2»</translation>
-    </message>
-    <message>
-        <source>%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on &quot;Concepts 2&quot;</source>
-        <translation>%1: строк понятий больше, чем 1 048 576 строк листа; они продолжаются на листе «Concepts 2»</translation>
-    </message>
-    <message>
-        <source>--csv takes rfc (the default) or excel</source>
-        <translation>--csv принимает rfc (по умолчанию) или excel</translation>
-    </message>
-    <message>
-        <source>name a command</source>
-        <translation>укажите команду</translation>
     </message>
 </context>
 </TS>
