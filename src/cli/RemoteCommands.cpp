@@ -71,8 +71,7 @@ std::filesystem::path FreeDataFileName(const std::filesystem::path& data, const 
 
 int RunInviteCommand(const Arguments& args) {
   if (!args.has("--code") || !args.has("--out")) {
-    std::cerr << "polvec-cli: " << Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite needs --code CODE and --out FILE.html")).toStdString() << '\n';
-    return 2;
+    return UsageFail(Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite needs --code CODE and --out FILE.html")));
   }
   return Guarded([&] {
     std::array<std::string, kHeaderLineCount> header;
@@ -96,8 +95,7 @@ int RunInviteCommand(const Arguments& args) {
 
 int RunImportCommand(const Arguments& args) {
   if (args.positional.size() != 1) {
-    std::cerr << "polvec-cli: " << Tr(QT_TRANSLATE_NOOP("polvec-cli", "import takes one answer file, or - for standard input")).toStdString() << '\n';
-    return 2;
+    return UsageFail(Tr(QT_TRANSLATE_NOOP("polvec-cli", "import takes one answer file, or - for standard input")));
   }
   return Guarded([&] {
     const std::string input = args.positional.front();

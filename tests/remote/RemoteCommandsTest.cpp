@@ -19,6 +19,7 @@
 #include "DataFile.h"
 #include "InvitationList.h"
 #include "Subject.h"
+#include "TestFiles.h"
 
 using namespace polvec;
 using namespace polvec::remote;
@@ -44,11 +45,6 @@ Result RunCli(const QString& home, const QStringList& args, const QByteArray& in
           QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class RemoteCommandsTest : public QObject {
@@ -72,7 +68,7 @@ class RemoteCommandsTest : public QObject {
     page_ = dir_.filePath(QStringLiteral("KB07.html"));
     const Result made = RunCli(dir_.path(), {"invite", "--code", "KB07", "--name", "Иванова Мария Петровна", "--out", page_});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-    const QString html = QString::fromUtf8(ReadAll(page_));
+    const QString html = QString::fromUtf8(ReadFileBytes(page_));
     QVERIFY(!html.contains(QStringLiteral("Иванова")));
     QVERIFY(html.contains(QStringLiteral("<title>Polvec — KB07</title>")));
     QVERIFY(html.contains(QStringLiteral("default-src 'none'")));
@@ -117,7 +113,7 @@ class RemoteCommandsTest : public QObject {
   void withdrawnInvitationRefused() {
     const QString page = dir_.filePath(QStringLiteral("KB08.html"));
     QCOMPARE(RunCli(dir_.path(), {"invite", "--code", "KB08", "--out", page}).exitCode, 0);
-    const QString html = QString::fromUtf8(ReadAll(page));
+    const QString html = QString::fromUtf8(ReadFileBytes(page));
     const auto block = QRegularExpression(QStringLiteral("id=\"invitation\">(.*?)</script>")).match(html);
     const QJsonObject data = QJsonDocument::fromJson(block.captured(1).toUtf8()).object();
     const QString id = data.value(QStringLiteral("id")).toString();
