@@ -35,6 +35,18 @@ SEVEN_IS_SECOND = [True, False, True, False, False, True, True, False, True,
 failures = []
 
 
+def wait_for(condition, seconds=60):
+    """Until the condition holds or the time is up; the check after it says what failed."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            if condition():
+                return
+        except Exception:  # the element may not be there yet
+            pass
+        time.sleep(0.1)
+
+
 def check(condition, what):
     if not condition:
         failures.append(what)
@@ -134,7 +146,8 @@ try:
         if n == 3:
             driver.save_screenshot(os.path.join(WORK, "desktop-concept.png"))
         driver.switch_to.active_element.send_keys(Keys.ENTER)
-    time.sleep(1)
+    # The answer is sealed by Web Crypto, which answers later: on a busy machine, seconds.
+    wait_for(lambda: driver.find_element(By.ID, "answer").text.startswith("-----BEGIN"))
     answer = driver.find_element(By.ID, "answer").text
     check(answer.startswith("-----BEGIN POLVEC ANSWER-----"), "the answer block is shown")
     check(len(answer) <= 620, "the answer block is short (%d characters)" % len(answer))
@@ -179,14 +192,11 @@ try:
         next_button = driver.find_element(By.ID, "next")
         driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", next_button)
         next_button.click()
-    time.sleep(1)
+    wait_for(lambda: driver.find_element(By.ID, "answer").text.startswith("-----BEGIN"))
     driver.save_screenshot(os.path.join(WORK, "phone-closing.png"))
     driver.find_element(By.ID, "save-answer").click()
     saved = os.path.join(downloads, code + ".answers")
-    for _ in range(50):
-        if os.path.exists(saved):
-            break
-        time.sleep(0.1)
+    wait_for(lambda: os.path.exists(saved))
     check(os.path.exists(saved), "the answer file was saved")
     extra = requests_made(driver, url)
     check(all(u.startswith("blob:file://") for u in extra), "no request besides the page and its download: %s" % extra)
