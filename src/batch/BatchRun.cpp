@@ -252,12 +252,15 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
     }
     if (options.subjectDone) options.subjectDone(*record);
   };
+  // A worker that finds the workbook's queue full leaves the ready subjects in the
+  // window and analyses the next; one that finds the window full waits for it.
+  auto canHandOn = [&] { return !tables || !tables->wouldWait(); };
   std::atomic<size_t> next{0};
   // One analysis per thread, used again and again: its lists keep their room.
   std::vector<SubjectAnalysis> analyses(threads);
   OnThreads(threads, [&](unsigned worker) {
     for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
-      if (!window.waitForRoom(i)) return;
+      if (!window.waitForRoom(i, handOn)) return;
       std::unique_ptr<SubjectRecord> record;
       if (names.named(i)) {
         const std::string path = inputs.path(i);
@@ -268,10 +271,11 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
         ReleaseLargeReport(analyses[worker]);
         if (!reason.empty()) failures.add(i, reason);
       }
-      window.complete(i, std::move(record), handOn);
+      window.complete(i, std::move(record), handOn, canHandOn);
       if (options.fileDone) options.fileDone();
     }
   });
+  window.drain(handOn);
   window.rethrow();
 
   outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());

@@ -19,6 +19,8 @@ class GroupTables {
   // the room it needs, before any row is written.
   GroupTables(const BatchOptions& options, size_t subjects);
   void add(const SubjectRecord& record);
+  // Whether add() would wait for the workbook's thread now.
+  bool wouldWait() const { return xlsx_ && xlsx_->full(); }
   // The last row is in: both tables are finished in their temporary files.
   void finish();
   // Puts both under their names; after finish().

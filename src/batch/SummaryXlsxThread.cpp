@@ -1,5 +1,7 @@
 #include "SummaryXlsxThread.h"
 
+#include <utility>
+
 namespace polvec::batch {
 
 SummaryXlsxThread::SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects)
@@ -21,18 +23,24 @@ void SummaryXlsxThread::stopAndJoin() {
     std::lock_guard lock(mutex_);
     finished_ = true;
   }
-  changed_.notify_all();
+  work_.notify_one();
   if (thread_.joinable()) thread_.join();
 }
 
 void SummaryXlsxThread::add(const SubjectRow& row, const AnalysisResults& results) {
   Subject subject{row, results};
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return error_ || queue_.size() < kQueued; });
+  if (!error_ && queue_.size() >= kQueued) {
+    feederWaiting_ = true;
+    room_.wait(lock, [&] { return error_ || queue_.size() <= kQueued / 2; });
+    feederWaiting_ = false;
+  }
   if (error_) std::rethrow_exception(error_);
   queue_.push_back(std::move(subject));
+  queued_.store(queue_.size(), std::memory_order_relaxed);
+  const bool wake = writerWaiting_;
   lock.unlock();
-  changed_.notify_all();
+  if (wake) work_.notify_one();
 }
 
 void SummaryXlsxThread::wait() {
@@ -47,17 +55,26 @@ void SummaryXlsxThread::commit() {
 
 void SummaryXlsxThread::run() {
   try {
+    std::deque<Subject> block;
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return finished_ || !queue_.empty(); });
+      if (!finished_ && queue_.empty()) {
+        writerWaiting_ = true;
+        work_.wait(lock, [&] { return finished_ || !queue_.empty(); });
+        writerWaiting_ = false;
+      }
       if (abandoned_) return;
       if (queue_.empty()) break;  // finished, every row written
-      Subject subject = std::move(queue_.front());
-      queue_.pop_front();
+      block.swap(queue_);
+      queued_.store(0, std::memory_order_relaxed);
+      const bool wake = feederWaiting_;
       lock.unlock();
-      changed_.notify_all();
-      book_.addSubject(subject.row);
-      book_.addConcepts(subject.row, subject.results);
+      if (wake) room_.notify_one();
+      for (const Subject& subject : block) {
+        book_.addSubject(subject.row);
+        book_.addConcepts(subject.row, subject.results);
+      }
+      block.clear();
       lock.lock();
     }
     lock.unlock();
@@ -67,7 +84,8 @@ void SummaryXlsxThread::run() {
     std::lock_guard lock(mutex_);
     error_ = std::current_exception();
     queue_.clear();
-    changed_.notify_all();
+    queued_.store(0, std::memory_order_relaxed);
+    room_.notify_one();
   }
 }
 

@@ -6,7 +6,13 @@
 // The queue holds at most kQueued subjects: when the workbook falls behind, the
 // batch waits for it, so its memory does not grow with the group. The bytes
 // depend on the order of the rows alone, never on the timing.
+//
+// The rows change hands in blocks: the workbook's thread takes every queued
+// subject at once, and is woken only when the queue was empty; a full queue
+// wakes its one feeder only once half of it is free. So the threads meet once
+// every few dozen subjects, not twice a subject.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -22,7 +28,8 @@ namespace polvec::batch {
 
 class SummaryXlsxThread {
  public:
-  static constexpr size_t kQueued = 64;
+  // With the block being written, at most 2 x kQueued subjects are held.
+  static constexpr size_t kQueued = 32;
 
   // Starts the workbook for `subjects` (throws FileError as SummaryXlsx does,
   // also when its folders lack the room) and its thread.
@@ -32,8 +39,10 @@ class SummaryXlsxThread {
   SummaryXlsxThread& operator=(const SummaryXlsxThread&) = delete;
 
   // Queues a subject's rows; waits while the queue is full. Throws the error
-  // that stopped the workbook, if any.
+  // that stopped the workbook, if any. Called on one thread at a time.
   void add(const SubjectRow& row, const AnalysisResults& results);
+  // Whether add() would wait now: the caller may do other work first.
+  bool full() const { return queued_.load(std::memory_order_relaxed) >= kQueued; }
   // No more rows: waits until the workbook is finished in its temporary file.
   // Throws FileError.
   void wait();
@@ -53,8 +62,12 @@ class SummaryXlsxThread {
 
   SummaryXlsx book_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable work_;  // the workbook's thread waits for rows
+  std::condition_variable room_;  // the feeder waits for room
   std::deque<Subject> queue_;
+  std::atomic<size_t> queued_{0};  // queue_.size(), read without the lock
+  bool writerWaiting_ = false;
+  bool feederWaiting_ = false;
   bool finished_ = false;   // no more rows will come
   bool abandoned_ = false;  // the rows left are not wanted
   std::exception_ptr error_;
