@@ -55,16 +55,15 @@ void OnThreads(unsigned threads, Work work) {
 // thousand lines), not an ordinary one (five to seven hundred).
 constexpr size_t kLargeReportLines = 2000;
 
-// After a degenerate subject a thread's analysis lets its lists go and the freed
-// memory goes back to the system: else every thread would keep the room of the
-// largest report it ever met, and a larger group, meeting more of them, would
-// need more memory.
+// After a degenerate subject a thread's analysis lets its lists go: else every
+// thread would keep the room of the largest report it ever met (15 threads: 42 to
+// 54 MB instead of 32 to 37 for 10,000 subjects), and a larger group, meeting
+// more of them, would need more memory. The freed room stays with the thread's
+// arena for its next large report; the thresholds set in RunBatch give the top
+// of it back. No malloc_trim here: it walked every arena and unmapped their free
+// pages, and each unmapping interrupted every other thread to flush its TLB.
 void ReleaseLargeReport(SubjectAnalysis& analysis) {
-  if (analysis.Report.lines().size() <= kLargeReportLines) return;
-  analysis = SubjectAnalysis();
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
+  if (analysis.Report.lines().size() > kLargeReportLines) analysis = SubjectAnalysis();
 }
 
 bool Stopped(const BatchOptions& options) {
@@ -203,7 +202,8 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   // The group's lists grow with the group, and once one of them is freed, every
   // thread's arena would keep the room of its analyses' large lists: 100,000
   // subjects on 15 threads needed 20 MB more than 10,000. glibc's own first
-  // thresholds, held fixed, keep them out.
+  // thresholds, held fixed, keep them out (measured again without them: 10,000
+  // subjects on 15 threads with the workbook peaked at 45 MB instead of 35-37).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
