@@ -58,13 +58,34 @@ constexpr size_t kLargeReportLines = 2000;
 // After a degenerate subject a thread's analysis lets its lists go: else every
 // thread would keep the room of the largest report it ever met (15 threads: 42 to
 // 54 MB instead of 32 to 37 for 10,000 subjects), and a larger group, meeting
-// more of them, would need more memory. The freed room stays with the thread's
-// arena for its next large report; the thresholds set in RunBatch give the top
-// of it back. No malloc_trim here: it walked every arena and unmapped their free
-// pages, and each unmapping interrupted every other thread to flush its TLB.
-void ReleaseLargeReport(SubjectAnalysis& analysis) {
-  if (analysis.Report.lines().size() > kLargeReportLines) analysis = SubjectAnalysis();
+// more of them, would need more memory. True when it did.
+bool ReleaseLargeReport(SubjectAnalysis& analysis) {
+  if (analysis.Report.lines().size() <= kLargeReportLines) return false;
+  analysis = SubjectAnalysis();
+  return true;
 }
+
+// The room those lists leave in the threads' arenas goes back to the system once
+// every kTrimEvery subjects at most, not after each: malloc_trim walks every
+// arena and unmaps their free pages, and each unmapping interrupts every other
+// thread to flush its TLB. Without any trim, 100,000 subjects on 15 threads
+// peaked at 1.22 to 1.31 times the peak of 1,000, against the 1.3 allowed.
+constexpr size_t kTrimEvery = 1000;
+
+class HeapTrim {
+ public:
+  void largeReleased() { pending_.store(true, std::memory_order_relaxed); }
+  void subjectDone(size_t index) {
+#if defined(__GLIBC__)
+    if (index % kTrimEvery == 0 && pending_.exchange(false, std::memory_order_relaxed)) malloc_trim(0);
+#else
+    (void)index;
+#endif
+  }
+
+ private:
+  std::atomic<bool> pending_{false};
+};
 
 bool Stopped(const BatchOptions& options) {
   return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
@@ -258,6 +279,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   std::atomic<size_t> next{0};
   // One analysis per thread, used again and again: its lists keep their room.
   std::vector<SubjectAnalysis> analyses(threads);
+  HeapTrim heapTrim;
   OnThreads(threads, [&](unsigned worker) {
     for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
       if (!window.waitForRoom(i, handOn)) return;
@@ -268,10 +290,11 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
           record = AnalyzeOne(i, path, names, options, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
-        ReleaseLargeReport(analyses[worker]);
+        if (ReleaseLargeReport(analyses[worker])) heapTrim.largeReleased();
         if (!reason.empty()) failures.add(i, reason);
       }
       window.complete(i, std::move(record), handOn, canHandOn);
+      heapTrim.subjectDone(i);
       if (options.fileDone) options.fileDone();
     }
   });
