@@ -46,10 +46,10 @@ std::string ConceptColumn(size_t c) {
 void AppendAbout(const NormSet& set, const NormFiguresSet& figures, const std::vector<std::string>& group,
                  const NormFileInfo& file, ReportLines& report) {
   LineBuilder name;
-  name.markup("#051Норма:$ ").verbatim(set.Name).markup(" (файл ").verbatim(file.FileName).markup(")");
+  name.markup(Bold("Норма:") + " ").verbatim(set.Name).markup(" (файл ").verbatim(file.FileName).markup(")");
   report.AppendReportLine(name.take());
   LineBuilder sample;
-  sample.markup("#051Выборка нормы:$ N = " + std::to_string(figures.N));
+  sample.markup(Bold("Выборка нормы:") + " N = " + std::to_string(figures.N));
   if (!set.Sample.FirstDate.empty()) {
     sample.markup(", тесты с ").verbatim(set.Sample.FirstDate).markup(" по ").verbatim(set.Sample.LastDate);
   }
@@ -62,7 +62,7 @@ void AppendAbout(const NormSet& set, const NormFiguresSet& figures, const std::v
     sample.markup(" (всего в норме " + std::to_string(set.Sample.N) + ")");
   }
   report.AppendReportLine(sample.take());
-  report.AppendReportLine("#051Контрольная сумма файла нормы (SHA-256):$ " + file.Checksum);
+  report.AppendReportLine(Bold("Контрольная сумма файла нормы (SHA-256):") + " " + file.Checksum);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& rating
   for (size_t f = 0; f < kFactorCount; ++f) {
     report.AppendReportLine("");
     AppendHeading(report, "F" + std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
-    report.AppendReportLine("#051 Оценка  Норма:Mean   SD      z      T  Стен Процентиль  Понятия (объекты)$");
+    report.AppendReportLine(Bold(" Оценка  Норма:Mean   SD      z      T  Стен Процентиль  Понятия (объекты)"));
     for (size_t c = 0; c < kConceptCount; ++c) {
       const NormFigures& norm = figures.Concepts[c].Factors[f];
       report.AppendReportLine(StandingColumns(SubjectFactorMean(results, c, f), norm, sep, undefined) + "  " +
@@ -112,7 +112,7 @@ void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& rating
   }
   report.AppendReportLine("");
   AppendHeading(report, "Надежность оценок");
-  report.AppendReportLine("#051 Оценка  Норма:Mean   SD      z      T  Стен Процентиль$");
+  report.AppendReportLine(Bold(" Оценка  Норма:Mean   SD      z      T  Стен Процентиль"));
   const double share = CountReliability(ratings, results).WideSpreads / static_cast<double>(kFactorScoreCount);
   report.AppendReportLine(StandingColumns(share, figures.WideSpreadShare, sep, undefined) +
                           "  Доля SD>1.5 (от 0 до 1)");
@@ -136,6 +136,49 @@ void AppendNormComparison(const NormSet& set, const NormFileInfo& file, const An
   AppendNormComparison(analysis.Subject, analysis.Ratings, analysis.Results, set, file, settings.DecimalSeparator,
                        analysis.Report);
   analysis.Formatted = ApplyReportMarkup(analysis.Report);
+}
+
+void AppendNormComparisonOfTwo(const SubjectInfo& a, const SubjectInfo& b, const ComparisonFigures& figures,
+                               const NormSet& set, const NormFileInfo& file, std::string_view sep,
+                               ReportLines& report) {
+  std::vector<std::string> groupA, groupB;
+  const NormFiguresSet& normA = NormFiguresFor(set, a, &groupA);
+  const NormFiguresSet& normB = NormFiguresFor(set, b, &groupB);
+  AppendSectionTitle(report, "Сравнение с нормой",
+                     "(z = (средняя оценка понятия - Mean нормы) / SD нормы для A и для B; dz = z(B) - z(A); "
+                     "|z| >= 2 выделено)");
+  AppendAbout(set, normA, groupA, file, report);
+  if (groupB != groupA) {
+    LineBuilder line;
+    line.markup(Bold("B сравнивается с группой:") + " ");
+    if (groupB.empty()) line.markup("вся выборка нормы");
+    for (size_t i = 0; i < groupB.size(); ++i) {
+      if (i > 0) line.markup(", ");
+      line.verbatim(set.GroupedBy[i]).markup(" = ").verbatim(groupB[i]);
+    }
+    report.AppendReportLine(line.take());
+  }
+  bool undefined = false;
+  for (size_t f = 0; f < kFactorCount; ++f) {
+    report.AppendReportLine("");
+    AppendHeading(report, "F" + std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
+    report.AppendReportLine(Bold("  A: оценка      z  B: оценка      z     dz  Понятия (объекты)"));
+    for (size_t c = 0; c < kConceptCount; ++c) {
+      const ConceptComparison& pair = figures.Concepts[c];
+      const NormStanding sa = StandingAgainst(pair.MeanA[f], normA.Concepts[c].Factors[f]);
+      const NormStanding sb = StandingAgainst(pair.MeanB[f], normB.Concepts[c].Factors[f]);
+      undefined = undefined || !sa.Z || !sb.Z;
+      const std::optional<double> dz = sa.Z && sb.Z ? std::optional<double>(*sb.Z - *sa.Z) : std::nullopt;
+      std::string row = FormatFixed(pair.MeanA[f], 11, 2, sep) + Figure(sa.Z, 7, 2, sep) +
+                        FormatFixed(pair.MeanB[f], 11, 2, sep) + Figure(sb.Z, 7, 2, sep) + Figure(dz, 7, 2, sep);
+      const bool marked = (sa.Z && std::fabs(*sa.Z) >= kNormMarkedZ) || (sb.Z && std::fabs(*sb.Z) >= kNormMarkedZ);
+      report.AppendReportLine((marked ? Highlighted(row) : row) + "  " + ConceptColumn(c));
+    }
+  }
+  report.AppendReportLine("");
+  if (undefined) {
+    report.AppendReportLine(Note("z не определено (-)", " - в норме нет разброса (SD = 0 или N < 2)"));
+  }
 }
 
 }  // namespace polvec

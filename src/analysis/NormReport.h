@@ -9,6 +9,7 @@
 #include "DataCommands.h"
 #include "NormSet.h"
 #include "ReportLines.h"
+#include "ResultComparison.h"
 #include "Subject.h"
 
 namespace polvec {
@@ -35,6 +36,12 @@ void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& rating
 // The section appended to a data command's report, and the report formatted again.
 void AppendNormComparison(const NormSet& set, const NormFileInfo& file, const AnalysisSettings& settings,
                           SubjectAnalysis& analysis);
+
+// For a comparison: each concept's z of A and of B side by side, each read
+// against the figures that apply to it, and the change of z.
+void AppendNormComparisonOfTwo(const SubjectInfo& a, const SubjectInfo& b, const ComparisonFigures& figures,
+                               const NormSet& set, const NormFileInfo& file, std::string_view separator,
+                               ReportLines& report);
 
 // A subject's |z| at or above this is marked.
 inline constexpr double kNormMarkedZ = 2.0;

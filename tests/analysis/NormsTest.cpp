@@ -243,6 +243,23 @@ class NormsTest : public QObject {
     for (const ReportLine& l : report.lines()) if (l.text.find("Отдел #1$") != std::string::npos) named = &l;
     QVERIFY(named && !named->verbatim.empty());
   }
+
+  // A comparison: A's and B's z side by side against the same norm, and the change.
+  void comparisonSection() {
+    NormBuilder builder;
+    for (int f1 : {3, 4, 5}) builder.add(Subject(WithConcept1F1(4, f1)));
+    const NormSet set = builder.build("Норма", "2.01", "k");
+    const RatingMatrix a = WithConcept1F1(4, 7), b = WithConcept1F1(4, 4);
+    ReportLines report;
+    AppendNormComparisonOfTwo(SubjectInfo{}, SubjectInfo{}, CompareResults(a, b), set, {"n.json", "ab"}, ".", report);
+    std::string row;
+    for (const std::string& l : Texts(report)) if (l.find(" 1. Достижение успеха") != std::string::npos && row.empty()) row = l;
+    // A: 7 against mean 4, SD 1 is z 3; B: 4 is z 0; dz -3. Concept 2 has no spread in the norm.
+    QCOMPARE(row, Highlighted("       7.00   3.00       4.00   0.00  -3.00") + "   1. Достижение успеха");
+    bool flatRow = false;
+    for (const std::string& l : Texts(report)) flatRow = flatRow || l == "       4.00      -       4.00      -      -   2. Мое прошлое";
+    QVERIFY(flatRow);
+  }
 };
 
 QTEST_GUILESS_MAIN(NormsTest)
