@@ -47,8 +47,9 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
       {"compare",
        "polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
        "                      [--chart 12|13|23|overview [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg]\n"
-       "                      [--pdf F.pdf]]",
-       {{"--key"}, {"--format"}, {"--output"}, {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}},
+       "                      [--pdf F.pdf]] [--norms NORMS.json]",
+       {{"--key"}, {"--format"}, {"--output"}, {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"},
+        {"--norms"}},
        2,
        QT_TRANSLATE_NOOP("CliOptions", "compare takes two data files, A and B")},
       {"write-cry", "polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]",

@@ -11,6 +11,8 @@
 #include "ShiftChartRenderer.h"
 #include "DataFile.h"
 #include "MessageText.h"
+#include "NormReport.h"
+#include "NormSetJson.h"
 #include "ReportMarkup.h"
 #include "ReportWriters.h"
 #include "UserLocale.h"
@@ -33,13 +35,23 @@ LoadedResult Load(const std::string& path, const std::string& key) {
 }
 
 // The comparison in the requested form.
+// With --norms, the report ends with both subjects read against the norm set.
+struct ChosenNorms {
+  NormSet set;
+  NormFileInfo file;
+};
+
 std::string ComparisonText(ReportFormat format, const LoadedResult& a, const LoadedResult& b,
-                           const ComparisonFigures& figures, const Arguments& args) {
+                           const ComparisonFigures& figures, const std::optional<ChosenNorms>& norms,
+                           const Arguments& args) {
   if (format == ReportFormat::Json) {
     return ComparisonJson({a.subject, args.positional[0]}, {b.subject, args.positional[1]}, figures);
   }
   ReportLines report;
   AppendComparisonReport(a.subject, b.subject, figures, UserDecimalSeparator(), report);
+  if (norms) {
+    AppendNormComparisonOfTwo(a.subject, b.subject, figures, norms->set, norms->file, UserDecimalSeparator(), report);
+  }
   if (format == ReportFormat::Marked) return WriteMarkedReport(report);
   const FormattedReport formatted = ApplyReportMarkup(report);
   if (format == ReportFormat::Rtf) return WriteRtfReport(formatted);
@@ -66,12 +78,19 @@ int RunCompareCommand(const Arguments& args) {
     if (!OutputsSpareTheInput(input, kOutputOptions, args)) return 2;
   }
   if (!OutputsAreDistinct(kOutputOptions, args)) return 2;
+  if (args.has("--norms") && !OutputsSpareTheInput(args.value("--norms"), kOutputOptions, args)) return 2;
   return Guarded([&] {
     const std::string key = DataFileKey(args);
     const LoadedResult a = Load(args.positional[0], key);
     const LoadedResult b = Load(args.positional[1], key);
     const ResultFigures fa = ComputeResultFigures(a.ratings), fb = ComputeResultFigures(b.ratings);
     const ComparisonFigures figures = CompareResults(fa, fb);
+    std::optional<ChosenNorms> norms;
+    if (args.has("--norms")) {
+      norms.emplace();
+      norms->file.FileName = args.value("--norms");
+      norms->set = ReadNormFile(norms->file.FileName, &norms->file.Checksum);
+    }
     if (charts.pair > 0) {
       ShiftChart chart;
       chart.setSubjectLine(ShiftChartSubjectLine(a.subject, b.subject));
@@ -82,7 +101,7 @@ int RunCompareCommand(const Arguments& args) {
       const OverviewPage page = BuildComparisonOverview(a.subject, a.ratings, b.subject, b.ratings, UserDecimalSeparator());
       WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
     }
-    const int written = EmitText(args, ComparisonText(*format, a, b, figures, args));
+    const int written = EmitText(args, ComparisonText(*format, a, b, figures, norms, args));
     // As analyze does: the comparison is written, and each file that does not
     // look like a subject's result is named with what was seen.
     if (written == 0) {
