@@ -277,6 +277,65 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>GroupController</name>
+    <message>
+        <source>&amp;Group</source>
+        <translation>&amp;Группа</translation>
+    </message>
+    <message>
+        <source>Open folder...</source>
+        <translation>Открыть папку...</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Таблица</translation>
+    </message>
+    <message>
+        <source>Export table...</source>
+        <translation>Экспорт таблицы...</translation>
+    </message>
+    <message>
+        <source>no free folder name</source>
+        <translation>свободного имени папки нет</translation>
+    </message>
+    <message>
+        <source>Open a folder of data files</source>
+        <translation>Открыть папку с файлами данных</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+    <message>
+        <source>Looking for data files...</source>
+        <translation>Поиск файлов данных...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Cancelling: the subjects under way are finished...</source>
+        <translation>Отмена: обработка начатых испытуемых завершается...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 data files done</source>
+        <translation>Обработано файлов данных: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Time left: about %1</source>
+        <translation>Осталось примерно %1</translation>
+    </message>
+    <message>
+        <source>Export the group table</source>
+        <translation>Экспорт таблицы группы</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)</source>
+        <translation>Книга Excel (*.xlsx);;CSV для электронной таблицы (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>GroupRun</name>
     <message>
         <source>Out of memory</source>
@@ -464,52 +523,8 @@ the semantic differential</source>
         <translation>не удалось запустить печать</translation>
     </message>
     <message>
-        <source>Open a folder of data files</source>
-        <translation>Открыть папку с файлами данных</translation>
-    </message>
-    <message>
-        <source>Group %1</source>
-        <translation>Группа %1</translation>
-    </message>
-    <message>
-        <source>Looking for data files...</source>
-        <translation>Поиск файлов данных...</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
-    </message>
-    <message>
-        <source>Cancelling: the subjects under way are finished...</source>
-        <translation>Отмена: обработка начатых испытуемых завершается...</translation>
-    </message>
-    <message>
-        <source>%1 of %2 data files done</source>
-        <translation>Обработано файлов данных: %1 из %2</translation>
-    </message>
-    <message>
-        <source>Time left: about %1</source>
-        <translation>Осталось примерно %1</translation>
-    </message>
-    <message>
-        <source>Export the group table</source>
-        <translation>Экспорт таблицы группы</translation>
-    </message>
-    <message>
-        <source>Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)</source>
-        <translation>Книга Excel (*.xlsx);;CSV для электронной таблицы (*.csv)</translation>
-    </message>
-    <message>
-        <source>Open folder...</source>
-        <translation>Открыть папку...</translation>
-    </message>
-    <message>
-        <source>Table</source>
-        <translation>Таблица</translation>
-    </message>
-    <message>
-        <source>Export table...</source>
-        <translation>Экспорт таблицы...</translation>
     </message>
     <message>
         <source>this is the data file shown; it is not overwritten</source>
@@ -524,20 +539,12 @@ the semantic differential</source>
         <translation>Сравнение %1 с результатом B</translation>
     </message>
     <message>
-        <source>no free folder name</source>
-        <translation>свободного имени папки нет</translation>
-    </message>
-    <message>
         <source>Saved: %1</source>
         <translation>Сохранено: %1</translation>
     </message>
     <message>
         <source>Co&amp;mpare with...</source>
         <translation>Сра&amp;внить с...</translation>
-    </message>
-    <message>
-        <source>&amp;Group</source>
-        <translation>&amp;Группа</translation>
     </message>
     <message>
         <source>PNG files (*.png)</source>

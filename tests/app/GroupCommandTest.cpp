@@ -23,6 +23,7 @@
 
 #include "DataCommands.h"
 #include "DataFile.h"
+#include "GroupController.h"
 #include "GroupRun.h"
 #include "GroupTableModel.h"
 #include "GroupWindow.h"
@@ -216,8 +217,8 @@ class GroupCommandTest : public QObject {
   void cancelHalfWayKeepsTheFinishedSubjects() {
     const QString big = f_.folder.filePath("big");
     WriteGroup(big, 1500);
-    f_.window->setGroupThreads(1);  // slow enough to stop half-way
-    f_.window->openGroupFolder(big);
+    f_.window->group()->setGroupThreads(1);  // slow enough to stop half-way
+    f_.window->group()->openGroupFolder(big);
     auto* progress = f_.window->findChild<QProgressDialog*>("groupProgress");
     QVERIFY(progress);
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 50, 60000);
@@ -270,8 +271,8 @@ class GroupCommandTest : public QObject {
   }
 
   void secondRunOfAGroupGetsItsOwnFolder() {
-    f_.window->setGroupThreads(0);
-    f_.window->openGroupFolder(group_);
+    f_.window->group()->setGroupThreads(0);
+    f_.window->group()->openGroupFolder(group_);
     QTRY_VERIFY_WITH_TIMEOUT(runFinished(), 120000);
     QStringList runs = QDir(f_.folder.filePath("Results")).entryList({"Отдел продаж *"}, QDir::Dirs);
     QCOMPARE(runs.size(), 2);
@@ -300,7 +301,7 @@ class GroupCommandTest : public QObject {
     } else {
       QVERIFY(QDir(f.resultsFolder).removeRecursively());
     }
-    f.window->openGroupFolder(group);
+    f.window->group()->openGroupFolder(group);
     QTRY_VERIFY_WITH_TIMEOUT(!f.window->findChild<QProgressDialog*>("groupProgress"), 60000);
     if (error.isEmpty()) {
       QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));

@@ -12,12 +12,13 @@
 #include "DataFile.h"
 #include "DialogProvider.h"
 #include "FsPath.h"
+#include "GroupController.h"
 #include "MainWindow.h"
 #include "NormSetJson.h"
 
 NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choiceFile)
     : QObject(window), window_(window), dialogs_(dialogs), choiceFile_(std::move(choiceFile)) {
-  QMenu* menu = window_->groupMenu();
+  QMenu* menu = window_->group()->menu();
   menu->addSeparator();
   mmNorms_ = menu->addAction(tr("Norms..."), this, &NormChoice::choose);
   mmNorms_->setObjectName(QStringLiteral("mmNorms"));

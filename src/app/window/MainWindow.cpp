@@ -12,7 +12,6 @@
 #include "AboutBox.h"
 #include "ChartView.h"
 #include "DialogProvider.h"
-#include "GroupRun.h"
 #include "MenuIcons.h"
 #include "OverviewCommand.h"
 #include "ReportDocument.h"

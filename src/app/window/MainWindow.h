@@ -17,9 +17,7 @@ class AboutBox;
 class ChartView;
 class OverviewCommand;
 class DialogProvider;
-class GroupRun;
-class GroupWindow;
-class QProgressDialog;
+class GroupController;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -88,12 +86,7 @@ class MainWindow : public QMainWindow {
 
   // The Group menu: a folder of subjects analysed in the background into a new
   // folder in Results, the group table, its export.
-  void mmGroupOpenClick();
-  void mmGroupTableClick();
-  void mmGroupExportClick();
-  void openGroupFolder(const QString& folder);
-  // The worker threads of a group run; 0 (the default) for every core.
-  void setGroupThreads(unsigned threads) { groupThreads_ = threads; }
+  GroupController* group() const { return group_; }
 
   // Writes the report as displayed, the user's edits included, as an RTF file;
   // an existing file is replaced only once the new one is complete. Throws FileError.
@@ -124,8 +117,6 @@ class MainWindow : public QMainWindow {
   void setReportAddition(std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> addition) {
     reportAddition_ = std::move(addition);
   }
-  // The Group menu, for the commands other parts of the window add to it.
-  QMenu* groupMenu() const { return mmGroup; }
 
  signals:
   // A data command succeeded and its report is shown.
@@ -164,10 +155,6 @@ class MainWindow : public QMainWindow {
   template <typename Body>
   void runCommand(Body body);
   void showReportError(const QString& message);
-  void createGroupMenu();
-  // A new folder in Results for a run of the group: its name and the date. Throws FileError.
-  QString newGroupResultsFolder(const QString& groupFolder);
-  void finishGroupRun();
 
   QString AppFolder;
   DialogProvider* dialogs_;
@@ -200,15 +187,8 @@ class MainWindow : public QMainWindow {
   QAction* mmAbout = nullptr;
   QMenu* PopupMenu1 = nullptr;
 
-  QMenu* mmGroup = nullptr;
+  GroupController* group_ = nullptr;
   std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> reportAddition_;
-  QAction* mmGroupOpen = nullptr;
-  QAction* mmGroupTable = nullptr;
-  QAction* mmGroupExport = nullptr;
-  std::unique_ptr<GroupRun> groupRun_;
-  QProgressDialog* groupProgress_ = nullptr;
-  GroupWindow* groupWindow_ = nullptr;
-  unsigned groupThreads_ = 0;
 };
 
 // A command's two-state flag, kept in its menu item (the Tag).

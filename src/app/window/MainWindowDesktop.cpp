@@ -11,6 +11,7 @@
 
 #include "ChartView.h"
 #include "DataFileDrop.h"
+#include "GroupController.h"
 #include "MainWindow.h"
 #include "MenuCaption.h"
 #include "OverviewCommand.h"
@@ -58,7 +59,7 @@ void MainWindow::addDesktopIntegration() {
   mmAnalys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   mmSaveChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   mmPrintPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-  mmGroupOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  group_->openAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   // The overview page beside the three factor planes.
   overview_->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
   // The items on the bar itself show no key: their hint does.

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 
 #include "FactorPairs.h"
+#include "GroupController.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
 
@@ -96,7 +97,7 @@ void MainWindow::createMenus() {
   createPrintActions();
   bar->addMenu(mmSaveData);
 
-  createGroupMenu();
+  group_ = new GroupController(this, dialogs_);
 
   mmAbout = NewAction(this, "mmAbout", QStringLiteral("О програ&мме"), menu_icons::About());
   connect(mmAbout, &QAction::triggered, this, &MainWindow::showAboutBox);
@@ -108,23 +109,4 @@ void MainWindow::createMenus() {
   mmSelObjects->setEnabled(false);
   mmAnalys->setEnabled(false);
   setMenuEnabled(mmSaveData, false);
-}
-
-void MainWindow::createGroupMenu() {
-  mmGroup = new QMenu(tr("&Group"), menuBar());
-  mmGroup->setObjectName(QStringLiteral("mmGroup"));
-  mmGroup->setIcon(menu_icons::Group());
-  mmGroupOpen = NewAction(this, "mmGroupOpen", tr("Open folder..."));
-  connect(mmGroupOpen, &QAction::triggered, this, &MainWindow::mmGroupOpenClick);
-  mmGroup->addAction(mmGroupOpen);
-  mmGroupTable = NewAction(this, "mmGroupTable", tr("Table"));
-  connect(mmGroupTable, &QAction::triggered, this, &MainWindow::mmGroupTableClick);
-  mmGroup->addAction(mmGroupTable);
-  mmGroupExport = NewAction(this, "mmGroupExport", tr("Export table..."));
-  connect(mmGroupExport, &QAction::triggered, this, &MainWindow::mmGroupExportClick);
-  mmGroup->addAction(mmGroupExport);
-  // The table and its export wait for a group run.
-  mmGroupTable->setEnabled(false);
-  mmGroupExport->setEnabled(false);
-  menuBar()->addMenu(mmGroup);
 }

@@ -1,11 +1,15 @@
 // The Group menu: a whole folder of subjects analysed in the background by the
 // batch engine, its table in a window of its own, and the table's export.
 
+#include "GroupController.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +25,7 @@
 #include "GroupWindow.h"
 #include "InputError.h"
 #include "MainWindow.h"
+#include "MenuIcons.h"
 #include "OutputFileNames.h"
 #include "ScreenFit.h"
 #include "Settings.h"
@@ -40,10 +45,38 @@ QString Duration(double seconds) {
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
 }
 
+QAction* NewAction(QObject* parent, const char* name, const QString& caption) {
+  auto* action = new QAction(caption, parent);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
 }  // namespace
 
-QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
-  const std::filesystem::path results = polvec::FsPath(resultsFolder());
+GroupController::GroupController(MainWindow* window, DialogProvider* dialogs)
+    : QObject(window), window_(window), dialogs_(dialogs) {
+  mmGroup = new QMenu(tr("&Group"), window_->menuBar());
+  mmGroup->setObjectName(QStringLiteral("mmGroup"));
+  mmGroup->setIcon(menu_icons::Group());
+  mmGroupOpen = NewAction(window_, "mmGroupOpen", tr("Open folder..."));
+  connect(mmGroupOpen, &QAction::triggered, this, &GroupController::mmGroupOpenClick);
+  mmGroup->addAction(mmGroupOpen);
+  mmGroupTable = NewAction(window_, "mmGroupTable", tr("Table"));
+  connect(mmGroupTable, &QAction::triggered, this, &GroupController::mmGroupTableClick);
+  mmGroup->addAction(mmGroupTable);
+  mmGroupExport = NewAction(window_, "mmGroupExport", tr("Export table..."));
+  connect(mmGroupExport, &QAction::triggered, this, &GroupController::mmGroupExportClick);
+  mmGroup->addAction(mmGroupExport);
+  // The table and its export wait for a group run.
+  mmGroupTable->setEnabled(false);
+  mmGroupExport->setEnabled(false);
+  window_->menuBar()->addMenu(mmGroup);
+}
+
+GroupController::~GroupController() = default;
+
+QString GroupController::newGroupResultsFolder(const QString& groupFolder) {
+  const std::filesystem::path results = polvec::FsPath(window_->resultsFolder());
   // The group folder's name and today's date, in an order that sorts by date
   // within a group; " (2)", " (3)" ... when the group ran before today.
   const std::string base =
@@ -66,19 +99,19 @@ QString MainWindow::newGroupResultsFolder(const QString& groupFolder) {
   return polvec::QtPath(results / name);
 }
 
-void MainWindow::mmGroupOpenClick() {
+void GroupController::mmGroupOpenClick() {
   FileDialogRequest request;
   request.title = tr("Open a folder of data files");
-  request.folder = dialogFolder(false);
-  const QString folder = dialogs_->getExistingDirectory(this, request);
+  request.folder = window_->dialogFolder(false);
+  const QString folder = dialogs_->getExistingDirectory(window_, request);
   if (!folder.isEmpty()) openGroupFolder(folder);
 }
 
-void MainWindow::openGroupFolder(const QString& folder) {
+void GroupController::openGroupFolder(const QString& folder) {
   if (groupRun_) return;
   QString error;
   try {
-    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
+    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
     const QString out = newGroupResultsFolder(folder);
     groupRun_ = std::make_unique<GroupRun>(folder, polvec::FsPath(out), key, groupThreads_);
   } catch (const polvec::FileError& e) {
@@ -87,13 +120,13 @@ void MainWindow::openGroupFolder(const QString& folder) {
     error = QString::fromStdString(e.what());
   }
   if (!error.isEmpty()) {
-    dialogs_->showError(this, error);
+    dialogs_->showError(window_, error);
     return;
   }
   mmGroupOpen->setEnabled(false);
-  connect(groupRun_.get(), &GroupRun::finished, this, &MainWindow::finishGroupRun);
+  connect(groupRun_.get(), &GroupRun::finished, this, &GroupController::finishGroupRun);
 
-  groupProgress_ = new QProgressDialog(this);
+  groupProgress_ = new QProgressDialog(window_);
   groupProgress_->setObjectName(QStringLiteral("groupProgress"));
   groupProgress_->setWindowTitle(tr("Group %1").arg(QDir(folder).dirName()));
   groupProgress_->setLabelText(tr("Looking for data files..."));
@@ -135,24 +168,24 @@ void MainWindow::openGroupFolder(const QString& folder) {
   timer->start(200);
 }
 
-void MainWindow::finishGroupRun() {
+void GroupController::finishGroupRun() {
   std::unique_ptr<GroupRun> run = std::move(groupRun_);
   delete groupProgress_;
   groupProgress_ = nullptr;
   mmGroupOpen->setEnabled(true);
   if (!run->error().isEmpty()) {
-    dialogs_->showError(this, run->error());
+    dialogs_->showError(window_, run->error());
     return;
   }
   if (!groupWindow_) {
-    groupWindow_ = new GroupWindow(this);
+    groupWindow_ = new GroupWindow(window_);
     // As large as the table wants, within the screen.
     screen_fit::OpenWithin(groupWindow_, QSize(1300, 640));
     // The subject's report comes to the front; the table stays open behind it.
     connect(groupWindow_, &GroupWindow::openSubject, this, [this](const QString& path) {
-      openDataFile(path);
-      raise();
-      activateWindow();
+      window_->openDataFile(path);
+      window_->raise();
+      window_->activateWindow();
     });
   }
   groupWindow_->setGroup(run->groupFolder(), QString::fromStdString(run->outFolder().string()), run->takeRows(),
@@ -162,27 +195,27 @@ void MainWindow::finishGroupRun() {
   mmGroupTableClick();
 }
 
-void MainWindow::mmGroupTableClick() {
+void GroupController::mmGroupTableClick() {
   if (!groupWindow_) return;
   groupWindow_->show();
   groupWindow_->raise();
   groupWindow_->activateWindow();
 }
 
-void MainWindow::mmGroupExportClick() {
+void GroupController::mmGroupExportClick() {
   if (!groupWindow_) return;
   FileDialogRequest request;
   request.title = tr("Export the group table");
-  request.folder = dialogFolder(true);
+  request.folder = window_->dialogFolder(true);
   request.proposedName = groupWindow_->windowTitle() + QStringLiteral(".xlsx");
   request.filter = tr("Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)");
   request.defaultSuffix = QStringLiteral("xlsx");
-  const QString path = dialogs_->getSaveFileName(this, request);
+  const QString path = dialogs_->getSaveFileName(window_, request);
   if (path.isEmpty()) return;
   try {
     groupWindow_->exportTable(path);
-    showFileWritten(path);
+    window_->showFileWritten(path);
   } catch (const polvec::FileError& e) {
-    dialogs_->showError(this, QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
+    dialogs_->showError(window_, QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
   }
 }
