@@ -131,6 +131,21 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>ComparisonController</name>
+    <message>
+        <source>Co&amp;mpare with...</source>
+        <translation>Сра&amp;внить с...</translation>
+    </message>
+    <message>
+        <source>Compare the open result (A) with another result (B): a retest or another person</source>
+        <translation>Сравнить открытый результат (A) с другим результатом (B): повторное тестирование или другой человек</translation>
+    </message>
+    <message>
+        <source>Compare %1 with result B</source>
+        <translation>Сравнение %1 с результатом B</translation>
+    </message>
+</context>
+<context>
     <name>DataChecks</name>
     <message>
         <source>%1 of %2 ratings are outside 1..7 (first: concept %3, scale %4 = %5)</source>
@@ -531,20 +546,8 @@ the semantic differential</source>
         <translation>это показанный файл данных; он не перезаписывается</translation>
     </message>
     <message>
-        <source>Compare the open result (A) with another result (B): a retest or another person</source>
-        <translation>Сравнить открытый результат (A) с другим результатом (B): повторное тестирование или другой человек</translation>
-    </message>
-    <message>
-        <source>Compare %1 with result B</source>
-        <translation>Сравнение %1 с результатом B</translation>
-    </message>
-    <message>
         <source>Saved: %1</source>
         <translation>Сохранено: %1</translation>
-    </message>
-    <message>
-        <source>Co&amp;mpare with...</source>
-        <translation>Сра&amp;внить с...</translation>
     </message>
     <message>
         <source>PNG files (*.png)</source>

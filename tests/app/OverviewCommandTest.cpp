@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include "ComparisonController.h"
 #include "OverviewCommand.h"
 #include "OverviewRenderer.h"
 #include "OverviewView.h"
@@ -57,7 +58,7 @@ class OverviewCommandTest : public QObject {
   void comparisonPage() {
     WindowFixture f;
     f.open(ConformanceFile("realistic_1.cry"));
-    f.window->compareWith(ConformanceFile("random_01.cry"));
+    f.window->compare()->compareWith(ConformanceFile("random_01.cry"));
     f.trigger("mmOverview");
     const auto* view = f.find<OverviewView>("OverviewD");
     QVERIFY(view->page().A.has_value());

@@ -11,6 +11,7 @@
 
 #include "AboutBox.h"
 #include "ChartView.h"
+#include "ComparisonController.h"
 #include "DialogProvider.h"
 #include "MenuIcons.h"
 #include "OverviewCommand.h"
@@ -42,6 +43,8 @@ MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidge
 }
 
 MainWindow::~MainWindow() = default;
+
+const WindowComparison* MainWindow::comparison() const { return compare_->comparison(); }
 
 void MainWindow::createAnalysisPanel() {
   auto* client = new QWidget(this);

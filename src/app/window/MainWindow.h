@@ -15,6 +15,7 @@
 
 class AboutBox;
 class ChartView;
+class ComparisonController;
 class OverviewCommand;
 class DialogProvider;
 class GroupController;
@@ -65,13 +66,13 @@ class MainWindow : public QMainWindow {
   // The commands, as the menus call them.
   void mmOpenClick();
   void mmRandomClick();
-  // Compare with...: picks result B and shows how it differs from the open
-  // subject (A) until the next data command.
-  void mmCompareClick();
-  // The comparison once B is chosen.
-  void compareWith(const QString& path);
+  // Compare with..., its state and its command.
+  ComparisonController* compare() const { return compare_; }
   // The comparison shown, if any.
-  const WindowComparison* comparison() const { return comparison_.get(); }
+  const WindowComparison* comparison() const;
+  // Puts a comparison's report in front, as after a data command, with the
+  // charts (shift charts then) to be picked.
+  void showComparisonReport(const polvec::FormattedReport& report);
   void mmFactors12Click(QAction* item);
   void mmSelObjectsClick();
   void mmAnalysClick();
@@ -144,7 +145,6 @@ class MainWindow : public QMainWindow {
   void FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next);
   // Puts the formatted report into the report view, scrolled to its top.
   void showReport(const polvec::FormattedReport& report);
-  void createCompareAction(QAction* before);
   polvec::AnalysisSettings analysisSettings() const;
   // The analysed subject's distance file into Results; a failure fails the
   // command before its report is shown. Throws FileError.
@@ -161,7 +161,6 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<polvec::SubjectAnalysis> analysis_;
   QString dataFile_;
   std::string dataFileStamp_;
-  std::unique_ptr<WindowComparison> comparison_;
 
   QStackedWidget* paAnalysis = nullptr;
   ReportView* reAnalysis = nullptr;
@@ -171,7 +170,7 @@ class MainWindow : public QMainWindow {
 
   QAction* mmOpen = nullptr;
   QAction* mmRandom = nullptr;
-  QAction* mmCompare = nullptr;
+  ComparisonController* compare_ = nullptr;
   QMenu* mmChart = nullptr;
   QActionGroup* factorPairs_ = nullptr;
   QAction* mmFactors12 = nullptr;

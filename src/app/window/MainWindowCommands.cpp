@@ -15,6 +15,7 @@
 
 #include "AtomicFile.h"
 #include "ChartView.h"
+#include "ComparisonController.h"
 #include "CommandFailure.h"
 #include "DataChecks.h"
 #include "DataFile.h"
@@ -179,11 +180,19 @@ void MainWindow::showReport(const polvec::FormattedReport& report) {
   reAnalysis->ensureCursorVisible();
 }
 
+void MainWindow::showComparisonReport(const polvec::FormattedReport& report) {
+  showReport(report);
+  mmAnalys->setEnabled(false);
+  mmSelObjects->setEnabled(false);
+  mmSaveChart->setEnabled(false);
+  paAnalysis->setCurrentWidget(reAnalysis);
+  reAnalysis->setFocus();
+}
+
 void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next) {
   showReport(next->Formatted);
   analysis_ = std::move(next);
-  comparison_.reset();
-  mmCompare->setEnabled(true);
+  compare_->endComparison();
   mmAnalys->setEnabled(false);
   mmSelObjects->setEnabled(false);
   mmSaveChart->setEnabled(false);
@@ -210,7 +219,7 @@ void MainWindow::requireNotTheDataFile(const QString& path) const {
   const auto shown = [&](const QString& file) {
     return !file.isEmpty() && polvec::IsSameFile(polvec::FsPath(file), polvec::FsPath(path));
   };
-  if (shown(dataFile_) || (comparison_ && shown(comparison_->bFile))) {
+  if (shown(dataFile_) || (comparison() && shown(comparison()->bFile))) {
     throw polvec::FileError(
         polvec::FsPath(path).string(),
         QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten").toStdString());
@@ -228,14 +237,14 @@ bool MainWindow::saveAnalysis(QWidget* asker) {
   request.folder = dialogFolder(true);
   request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
   // A comparison shown is saved under both codes.
-  if (comparison_) {
+  if (comparison()) {
     request.proposedName = QString::fromStdString(
-        polvec::ReportFileName(polvec::SafeFileStem(code) + " - " + polvec::SafeFileStem(comparison_->b.Code)));
+        polvec::ReportFileName(polvec::SafeFileStem(code) + " - " + polvec::SafeFileStem(comparison()->b.Code)));
   }
   request.filter = ReportFilters();
   request.defaultSuffix = QStringLiteral("rtf");
   // The factor charts are one subject's; a comparison has its shift charts under Chart.
-  if (!comparison_) request.checkBoxText = tr("PDF: append the three factor charts");
+  if (!comparison()) request.checkBoxText = tr("PDF: append the three factor charts");
   const SaveFileChoice choice = dialogs_->getSaveFile(asker ? asker : this, request);
   if (choice.path.isEmpty()) return false;
   // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.

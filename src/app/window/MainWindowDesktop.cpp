@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "ChartView.h"
+#include "ComparisonController.h"
 #include "DataFileDrop.h"
 #include "GroupController.h"
 #include "MainWindow.h"
@@ -54,7 +55,7 @@ void MainWindow::addDesktopIntegration() {
   mmAbout->setShortcut(QKeySequence(Qt::Key_F1));
   // Keys for the rest of the everyday commands, clear of the editor's own
   // (Ctrl+A, C, V, X, Z, Y) and of the desktop's (Ctrl+Q, W, F).
-  mmCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  compare_->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   mmSelObjects->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   mmAnalys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   mmSaveChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -63,7 +64,7 @@ void MainWindow::addDesktopIntegration() {
   // The overview page beside the three factor planes.
   overview_->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
   // The items on the bar itself show no key: their hint does.
-  for (QAction* item : {mmOpen, mmRandom, mmCompare, mmSelObjects, mmAnalys, mmAbout}) {
+  for (QAction* item : {mmOpen, mmRandom, compare_->action(), mmSelObjects, mmAnalys, mmAbout}) {
     const QString caption = ShownCaption(item->text());
     if (item->toolTip() == item->text() || item->toolTip() == caption) item->setToolTip(caption);
     item->setToolTip(item->toolTip() + QStringLiteral(" (") + item->shortcut().toString(QKeySequence::NativeText) +

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ComparisonController.h"
 #include "FactorPairs.h"
 #include "GroupController.h"
 #include "MainWindow.h"
@@ -48,7 +49,7 @@ void MainWindow::createMenus() {
   mmRandom = NewAction(this, "mmRandom", QStringLiteral("&Random"), menu_icons::Random());
   connect(mmRandom, &QAction::triggered, this, &MainWindow::mmRandomClick);
   bar->addAction(mmRandom);
-  createCompareAction(nullptr);
+  compare_ = new ComparisonController(this, dialogs_);
 
   mmChart = new QMenu(QStringLiteral("C&hart"), bar);
   mmChart->setObjectName(QStringLiteral("mmChart"));
@@ -104,7 +105,7 @@ void MainWindow::createMenus() {
   bar->addAction(mmAbout);
 
   // Until the first data command only Open, Random and the About box are there.
-  mmCompare->setEnabled(false);
+  compare_->action()->setEnabled(false);
   setMenuEnabled(mmChart, false);
   mmSelObjects->setEnabled(false);
   mmAnalys->setEnabled(false);

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "ChartView.h"
+#include "ComparisonController.h"
 #include "FactorPairs.h"
 #include "MainWindow.h"
 #include "ReportView.h"
@@ -14,10 +15,11 @@
 void MainWindow::mmFactors12Click(QAction* item) {
   if (!analysis_) return;
   const int pair = polvec::FactorPairOfTag(Tag(item));
-  if (pair != 0 && comparison_) {
-    ChartD->plotShiftChart(pair, comparison_->figuresA.Results.NormalizedScores,
-                           comparison_->figuresB.Results.NormalizedScores, comparison_->figures.MostMoved,
-                           polvec::ShiftChartSubjectLine(analysis_->Subject, comparison_->b));
+  const WindowComparison* comparison = compare_->comparison();
+  if (pair != 0 && comparison) {
+    ChartD->plotShiftChart(pair, comparison->figuresA.Results.NormalizedScores,
+                           comparison->figuresB.Results.NormalizedScores, comparison->figures.MostMoved,
+                           polvec::ShiftChartSubjectLine(analysis_->Subject, comparison->b));
   } else if (pair != 0) {
     ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
   }

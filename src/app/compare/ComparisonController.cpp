@@ -2,11 +2,12 @@
 // report takes the report's place and the Chart menu draws the shift chart
 // until the next data command.
 
+#include "ComparisonController.h"
+
+#include <QAction>
 #include <QFile>
 #include <QMenuBar>
-#include <QStackedWidget>
 
-#include "ChartView.h"
 #include "ComparisonReport.h"
 #include "DataChecks.h"
 #include "DataFile.h"
@@ -15,59 +16,62 @@
 #include "MainWindow.h"
 #include "MenuIcons.h"
 #include "ReportMarkup.h"
-#include "ReportView.h"
 #include "Settings.h"
 #include "UserLocale.h"
 #include "WindowComparison.h"
 
-void MainWindow::createCompareAction(QAction* before) {
+ComparisonController::ComparisonController(MainWindow* window, DialogProvider* dialogs)
+    : QObject(window), window_(window), dialogs_(dialogs) {
   // Added after the captions that read the same in every language, so it speaks the
   // user's language like the New and Group menus.
-  mmCompare = new QAction(menu_icons::Open(), tr("Co&mpare with..."), this);
+  mmCompare = new QAction(menu_icons::Open(), tr("Co&mpare with..."), window_);
   mmCompare->setObjectName(QStringLiteral("mmCompare"));
   mmCompare->setToolTip(tr("Compare the open result (A) with another result (B): a retest or another person"));
-  connect(mmCompare, &QAction::triggered, this, &MainWindow::mmCompareClick);
-  menuBar()->insertAction(before, mmCompare);
+  connect(mmCompare, &QAction::triggered, this, &ComparisonController::mmCompareClick);
+  window_->menuBar()->addAction(mmCompare);
 }
 
-void MainWindow::mmCompareClick() {
-  if (!analysis_) return;
+ComparisonController::~ComparisonController() = default;
+
+void ComparisonController::endComparison() {
+  comparison_.reset();
+  mmCompare->setEnabled(true);
+}
+
+void ComparisonController::mmCompareClick() {
+  const polvec::SubjectAnalysis* analysis = window_->analysis();
+  if (!analysis) return;
   FileDialogRequest request;
-  request.title = tr("Compare %1 with result B").arg(QString::fromStdString(analysis_->Subject.Code));
-  request.folder = dialogFolder(false);
+  request.title = tr("Compare %1 with result B").arg(QString::fromStdString(analysis->Subject.Code));
+  request.folder = window_->dialogFolder(false);
   request.filter = QStringLiteral("CRY files (*.cry)");
-  const QString path = dialogs_->getOpenFileName(this, request);
+  const QString path = dialogs_->getOpenFileName(window_, request);
   if (path.isEmpty()) return;
   compareWith(path);
 }
 
-void MainWindow::compareWith(const QString& path) {
-  if (!analysis_ || !mayReplaceReport()) return;
+void ComparisonController::compareWith(const QString& path) {
+  const polvec::SubjectAnalysis* analysis = window_->analysis();
+  if (!analysis || !window_->mayReplaceReport()) return;
   std::string doubt;
-  runCommandBody([&] {
-    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
+  window_->runCommandBody([&] {
+    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
     const polvec::DataFileText file = polvec::LoadDataFile(polvec::FsPath(path).string(), key);
     auto next = std::make_unique<WindowComparison>();
     polvec::RatingMatrix ratingsB;
     polvec::ApplyDataFile(file, next->b, ratingsB);
     next->bFile = path;
-    next->figuresA = polvec::ComputeResultFigures(analysis_->Ratings);
+    next->figuresA = polvec::ComputeResultFigures(analysis->Ratings);
     next->figuresB = polvec::ComputeResultFigures(ratingsB);
     next->ratingsB = ratingsB;
     next->figures = polvec::CompareResults(next->figuresA, next->figuresB);
     doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->b, ratingsB));
     polvec::ReportLines report;
-    polvec::AppendComparisonReport(analysis_->Subject, next->b, next->figures, polvec::UserDecimalSeparator(), report);
-    showReport(polvec::ApplyReportMarkup(report));
+    polvec::AppendComparisonReport(analysis->Subject, next->b, next->figures, polvec::UserDecimalSeparator(), report);
+    window_->showComparisonReport(polvec::ApplyReportMarkup(report));
     comparison_ = std::move(next);
-    // As after a data command: the report in front, the charts (now shift charts) to be picked.
-    mmAnalys->setEnabled(false);
-    mmSelObjects->setEnabled(false);
-    mmSaveChart->setEnabled(false);
-    paAnalysis->setCurrentWidget(reAnalysis);
-    reAnalysis->setFocus();
   });
   // As Open does: the comparison is shown, and one box says what B looked like
   // (A, the open subject, had its box when it was opened).
-  if (!doubt.empty()) dialogs_->showWarning(this, path + QStringLiteral(": ") + QString::fromStdString(doubt));
+  if (!doubt.empty()) dialogs_->showWarning(window_, path + QStringLiteral(": ") + QString::fromStdString(doubt));
 }
