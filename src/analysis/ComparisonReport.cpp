@@ -30,15 +30,15 @@ std::string ConceptColumn(size_t c) {
 
 void AppendHeader(const SubjectInfo& a, const SubjectInfo& b, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine("#051Сравнение двух результатов семантического дифференциала$");
+  report.AppendReportLine(Bold("Сравнение двух результатов семантического дифференциала"));
   for (int side = 0; side < 2; ++side) {
     const SubjectInfo& s = side == 0 ? a : b;
     report.AppendReportLine(LineBuilder()
-                                .markup(side == 0 ? "#051A.  Код:$ " : "#051B.  Код:$ ")
+                                .markup(Bold(side == 0 ? "A.  Код:" : "B.  Код:") + " ")
                                 .verbatim(s.Code)
-                                .markup("  #051ФИО:$ ")
+                                .markup("  " + Bold("ФИО:") + " ")
                                 .verbatim(s.FullName)
-                                .markup("  #051Дата теста:$ ")
+                                .markup("  " + Bold("Дата теста:") + " ")
                                 .verbatim(s.TestDate)
                                 .take());
   }
@@ -47,15 +47,15 @@ void AppendHeader(const SubjectInfo& a, const SubjectInfo& b, ReportLines& repor
   report.AppendReportLine("A - первый результат, B - второй: повторное тестирование того же человека или другой человек.");
   report.AppendReportLine("Изменение везде - это B минус A: плюс - в B больше, минус - в B меньше.");
   report.AppendReportLine("");
-  report.AppendReportLine("   #051Перечень факторов (F)$");
+  AppendHeading(report, "Перечень факторов (F)");
   for (size_t f = 0; f < kFactorCount; ++f) report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
 }
 
 void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Средние оценки понятий по факторам в A и в B",
               "(B-A - изменение среднего; изменение на 1.0 и более в любую сторону выделено красным)");
-  report.AppendReportLine("#051        F1                F2               F3$");
-  report.AppendReportLine("#051    A     B    B-A      A    B  B-A      A    B  B-A  Понятия (объекты)$");
+  report.AppendReportLine(Bold("        F1                F2               F3"));
+  report.AppendReportLine(Bold("    A     B    B-A      A    B  B-A      A    B  B-A  Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
     const ConceptComparison& cc = figures.Concepts[c];
     std::string row;
@@ -73,7 +73,7 @@ void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, Re
       }
       const std::string change = SignedFixed(cc.Difference[f], f == 0 ? 6 : 5, precision, sep);
       const bool notable = cc.Difference[f] >= kNotableMeanChange || cc.Difference[f] <= -kNotableMeanChange;
-      row += notable ? "#351" + change + "$" : change;
+      row += notable ? Highlighted(change) : change;
     }
     report.AppendReportLine(row + ConceptColumn(c));
   }
@@ -91,10 +91,10 @@ void AppendRankChanges(const ComparisonFigures& figures, bool rose, ReportLines&
   });
   const std::string heading = rose ? "Поднялись в B на 5 рангов и более:" : "Опустились в B на 5 рангов и более:";
   if (concepts.empty()) {
-    report.AppendReportLine("#051" + heading + "$ нет.");
+    report.AppendReportLine(Bold(heading) + " нет.");
     return;
   }
-  report.AppendReportLine("#051" + heading + "$");
+  report.AppendReportLine(Bold(heading));
   for (size_t c : concepts) {
     const ConceptComparison& cc = figures.Concepts[c];
     report.AppendReportLine(ConceptColumn(c) + ": ранг " + std::to_string(cc.RankA) + " в A, " +
@@ -106,7 +106,7 @@ void AppendRanks(const ComparisonFigures& figures, ReportLines& report) {
   AppendSectionTitle(report, "Ранги понятий по фактору \"Ценность\" (F1) в A и в B",
               "(Ранг 1 - наиболее привлекательное понятие; равные средние F1 имеют один ранг, как в сортировке "
               "отчета)");
-  report.AppendReportLine("#051Ранг A  Ранг B  Сдвиг   Понятия (объекты)$");
+  report.AppendReportLine(Bold("Ранг A  Ранг B  Сдвиг   Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
     const ConceptComparison& cc = figures.Concepts[c];
     const int rise = cc.rankRise();
@@ -126,7 +126,7 @@ void AppendAgreement(const ComparisonFigures& figures, std::string_view sep, Rep
   AppendSectionTitle(report, "Согласованность оценок понятий в A и в B",
               "(Корреляции 32 средних оценок понятий по каждому фактору: 1 - полное согласие, 0 - связи нет, "
               "-1 - обратный порядок)");
-  report.AppendReportLine("#051Фактор       Спирмен        Пирсон$");
+  report.AppendReportLine(Bold("Фактор       Спирмен        Пирсон"));
   bool undefined = false;
   for (size_t f = 0; f < kFactorCount; ++f) {
     undefined = undefined || !figures.Spearman[f] || !figures.Pearson[f];
@@ -154,16 +154,16 @@ void AppendStructure(const ComparisonFigures& figures, std::string_view sep, Rep
 void AppendMovement(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Смещение понятий в пространстве трех нормированных факторов",
               "(Расстояние между положениями понятия в A и в B по нормированным F1, F2, F3, в единицах SD)");
-  report.AppendReportLine("#051Смещение    Понятия (объекты)$");
+  report.AppendReportLine(Bold("Смещение    Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));
   }
   report.AppendReportLine("");
   if (figures.MostMoved.empty()) {
-    report.AppendReportLine("#051Наиболее сместившиеся понятия:$ нет, ни одно понятие не сместилось.");
+    report.AppendReportLine(Bold("Наиболее сместившиеся понятия:") + " нет, ни одно понятие не сместилось.");
     return;
   }
-  report.AppendReportLine("#051Наиболее сместившиеся понятия:$");
+  report.AppendReportLine(Bold("Наиболее сместившиеся понятия:"));
   for (const int conceptNo : figures.MostMoved) {
     const size_t c = ConceptIndex(conceptNo);
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));

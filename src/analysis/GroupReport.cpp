@@ -18,32 +18,33 @@ std::string ConceptColumn(int conceptNo) {
 
 struct SignText {
   const char* jsonKey;
-  const char* line;
+  const char* sign;  // bold, the explanation after it
+  const char* explanation;
 };
 const SignText kSigns[kGroupSignCount] = {
-    {"mean_f1_above_5", "#051Mean[F1]>5.0$ (стремление продемонстрировать принятие общесоциальных ценностей)"},
-    {"mean_f1_below_4_4", "#051Mean[F1]<4.4$ (возможна демонстрация негативного отношения к социальным ценностям)"},
-    {"wide_spread_over_50", "#051Доля SD>1.5 более 50%$ (за случайный выбор)"},
-    {"validity_lines", "#051Недостоверность оценок$ (хотя бы у одного понятия все 18 оценок одинаковые)"},
-    {"ratings_outside", "#051Оценки вне шкалы 1..7$ (возможно, файл не из Polvec или неверный ключ)"},
+    {"mean_f1_above_5", "Mean[F1]>5.0", " (стремление продемонстрировать принятие общесоциальных ценностей)"},
+    {"mean_f1_below_4_4", "Mean[F1]<4.4", " (возможна демонстрация негативного отношения к социальным ценностям)"},
+    {"wide_spread_over_50", "Доля SD>1.5 более 50%", " (за случайный выбор)"},
+    {"validity_lines", "Недостоверность оценок", " (хотя бы у одного понятия все 18 оценок одинаковые)"},
+    {"ratings_outside", "Оценки вне шкалы 1..7", " (возможно, файл не из Polvec или неверный ключ)"},
 };
 
 void AppendHeader(const GroupRun& run, const GroupDescription& group, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine("#051Описание группы испытуемых$");
+  report.AppendReportLine(Bold("Описание группы испытуемых"));
   LineBuilder folders;
-  folders.markup(run.Folders.size() == 1 ? "#051Папка:$ " : "#051Папки:$ ");
+  folders.markup(Bold(run.Folders.size() == 1 ? "Папка:" : "Папки:") + " ");
   for (size_t i = 0; i < run.Folders.size(); ++i) {
     if (i > 0) folders.markup(", ");
     folders.verbatim(run.Folders[i]);
   }
   report.AppendReportLine(folders.take());
-  report.AppendReportLine("#051Проанализировано испытуемых:$ " + std::to_string(group.Subjects) +
-                          "  #051Не удалось проанализировать файлов:$ " + std::to_string(group.Failed) +
-                          "  #051Дата обработки:$ " + run.Date);
+  report.AppendReportLine(Bold("Проанализировано испытуемых:") + " " + std::to_string(group.Subjects) + "  " +
+                          Bold("Не удалось проанализировать файлов:") + " " + std::to_string(group.Failed) + "  " +
+                          Bold("Дата обработки:") + " " + run.Date);
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
-  report.AppendReportLine("   #051Перечень факторов (F)$");
+  AppendHeading(report, "Перечень факторов (F)");
   for (int f = 0; f < kFactorCount; ++f) {
     report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[static_cast<size_t>(f)]));
   }
@@ -53,8 +54,8 @@ void AppendConceptTable(const GroupDescription& group, std::string_view sep, Rep
   AppendSectionTitle(report, "Средние оценки понятий по группе",
                      "(Mean - среднее по испытуемым из средних оценок понятия по фактору; SD - стандартное "
                      "отклонение по испытуемым, делитель n-1)");
-  report.AppendReportLine("#051      F1            F2            F3$");
-  report.AppendReportLine("#051 Mean    SD    Mean    SD    Mean    SD    Понятия (объекты)$");
+  report.AppendReportLine(Bold("      F1            F2            F3"));
+  report.AppendReportLine(Bold(" Mean    SD    Mean    SD    Mean    SD    Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
     const GroupConcept& gc = group.Concepts[c];
     std::string row;
@@ -69,8 +70,8 @@ void AppendConceptTable(const GroupDescription& group, std::string_view sep, Rep
 void AppendRanking(const GroupDescription& group, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) по группе",
               "(От наиболее к наименее привлекательным для группы понятиям; равные средние F1 имеют один ранг)");
-  report.AppendReportLine("           #051 F1        F2        F3 $");
-  report.AppendReportLine(" #051N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)$");
+  report.AppendReportLine("           " + Bold(" F1        F2        F3 "));
+  report.AppendReportLine(" " + Bold("N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)"));
   int rank = 0;
   std::string previous;
   for (size_t i = 0; i < group.Ranking.size(); ++i) {
@@ -123,7 +124,7 @@ void AppendScreening(const GroupDescription& group, ReportLines& report) {
 }  // namespace
 
 std::string GroupSignLine(size_t s, size_t subjects) {
-  return std::string(kSigns[s].line) + " - испытуемых: " + std::to_string(subjects);
+  return Bold(kSigns[s].sign) + kSigns[s].explanation + " - испытуемых: " + std::to_string(subjects);
 }
 
 void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view sep,

@@ -154,7 +154,6 @@ class MainWindow : public QMainWindow {
   // with a message once the cursor is back.
   template <typename Body>
   void runCommand(Body body);
-  void showReportError(const QString& message);
 
   QString AppFolder;
   DialogProvider* dialogs_;
