@@ -518,26 +518,6 @@ the semantic differential</source>
         <translation>Недостаточно памяти</translation>
     </message>
     <message>
-        <source>PDF: append the three factor charts</source>
-        <translation>PDF: добавить три графика факторов</translation>
-    </message>
-    <message>
-        <source>Print...</source>
-        <translation>Печать...</translation>
-    </message>
-    <message>
-        <source>Print Preview...</source>
-        <translation>Предварительный просмотр...</translation>
-    </message>
-    <message>
-        <source>the pages could not be drawn</source>
-        <translation>не удалось построить страницы</translation>
-    </message>
-    <message>
-        <source>the printer could not be started</source>
-        <translation>не удалось запустить печать</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -936,6 +916,33 @@ the semantic differential</source>
     <message>
         <source>the PDF pages could not be drawn</source>
         <translation>не удалось построить страницы PDF</translation>
+    </message>
+</context>
+<context>
+    <name>SaveCommands</name>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Print Preview...</source>
+        <translation>Предварительный просмотр...</translation>
+    </message>
+    <message>
+        <source>PDF: append the three factor charts</source>
+        <translation>PDF: добавить три графика факторов</translation>
+    </message>
+    <message>
+        <source>the pages could not be drawn</source>
+        <translation>не удалось построить страницы</translation>
+    </message>
+    <message>
+        <source>the printer could not be started</source>
+        <translation>не удалось запустить печать</translation>
     </message>
 </context>
 <context>

@@ -23,7 +23,7 @@
 #include <QToolBar>
 
 #include "DialogProvider.h"
-#include "MainWindow.h"
+#include "SaveCommands.h"
 #include "ScreenFit.h"
 #include "SubjectHeaderForm.h"
 #include "Translations.h"
@@ -165,13 +165,13 @@ void DialogSizesTest::saveTitleFollowsTheFormat() {
   FileDialogRequest request;
   request.folder = QDir::tempPath();
   if (chart) {
-    request.title = MainWindow::ChartSaveTitle(QStringLiteral("gif"));
-    request.titleForSuffix = &MainWindow::ChartSaveTitle;
-    request.filter = MainWindow::ChartFilters();
+    request.title = SaveCommands::ChartSaveTitle(QStringLiteral("gif"));
+    request.titleForSuffix = &SaveCommands::ChartSaveTitle;
+    request.filter = SaveCommands::ChartFilters();
   } else {
-    request.title = MainWindow::ReportSaveTitle(QStringLiteral("K-7"), QStringLiteral("rtf"));
-    request.titleForSuffix = [](const QString& suffix) { return MainWindow::ReportSaveTitle(QStringLiteral("K-7"), suffix); };
-    request.filter = MainWindow::ReportFilters();
+    request.title = SaveCommands::ReportSaveTitle(QStringLiteral("K-7"), QStringLiteral("rtf"));
+    request.titleForSuffix = [](const QString& suffix) { return SaveCommands::ReportSaveTitle(QStringLiteral("K-7"), suffix); };
+    request.filter = SaveCommands::ReportFilters();
   }
   QString shown;
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {

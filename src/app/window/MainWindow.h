@@ -24,6 +24,7 @@ class QActionGroup;
 class QMenu;
 class QStackedWidget;
 class ReportView;
+class SaveCommands;
 struct WindowComparison;
 
 class MainWindow : public QMainWindow {
@@ -76,9 +77,8 @@ class MainWindow : public QMainWindow {
   void mmFactors12Click(QAction* item);
   void mmSelObjectsClick();
   void mmAnalysClick();
+  // Save > Analysis and Save > Chart (SaveCommands).
   void mmSaveDataClick();
-  // Save > Analysis; true once the report is written.
-  bool saveAnalysis(QWidget* asker = nullptr);
   void mmSaveChartClick();
   void showAboutBox();
   // The Open command once a file is chosen: also for a file named on the
@@ -89,28 +89,19 @@ class MainWindow : public QMainWindow {
   // folder in Results, the group table, its export.
   GroupController* group() const { return group_; }
 
-  // Writes the report as displayed, the user's edits included, as an RTF file;
-  // an existing file is replaced only once the new one is complete. Throws FileError.
-  void SaveReportAsRtf(const QString& path);
-  // The same as a PDF file on the pages Print gives, the factor planes
-  // appended on request. Throws FileError.
-  void SaveReportAsPdf(const QString& path, bool withCharts);
-  // Print and Print Preview of the report as displayed, the user's edits included.
-  void printReport();
-  void previewReport();
-
   // What the window's commands in other units share: the refusal to write over
   // a shown data file (throws FileError), and a command body run under the busy
   // cursor whose failure is shown as a message.
   void requireNotTheDataFile(const QString& path) const;
   void runCommandBody(const std::function<void()>& body);
 
-  // The filters of Save > Analysis and Save > Chart, the first one proposed.
-  static QString ReportFilters();
-  static QString ChartFilters();
-  // The titles of the two save dialogs for the format chosen ("rtf", "pdf", "gif", ...).
-  static QString ReportSaveTitle(const QString& code, const QString& suffix);
-  static QString ChartSaveTitle(const QString& suffix);
+  // Saving and printing, their commands and formats.
+  SaveCommands* save() const { return save_; }
+  // The report as displayed and the chart as shown, for the commands that write them.
+  ReportView* reportView() const { return reAnalysis; }
+  ChartView* chartView() const { return ChartD; }
+  // The factor pair of the Chart menu checked: 1 (F1-F2), 2 (F1-F3) or 3 (F2-F3).
+  int checkedFactorPair() const;
   // Says in the status bar which file a command wrote.
   void showFileWritten(const QString& path);
   // What every data command's report gets after its last section (the
@@ -134,11 +125,6 @@ class MainWindow : public QMainWindow {
   void setMenuEnabled(QMenu* menu, bool enabled);
   // Shortcuts of the commands and data files dropped on the window.
   void addDesktopIntegration();
-  // Print and Print Preview at the end of the Save menu.
-  void createPrintActions();
-  polvec::PrintedReport printedReport(bool withCharts) const;
-  // Writes the chart as shown in the format of the chosen filter. Throws FileError.
-  void saveChartFile(const QString& path, const QString& filter);
 
   // Shows a finished analysis: the report from its top, in front of the chart,
   // and the menu states of a fresh subject. Called only when the analysis succeeded.
@@ -180,8 +166,7 @@ class MainWindow : public QMainWindow {
   QMenu* mmSaveData = nullptr;
   QAction* Analys1 = nullptr;
   QAction* mmSaveChart = nullptr;
-  QAction* mmPrint = nullptr;
-  QAction* mmPrintPreview = nullptr;
+  SaveCommands* save_ = nullptr;
   QAction* mmAbout = nullptr;
   QMenu* PopupMenu1 = nullptr;
 

@@ -1,4 +1,4 @@
-// The window's commands: the two data commands and the two saving commands.
+// The window's commands: the two data commands, and what every command shares.
 
 #include <QActionGroup>
 #include <QApplication>
@@ -32,6 +32,7 @@
 #include "RandomRatings.h"
 #include "ReportDocument.h"
 #include "ReportWriters.h"
+#include "SaveCommands.h"
 #include "Settings.h"
 #include "UiGuards.h"
 #include "UserLocale.h"
@@ -226,61 +227,5 @@ void MainWindow::requireNotTheDataFile(const QString& path) const {
   }
 }
 
-void MainWindow::mmSaveDataClick() { saveAnalysis(); }
-
-bool MainWindow::saveAnalysis(QWidget* asker) {
-  if (!analysis_) return false;
-  const std::string& code = analysis_->Subject.Code;
-  FileDialogRequest request;
-  request.title = ReportSaveTitle(QString::fromStdString(code), QStringLiteral("rtf"));
-  request.titleForSuffix = [c = QString::fromStdString(code)](const QString& suffix) { return ReportSaveTitle(c, suffix); };
-  request.folder = dialogFolder(true);
-  request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
-  // A comparison shown is saved under both codes.
-  if (comparison()) {
-    request.proposedName = QString::fromStdString(
-        polvec::ReportFileName(polvec::SafeFileStem(code) + " - " + polvec::SafeFileStem(comparison()->b.Code)));
-  }
-  request.filter = ReportFilters();
-  request.defaultSuffix = QStringLiteral("rtf");
-  // The factor charts are one subject's; a comparison has its shift charts under Chart.
-  if (!comparison()) request.checkBoxText = tr("PDF: append the three factor charts");
-  const SaveFileChoice choice = dialogs_->getSaveFile(asker ? asker : this, request);
-  if (choice.path.isEmpty()) return false;
-  // The file's suffix says the format: the dialog brings the chosen filter's suffix to the name.
-  const bool pdf = choice.path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-  bool saved = false;
-  runCommand([&] {
-    requireNotTheDataFile(choice.path);
-    if (pdf) {
-      SaveReportAsPdf(choice.path, choice.checkBoxChecked);
-    } else {
-      SaveReportAsRtf(choice.path);
-    }
-    showFileWritten(choice.path);
-    saved = true;
-  });
-  if (saved) reAnalysis->document()->setModified(false);
-  return saved;
-}
-
-void MainWindow::mmSaveChartClick() {
-  if (!analysis_) return;
-  const int pair = mmFactors12->isChecked() ? 1 : mmFactors13->isChecked() ? 2 : 3;
-  FileDialogRequest request;
-  request.title = ChartSaveTitle(QStringLiteral("gif"));
-  request.titleForSuffix = &MainWindow::ChartSaveTitle;
-  request.folder = dialogFolder(true);
-  request.proposedName =
-      QString::fromStdString(polvec::ChartFileName(polvec::SafeFileStem(analysis_->Subject.Code), pair));
-  request.filter = ChartFilters();
-  const SaveFileChoice choice = dialogs_->getSaveFile(this, request);
-  if (choice.path.isEmpty()) return;
-  // Let the chart repaint where the dialog covered it before it is pictured.
-  QCoreApplication::processEvents();
-  runCommand([&] {
-    requireNotTheDataFile(choice.path);
-    saveChartFile(choice.path, choice.filter);
-    showFileWritten(choice.path);
-  });
-}
+void MainWindow::mmSaveDataClick() { save_->saveAnalysis(); }
+void MainWindow::mmSaveChartClick() { save_->mmSaveChartClick(); }

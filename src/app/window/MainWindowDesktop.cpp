@@ -17,6 +17,7 @@
 #include "MenuCaption.h"
 #include "OverviewCommand.h"
 #include "ReportView.h"
+#include "SaveCommands.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void MainWindow::addDesktopIntegration() {
   mmSelObjects->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   mmAnalys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   mmSaveChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  mmPrintPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  save_->printPreviewAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   group_->openAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   // The overview page beside the three factor planes.
   overview_->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));

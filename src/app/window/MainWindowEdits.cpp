@@ -8,6 +8,7 @@
 #include "DialogProvider.h"
 #include "MainWindow.h"
 #include "ReportView.h"
+#include "SaveCommands.h"
 
 bool MainWindow::mayReplaceReport(QWidget* asker) {
   if (!asker) asker = this;
@@ -22,7 +23,7 @@ bool MainWindow::mayReplaceReport(QWidget* asker) {
   request.escapeAnswer = Cancel;
   request.warning = true;
   switch (dialogs_->askChoice(asker, request)) {
-    case Save: return saveAnalysis(asker);
+    case Save: return save_->saveAnalysis(asker);
     case Discard: reAnalysis->document()->setModified(false); return true;
     default: return false;
   }

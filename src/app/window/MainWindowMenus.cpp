@@ -15,6 +15,7 @@
 #include "GroupController.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
+#include "SaveCommands.h"
 
 int Tag(const QAction* item) { return item->data().toInt(); }
 void SetTag(QAction* item, int tag) { item->setData(tag); }
@@ -95,7 +96,7 @@ void MainWindow::createMenus() {
   mmSaveChart = NewAction(this, "mmSaveChart", QStringLiteral("Chart"), menu_icons::Chart());
   connect(mmSaveChart, &QAction::triggered, this, &MainWindow::mmSaveChartClick);
   mmSaveData->addAction(mmSaveChart);
-  createPrintActions();
+  save_ = new SaveCommands(this, mmSaveData, dialogs_);
   bar->addMenu(mmSaveData);
 
   group_ = new GroupController(this, dialogs_);

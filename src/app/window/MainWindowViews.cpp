@@ -12,6 +12,8 @@
 #include "ReportView.h"
 #include "WindowComparison.h"
 
+int MainWindow::checkedFactorPair() const { return mmFactors12->isChecked() ? 1 : mmFactors13->isChecked() ? 2 : 3; }
+
 void MainWindow::mmFactors12Click(QAction* item) {
   if (!analysis_) return;
   const int pair = polvec::FactorPairOfTag(Tag(item));
