@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the menu bar, the report and the chart lying one in
-// front of the other in the analysis panel, the data commands and the saving
-// commands. A thin front over the analysis core: the core computes and formats,
-// the window shows, asks and writes.
+// front of the other in the analysis panel, the data commands and the menu
+// states. The features have controllers of their own attached to it: the group
+// (GroupController), the comparison (ComparisonController), saving and printing
+// (SaveCommands), the overview (OverviewCommand). A thin front over the
+// analysis core: the core computes and formats, the window shows, asks and writes.
 
 #include <QMainWindow>
 #include <QString>
@@ -11,7 +13,6 @@
 
 #include "DataCommands.h"
 #include "ProgramFolders.h"
-#include "ReportPages.h"
 
 class AboutBox;
 class ChartView;
