@@ -131,10 +131,13 @@ try:
     body.send_keys(Keys.ENTER)
     given = [[0] * 18 for _ in range(32)]
     for n in range(1, 33):
+        counter = lambda: driver.find_element(By.ID, "counter").text
         if n == 17:
             driver.refresh()
-            check(driver.find_element(By.ID, "counter").text == "17 / 32", "a reload resumes at page 17")
-        check(driver.find_element(By.ID, "counter").text == "%d / 32" % n, "page counter %d" % n)
+            wait_for(lambda: counter() == "17 / 32", 30)
+            check(counter() == "17 / 32", "a reload resumes at page 17")
+        wait_for(lambda: counter() == "%d / 32" % n, 30)
+        check(counter() == "%d / 32" % n, "page counter %d" % n)
         concept = data["concepts"].index(driver.find_element(By.ID, "concept-name").text)
         check(concept + 1 == data["order"][n - 1], "page %d shows the concept of the order" % n)
         active = driver.switch_to.active_element
