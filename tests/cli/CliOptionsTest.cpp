@@ -23,9 +23,9 @@ class CliOptionsTest : public QObject {
   }
   void usageNamesTheTable() {
     QFETCH(QString, command);
-    const CommandSpec* spec = FindCommandSpec(command.toStdString());
-    QVERIFY(spec);
-    const QString usage = QString::fromUtf8(spec->usage.data(), qsizetype(spec->usage.size()));
+    const CommandSpec* table = FindCommandSpec(command.toStdString());
+    QVERIFY(table);
+    const QString usage = QString::fromUtf8(table->usage.data(), qsizetype(table->usage.size()));
     QVERIFY(usage.startsWith("polvec-cli " + command + " "));
     // Each option as the line shows it: with a placeholder after it, or a flag
     // (followed by "]" or by the options that go with it).
@@ -37,7 +37,7 @@ class CliOptionsTest : public QObject {
       shown[m.captured(1)] = m.captured(2).size() == 2 && m.captured(2) != QStringLiteral(" [");
     }
     std::set<QString> listed;
-    for (const OptionSpec& o : spec->options) {
+    for (const OptionSpec& o : table->options) {
       const QString name = QString::fromUtf8(o.name.data(), qsizetype(o.name.size()));
       if (!o.listed) {
         QVERIFY2(!shown.count(name), qPrintable(name + " is not to be taught"));
