@@ -68,8 +68,8 @@ step "configuring $PACKAGE_BUILD with -DPOLVEC_DESKTOP_INTEGRATION=ON"
 cmake -S "$SOURCE_DIR" -B "$PACKAGE_BUILD" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DPOLVEC_DESKTOP_INTEGRATION=ON \
   -DPOLVEC_BUILD_TESTS=OFF -DPOLVEC_BUILD_BENCH=OFF >"$WORK_DIR/configure.log" 2>&1 ||
   fail "configuring the package build failed: see $WORK_DIR/configure.log"
-JOBS=$(($(nproc) / 2))
-[ "$JOBS" -ge 1 ] || JOBS=1
+# The test runs alone (RUN_SERIAL): its build may take every core, and no timed test shares them with it.
+JOBS=$(nproc)
 step "building polvec and polvec-cli (-j$JOBS)"
 cmake --build "$PACKAGE_BUILD" -j"$JOBS" --target polvec polvec-cli >"$WORK_DIR/build.log" 2>&1 ||
   fail "building the package's programs failed: see $WORK_DIR/build.log"
