@@ -42,7 +42,14 @@ function(polvec_add_translations target)
 
   qt_add_lrelease(${target} TS_FILES ${POLVEC_TS_FILE} QM_FILES_OUTPUT_VARIABLE qm_files OPTIONS -silent)
   add_dependencies(${target}_lrelease ${target}_translations_complete)
-  qt_add_resources(${target} "${target}_catalogue" PREFIX "/i18n" BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${qm_files})
+  qt_add_resources(${target} "${target}_catalogue" PREFIX "/i18n" BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${qm_files}
+                   OUTPUT_TARGETS resource_targets)
+  # The catalogue is packed only once lrelease has written it: the .qm file is another
+  # target's output, and without this a parallel build could pack an empty catalogue.
+  add_dependencies(${target} ${target}_lrelease)
+  foreach(resource_target IN LISTS resource_targets)
+    add_dependencies(${resource_target} ${target}_lrelease)
+  endforeach()
 endfunction()
 
 # Qt's own catalogue for the portable folder.
