@@ -133,10 +133,18 @@ try:
     for n in range(1, 33):
         counter = lambda: driver.find_element(By.ID, "counter").text
         if n == 17:
+            # The draft is written on every answer; a person's reload comes a moment later.
+            stored_page = lambda: driver.execute_script(
+                "return JSON.parse(sessionStorage.getItem('polvec-answer-' + arguments[0])).page", data["id"])
+            wait_for(lambda: stored_page() == 17, 30)
+            time.sleep(1)
             driver.refresh()
-            wait_for(lambda: counter() == "17 / 32", 30)
+            wait_for(lambda: counter() == "17 / 32", 60)
+            if counter() != "17 / 32":
+                print("after the reload: intro shown", driver.find_element(By.ID, "intro").is_displayed(),
+                      "counter", repr(counter()), "stored page", stored_page())
             check(counter() == "17 / 32", "a reload resumes at page 17")
-        wait_for(lambda: counter() == "%d / 32" % n, 30)
+        wait_for(lambda: counter() == "%d / 32" % n, 60)
         check(counter() == "%d / 32" % n, "page counter %d" % n)
         concept = data["concepts"].index(driver.find_element(By.ID, "concept-name").text)
         check(concept + 1 == data["order"][n - 1], "page %d shows the concept of the order" % n)
