@@ -20,6 +20,21 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>BackgroundGroupRun</name>
+    <message>
+        <source>Another batch is writing into %1: the group&apos;s files were not written</source>
+        <translation>В папку %1 сейчас записывает другая обработка группы: файлы группы не записаны</translation>
+    </message>
+    <message>
+        <source>%1 is the data file %2: the group&apos;s files were not written</source>
+        <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+</context>
+<context>
     <name>BatchInputs</name>
     <message>
         <source>not a regular file</source>
@@ -348,21 +363,6 @@ the semantic differential</source>
     <message>
         <source>Excel workbook (*.xlsx);;CSV for a spreadsheet (*.csv)</source>
         <translation>Книга Excel (*.xlsx);;CSV для электронной таблицы (*.csv)</translation>
-    </message>
-</context>
-<context>
-    <name>GroupRun</name>
-    <message>
-        <source>Out of memory</source>
-        <translation>Недостаточно памяти</translation>
-    </message>
-    <message>
-        <source>%1 is the data file %2: the group&apos;s files were not written</source>
-        <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
-    </message>
-    <message>
-        <source>Another batch is writing into %1: the group&apos;s files were not written</source>
-        <translation>В папку %1 сейчас записывает другая обработка группы: файлы группы не записаны</translation>
     </message>
 </context>
 <context>
@@ -1874,18 +1874,6 @@ SIGINT, 143 после SIGTERM.
         <translation>--with-overview указывается вместе с --format pdf</translation>
     </message>
     <message>
-        <source>norms build makes a norm set from a reference group&apos;s data files (failed and doubtful files
-are left out and listed): each concept&apos;s N, mean, SD and percentiles per factor, by --by
-labels too; it never replaces a norm file. analyze --norms appends the section comparing the
-subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.
-</source>
-        <translation>norms build строит норму по файлам данных опорной группы (файлы с ошибками и сомнительные
-не учитываются и перечисляются): для каждого понятия и фактора N, среднее, SD и процентили,
-также по признакам --by; файл нормы никогда не заменяется. analyze --norms добавляет раздел
-сравнения испытуемого с нормой (z, T, стен, процентильный ранг). norms show печатает файл нормы.
-</translation>
-    </message>
-    <message>
         <source>name the data files or folders of the reference group</source>
         <translation>укажите файлы данных или папки опорной группы</translation>
     </message>
@@ -2000,6 +1988,28 @@ imported — принято, withdrawn — отозвано, код, ФИО, к�
     <message>
         <source>name a command</source>
         <translation>укажите команду</translation>
+    </message>
+    <message>
+        <source>--norms %1 is the batch&apos;s own %2 in --out; keep the norm file elsewhere</source>
+        <translation>--norms %1 — это собственный файл обработки %2 в папке --out; храните файл нормы в другом месте</translation>
+    </message>
+    <message>
+        <source>norms build makes a norm set from a reference group&apos;s data files (failed and doubtful files
+are left out and listed): each concept&apos;s N, mean, SD and percentiles per factor, by --by
+labels too; it never replaces a norm file. analyze --norms appends the section comparing the
+subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.
+batch --norms ends every row of summary.csv and of the workbook&apos;s concept sheets with the
+concept&apos;s z against the norm set (F1_norm_z, F2_norm_z, F3_norm_z; empty where the norm has
+no spread), and with --group-report the description compares the group&apos;s means with it.
+</source>
+        <translation>norms build строит норму по файлам данных опорной группы (файлы с ошибками и сомнительные
+не учитываются и перечисляются): для каждого понятия и фактора N, среднее, SD и процентили,
+также по признакам --by; файл нормы никогда не заменяется. analyze --norms добавляет раздел
+сравнения испытуемого с нормой (z, T, стен, процентильный ранг). norms show печатает файл нормы.
+batch --norms завершает каждую строку summary.csv и листов понятий книги значениями z понятия
+по норме (F1_norm_z, F2_norm_z, F3_norm_z; пусто, где в норме нет разброса), а с --group-report
+описание группы сравнивает средние группы с нормой.
+</translation>
     </message>
 </context>
 <context>

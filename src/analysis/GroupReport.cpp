@@ -1,5 +1,6 @@
 #include "GroupReport.h"
 
+#include "GroupNormReport.h"
 #include "JsonWriter.h"
 #include "NumberFormat.h"
 #include "ReportShapes.h"
@@ -128,14 +129,15 @@ std::string GroupSignLine(size_t s, size_t subjects) {
 }
 
 void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view sep,
-                       ReportLines& report) {
+                       ReportLines& report, const NormReference* norms) {
   AppendHeader(run, group, report);
   AppendConceptTable(group, sep, report);
   AppendRanking(group, sep, report);
   AppendScreening(group, report);
+  if (norms) AppendGroupNormComparison(group, *norms, sep, report);
 }
 
-std::string GroupJson(const GroupDescription& group) {
+std::string GroupJson(const GroupDescription& group, const NormReference* norms) {
   JsonWriter json;
   json.beginObject();
   json.key("subjects").value(static_cast<long long>(group.Subjects));
@@ -161,6 +163,7 @@ std::string GroupJson(const GroupDescription& group) {
     json.endArray().endObject();
   }
   json.endObject();
+  if (norms) WriteGroupNormJson(group, *norms, json.key("norm"));
   json.endObject();
   return json.take();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GroupSummary.h"
+#include "NormReport.h"
 #include "ReportLines.h"
 
 namespace polvec {
@@ -16,9 +17,11 @@ struct GroupRun {
   std::string Date;                  // when it ran, in the user's formats
 };
 
+// With `norms`, the description ends with the group's means read against that norm
+// set, and group.json has them under "norm".
 void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view separator,
-                       ReportLines& report);
-std::string GroupJson(const GroupDescription& group);
+                       ReportLines& report, const NormReference* norms = nullptr);
+std::string GroupJson(const GroupDescription& group, const NormReference* norms = nullptr);
 // The screening's line on sign s (GroupSign) with its count, as the description prints it (with marks).
 std::string GroupSignLine(size_t s, size_t subjects);
 

@@ -43,8 +43,10 @@ std::string ConceptColumn(size_t c) {
   return FormatInt(ConceptNumber(c), 2) + ". " + std::string(ConceptNames[c]);
 }
 
-void AppendAbout(const NormSet& set, const NormFiguresSet& figures, const std::vector<std::string>& group,
-                 const NormFileInfo& file, ReportLines& report) {
+}  // namespace
+
+void AppendNormAbout(const NormSet& set, const NormFiguresSet& figures, const std::vector<std::string>& group,
+                     const NormFileInfo& file, ReportLines& report) {
   LineBuilder name;
   name.markup(Bold("Норма:") + " ").verbatim(set.Name).markup(" (файл ").verbatim(file.FileName).markup(")");
   report.AppendReportLine(name.take());
@@ -65,15 +67,39 @@ void AppendAbout(const NormSet& set, const NormFiguresSet& figures, const std::v
   report.AppendReportLine(Bold("Контрольная сумма файла нормы (SHA-256):") + " " + file.Checksum);
 }
 
-}  // namespace
+void AppendThinNormNote(const NormFiguresSet& figures, ReportLines& report) {
+  std::string thin;
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    if (figures.Concepts[c].Factors[0].N < kNormThinSample) thin += (thin.empty() ? "" : ", ") + std::to_string(ConceptNumber(c));
+  }
+  if (!thin.empty()) {
+    report.AppendReportLine(Note("Внимание!", " Норма построена менее чем по " + std::to_string(kNormThinSample) +
+                                                  " испытуемым для понятий: " + thin +
+                                                  "; выводы по ним ненадежны"));
+  }
+}
+
+void AppendUndefinedZNote(ReportLines& report) {
+  report.AppendReportLine(Note("z не определено (-)", " - в норме нет разброса (SD = 0 или N < 2)"));
+}
 
 const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subject, std::vector<std::string>* group) {
+  std::array<std::string, kHeaderLabelPairs> labels, values;
+  for (size_t pair = 0; pair < kHeaderLabelPairs; ++pair) {
+    labels[pair] = ShownHeaderText(subject.HeaderLines[HeaderLabelLine(pair)], HeaderLabelLine(pair));
+    values[pair] = ShownHeaderText(subject.HeaderLines[HeaderValueLine(pair)], HeaderValueLine(pair));
+  }
+  return NormFiguresFor(set, labels, values, group);
+}
+
+const NormFiguresSet& NormFiguresFor(const NormSet& set, const std::array<std::string, kHeaderLabelPairs>& labels,
+                                     const std::array<std::string, kHeaderLabelPairs>& shownValues, std::vector<std::string>* group) {
   if (set.GroupedBy.empty()) return set.All;
   std::vector<std::string> values;
   for (const std::string& label : set.GroupedBy) {
-    for (size_t pair = 0; pair < kHeaderLabelPairs; ++pair) {
-      if (Trimmed(ShownHeaderText(subject.HeaderLines[HeaderLabelLine(pair)], HeaderLabelLine(pair))) == label) {
-        values.push_back(Trimmed(ShownHeaderText(subject.HeaderLines[HeaderValueLine(pair)], HeaderValueLine(pair))));
+    for (size_t pair = 0; pair < labels.size(); ++pair) {
+      if (Trimmed(labels[pair]) == label) {
+        values.push_back(Trimmed(shownValues[pair]));
         break;
       }
     }
@@ -91,6 +117,11 @@ double SubjectFactorMean(const AnalysisResults& results, size_t conceptIndex, si
   return results.FactorScores[conceptIndex][factor].Mean;
 }
 
+std::optional<double> SubjectNormZ(const AnalysisResults& results, const NormFiguresSet& figures, size_t conceptIndex,
+                                   size_t factor) {
+  return StandingAgainst(SubjectFactorMean(results, conceptIndex, factor), figures.Concepts[conceptIndex].Factors[factor]).Z;
+}
+
 void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,
                           const NormSet& set, const NormFileInfo& file, std::string_view sep, ReportLines& report) {
   std::vector<std::string> group;
@@ -98,7 +129,7 @@ void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& rating
   AppendSectionTitle(report, "Сравнение с нормой",
                      "(Средние оценки понятий испытуемым и те же средние в норме: Mean и SD нормы, z = (оценка - "
                      "Mean) / SD, T = 50 + 10z, стен, процентильный ранг; |z| >= 2 выделено)");
-  AppendAbout(set, figures, group, file, report);
+  AppendNormAbout(set, figures, group, file, report);
   bool undefined = false;
   for (size_t f = 0; f < kFactorCount; ++f) {
     report.AppendReportLine("");
@@ -117,18 +148,8 @@ void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& rating
   report.AppendReportLine(StandingColumns(share, figures.WideSpreadShare, sep, undefined) +
                           "  Доля SD>1.5 (от 0 до 1)");
   report.AppendReportLine("");
-  if (undefined) {
-    report.AppendReportLine(Note("z не определено (-)", " - в норме нет разброса (SD = 0 или N < 2)"));
-  }
-  std::string thin;
-  for (size_t c = 0; c < kConceptCount; ++c) {
-    if (figures.Concepts[c].Factors[0].N < kNormThinSample) thin += (thin.empty() ? "" : ", ") + std::to_string(ConceptNumber(c));
-  }
-  if (!thin.empty()) {
-    report.AppendReportLine(Note("Внимание!", " Норма построена менее чем по " + std::to_string(kNormThinSample) +
-                                                  " испытуемым для понятий: " + thin +
-                                                  "; выводы по ним ненадежны"));
-  }
+  if (undefined) AppendUndefinedZNote(report);
+  AppendThinNormNote(figures, report);
 }
 
 void AppendNormComparison(const NormSet& set, const NormFileInfo& file, const AnalysisSettings& settings,
@@ -147,7 +168,7 @@ void AppendNormComparisonOfTwo(const SubjectInfo& a, const SubjectInfo& b, const
   AppendSectionTitle(report, "Сравнение с нормой",
                      "(z = (средняя оценка понятия - Mean нормы) / SD нормы для A и для B; dz = z(B) - z(A); "
                      "|z| >= 2 выделено)");
-  AppendAbout(set, normA, groupA, file, report);
+  AppendNormAbout(set, normA, groupA, file, report);
   if (groupB != groupA) {
     LineBuilder line;
     line.markup(Bold("B сравнивается с группой:") + " ");
@@ -176,9 +197,7 @@ void AppendNormComparisonOfTwo(const SubjectInfo& a, const SubjectInfo& b, const
     }
   }
   report.AppendReportLine("");
-  if (undefined) {
-    report.AppendReportLine(Note("z не определено (-)", " - в норме нет разброса (SD = 0 или N < 2)"));
-  }
+  if (undefined) AppendUndefinedZNote(report);
 }
 
 }  // namespace polvec

@@ -260,6 +260,8 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
     tables.emplace(options, inputs.size());
     warnings.emplace(options.outFolder / kWarningsFileName);
   }
+  std::optional<GroupReportBuilder> groupReport;
+  if (options.groupReport && !options.analyseOnly) groupReport.emplace(*options.groupReport, options.norms.get());
   const unsigned threads = WorkerCount(options.jobs, inputs.size());
   ReorderWindow<std::unique_ptr<SubjectRecord>> window(options.window != 0 ? options.window : 4 * size_t{threads});
   // In path order, on one thread at a time: the subject's rows, then the front's hook.
@@ -288,6 +290,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
         const std::string path = inputs.path(i);
         const std::string reason = Guard(path, [&] {
           record = AnalyzeOne(i, path, names, options, analyses[worker]);
+          if (groupReport) groupReport->add(i, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
         if (ReleaseLargeReport(analyses[worker])) heapTrim.largeReleased();
@@ -315,7 +318,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   outcome.conceptSheets = tables->conceptSheets();
   WriteFileAtomically(options.outFolder / kFailuresFileName, FailuresText(outcome, inputs.size()));
   warnings->commit();
-  if (options.writeGroupFiles) options.writeGroupFiles(outcome);
+  if (groupReport) groupReport->write(options.outFolder, outcome.failures.size(), options.decimalSeparator);
   folder->removeEarlierGroupFiles(GroupFileNames(options));
   return outcome;
 }

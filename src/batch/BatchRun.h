@@ -12,12 +12,15 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BatchInputs.h"
 #include "DataCommands.h"
+#include "GroupReportFiles.h"
+#include "NormReport.h"
 #include "SubjectRow.h"
 
 namespace polvec::batch {
@@ -62,12 +65,14 @@ struct BatchOptions {
   const std::atomic<bool>* stop = nullptr;
   // How many subjects may wait for an earlier one; 0 for four per thread.
   size_t window = 0;
-  // The files of the whole group that the front writes into outFolder
-  // (group.rtf, group.json ...): no data file may be one of them either.
-  std::vector<std::string> groupFileNames;
-  // Writes exactly those files, atomically, when the batch puts its tables in
-  // place, with the folder still locked; throws FileError.
-  std::function<void(const BatchOutcome&)> writeGroupFiles;
+  // When set, the batch adds the group up as it goes and writes its description
+  // (group.json, and group.rtf ... as asked) beside the tables, of the subjects
+  // analysed, also when the batch was stopped.
+  std::optional<GroupReportRequest> groupReport;
+  // When set, every row of summary.csv and of the workbook's concept sheets ends
+  // with the concept's z against the figures of this norm set that apply to the
+  // subject, and the group description with the group's means read against it.
+  std::shared_ptr<const NormReference> norms;
 };
 
 // The files the batch writes for the whole group besides summary.xlsx.
@@ -126,7 +131,7 @@ struct BatchOutcome {
 // interrupted run left there, writes the per-subject files, then summary.csv,
 // summary.xlsx, failures.txt (ending with a line that says so when the batch was
 // stopped), warnings.txt (the analysed files that do not look like a subject's
-// result, one line each, in path order) and the front's group files; last it
+// result, one line each, in path order) and the group description; last it
 // removes the files of the whole group that an earlier run wrote there and this
 // one did not, so that the folder's tables and descriptions are of one run.
 // options.outFolder must exist. Throws FileError when a file of the whole group

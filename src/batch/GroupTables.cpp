@@ -1,5 +1,7 @@
 #include "GroupTables.h"
 
+#include "NormReport.h"
+
 namespace polvec::batch {
 namespace {
 
@@ -9,15 +11,16 @@ constexpr size_t kCsvPiece = 256 * 1024;
 }  // namespace
 
 GroupTables::GroupTables(const BatchOptions& options, size_t subjects)
-    : style_(options.csv == CsvKind::Excel ? ExcelCsvStyle(options.decimalSeparator) : CsvStyle()),
+    : norms_(options.norms ? &options.norms->Set : nullptr),
+      style_(options.csv == CsvKind::Excel ? ExcelCsvStyle(options.decimalSeparator) : CsvStyle()),
       csv_(options.outFolder / "summary.csv") {
-  pending_ = SummaryCsvHeader(style_);
-  if (options.xlsx) xlsx_.emplace(options.outFolder / "summary.xlsx", true, subjects);
+  pending_ = SummaryCsvHeader(style_, norms_ != nullptr);
+  if (options.xlsx) xlsx_.emplace(options.outFolder / "summary.xlsx", true, subjects, norms_);
 }
 
 void GroupTables::add(const SubjectRecord& record) {
   AppendSummaryCsvRows(pending_, record.row.file, record.row.outputName, record.subject, record.results,
-                       record.row.counts.OutsideScale, style_);
+                       record.row.counts.OutsideScale, style_, norms_ ? &NormFiguresFor(*norms_, record.subject) : nullptr);
   if (pending_.size() >= kCsvPiece) {
     csv_.write(pending_);
     pending_.clear();

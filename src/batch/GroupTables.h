@@ -28,6 +28,7 @@ class GroupTables {
   int conceptSheets() const { return xlsx_ ? xlsx_->conceptSheetCount() : 0; }
 
  private:
+  const NormSet* norms_;  // the options' norm set, if any
   CsvStyle style_;
   AtomicOutputFile csv_;
   std::string pending_;  // CSV rows not yet written

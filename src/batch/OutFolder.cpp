@@ -89,7 +89,9 @@ void OutFolder::removeStaleTemporaries() const {
 std::vector<std::string> GroupFileNames(const BatchOptions& options) {
   std::vector<std::string> names = {kSummaryFileName, kFailuresFileName, kWarningsFileName};
   if (options.xlsx) names.emplace_back("summary.xlsx");
-  names.insert(names.end(), options.groupFileNames.begin(), options.groupFileNames.end());
+  if (options.groupReport) {
+    for (std::string& name : GroupReportFileNames(options.groupReport->formats)) names.push_back(std::move(name));
+  }
   return names;
 }
 

@@ -69,4 +69,29 @@ const std::vector<Column>& ConceptColumns() {
   return columns;
 }
 
+const std::vector<Column>& NormZColumns() {
+  using K = ColumnKind;
+  static const std::vector<Column> columns = {
+      {"F1_norm_z", "F1 Ценность: z по норме",
+       "z средней оценки понятия по фактору F1 (Ценность) по норме: (оценка - Mean нормы) / SD нормы; "
+       "пусто, где в норме нет разброса",
+       K::Mean, 11},
+      {"F2_norm_z", "F2 Потенция: z по норме",
+       "z средней оценки понятия по фактору F2 (Потенция) по норме: (оценка - Mean нормы) / SD нормы; "
+       "пусто, где в норме нет разброса",
+       K::Mean, 11},
+      {"F3_norm_z", "F3 Активность: z по норме",
+       "z средней оценки понятия по фактору F3 (Активность) по норме: (оценка - Mean нормы) / SD нормы; "
+       "пусто, где в норме нет разброса",
+       K::Mean, 12},
+  };
+  return columns;
+}
+
+std::vector<Column> ConceptColumns(bool withNorms) {
+  std::vector<Column> columns = ConceptColumns();
+  if (withNorms) columns.insert(columns.end(), NormZColumns().begin(), NormZColumns().end());
+  return columns;
+}
+
 }  // namespace polvec::batch

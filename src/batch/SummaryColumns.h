@@ -28,5 +28,10 @@ struct Column {
 
 const std::vector<Column>& SubjectColumns();
 const std::vector<Column>& ConceptColumns();
+// After the last of ConceptColumns when the batch reads its subjects against a
+// norm set: the concept's z per factor, empty where the norm defines none.
+const std::vector<Column>& NormZColumns();
+// ConceptColumns, and NormZColumns after them when `withNorms`.
+std::vector<Column> ConceptColumns(bool withNorms);
 
 }  // namespace polvec::batch

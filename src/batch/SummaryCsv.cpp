@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "NormReport.h"
 #include "NumberFormat.h"
 #include "QuestionnaireTables.h"
 #include "SummaryColumns.h"
@@ -49,7 +50,7 @@ CsvStyle ExcelCsvStyle(std::string_view decimalSeparator) {
   return style;
 }
 
-std::string SummaryCsvHeader(const CsvStyle& style) { return Header(ConceptColumns(), style); }
+std::string SummaryCsvHeader(const CsvStyle& style, bool withNorms) { return Header(ConceptColumns(withNorms), style); }
 
 std::string SubjectTableCsvHeader(const CsvStyle& style) { return Header(SubjectColumns(), style); }
 
@@ -78,7 +79,7 @@ void AppendCsvField(std::string& out, std::string_view text, const CsvStyle& sty
 
 void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
                           const SubjectInfo& subject, const AnalysisResults& results, int ratingsOutsideScale,
-                          const CsvStyle& style) {
+                          const CsvStyle& style, const NormFiguresSet* norm) {
   const char sep = style.separator;
   // The subject's part is the same on all 32 rows.
   std::string who;
@@ -94,7 +95,7 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
   AppendCsvField(tail, stem, style);
   tail += sep;
   AppendInteger(tail, ratingsOutsideScale);
-  tail += "\r\n";
+  if (!norm) tail += "\r\n";
 
   for (size_t c = 0; c < kConceptCount; ++c) {
     out += who;
@@ -112,6 +113,12 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
       AppendNumber(out, z, kMeanDecimals, style);
     }
     out += tail;
+    if (!norm) continue;
+    for (size_t f = 0; f < kFactorCount; ++f) {
+      out += sep;
+      if (const std::optional<double> z = SubjectNormZ(results, *norm, c, f)) AppendNumber(out, *z, kMeanDecimals, style);
+    }
+    out += "\r\n";
   }
 }
 

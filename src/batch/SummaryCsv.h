@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "AnalysisResults.h"
+#include "NormSet.h"
 #include "Subject.h"
 #include "SubjectRow.h"
 
@@ -27,15 +28,18 @@ struct CsvStyle {
 // The Excel style for a locale whose decimal separator is `decimalSeparator`.
 CsvStyle ExcelCsvStyle(std::string_view decimalSeparator);
 
-// The header row, line end included (after the byte-order mark in the Excel style).
-std::string SummaryCsvHeader(const CsvStyle& style = {});
+// The header row, line end included (after the byte-order mark in the Excel style);
+// with the norm's z columns last when `withNorms`.
+std::string SummaryCsvHeader(const CsvStyle& style = {}, bool withNorms = false);
 // The 32 rows of one subject, concept 1 first. `stem` is the name its files got
 // in the output folder (the code's safe stem, made unique); `ratingsOutsideScale`,
 // how many of its 576 ratings are outside 1..7, ends every row, so that a filter
-// finds the files that are doubtful.
+// finds the files that are doubtful. With `norm` (the figures that apply to the
+// subject), each row then ends with the concept's z per factor against them,
+// an empty field where the norm defines none.
 void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
                           const SubjectInfo& subject, const AnalysisResults& results, int ratingsOutsideScale,
-                          const CsvStyle& style = {});
+                          const CsvStyle& style = {}, const NormFiguresSet* norm = nullptr);
 
 // The group table of the window, one row per subject (the columns of the
 // workbook's "Subjects" sheet).

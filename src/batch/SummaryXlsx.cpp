@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FileError.h"
+#include "NormReport.h"
 #include "QuestionnaireTables.h"
 #include "SummaryColumns.h"
 #include "SystemError.h"
@@ -59,9 +60,11 @@ QString LibraryReason(lxw_error error) {
 }  // namespace
 
 SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows,
-                         const WriteOptions& writeOptions)
+                         const WriteOptions& writeOptions, const NormSet* norms)
     : file_(std::make_unique<AtomicOutputFile>(target, writeOptions)),
       withConcepts_(withConcepts),
+      norms_(norms),
+      conceptColumns_(ConceptColumns(norms != nullptr)),
       sheetRows_(sheetRows),
       // A subject's concept rows stay together on one sheet.
       conceptRowsPerSheet_((sheetRows - 1) / kConceptCount * kConceptCount) {
@@ -105,7 +108,7 @@ SummaryXlsx::~SummaryXlsx() {
 void SummaryXlsx::checkRoom(size_t subjects) const {
   const std::filesystem::path zipFolder = file_->temporaryPath().parent_path();
   CheckWorkbookRoom(file_->target().string(), tmpdir_, zipFolder.empty() ? "." : zipFolder,
-                    WorkbookRoomFor(subjects, withConcepts_, sheetRows_));
+                    WorkbookRoomFor(subjects, withConcepts_, sheetRows_, norms_ != nullptr));
 }
 
 void SummaryXlsx::fail(const std::string& reason) const { throw FileError(file_->target().string(), reason); }
@@ -143,7 +146,7 @@ SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
     buffers_.push_back(std::make_unique<char[]>(kRowBuffer));
     std::setvbuf(sheet.sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kRowBuffer);
   }
-  const std::vector<Column>& columns = concepts ? ConceptColumns() : SubjectColumns();
+  const std::vector<Column>& columns = concepts ? conceptColumns_ : SubjectColumns();
   check(worksheet_set_row(sheet.sheet, 0, kHeadingHeight, nullptr));
   for (size_t c = 0; c < columns.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);
@@ -169,7 +172,7 @@ SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
 }
 
 void SummaryXlsx::finishSheet(Sheet& sheet, bool concepts) {
-  const size_t columns = (concepts ? ConceptColumns() : SubjectColumns()).size();
+  const size_t columns = (concepts ? conceptColumns_ : SubjectColumns()).size();
   check(worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows - 1, static_cast<lxw_col_t>(columns - 1)));
 }
 
@@ -232,6 +235,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
   }
   Sheet& s = concepts_;
   static const std::vector<std::string> conceptNames(ConceptNames.begin(), ConceptNames.end());
+  const NormFiguresSet* norm = norms_ ? &NormFiguresFor(*norms_, r.labels, r.values) : nullptr;
   for (size_t c = 0; c < kConceptCount; ++c) {
     const unsigned row = s.rows++;
     ++written_[s.written].rows;
@@ -249,6 +253,11 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     for (double z : results.NormalizedScores[c]) number(s, row, col++, z, mean_);
     text(s, row, col++, r.outputName);
     number(s, row, col++, r.counts.OutsideScale, nullptr);
+    if (!norm) continue;
+    // Where the norm defines no z the cell stays empty, as the CSV's field.
+    for (size_t f = 0; f < kFactorCount; ++f, ++col) {
+      if (const std::optional<double> z = SubjectNormZ(results, *norm, c, f)) number(s, row, col, *z, mean_);
+    }
   }
   checkRowFiles(false);
 }

@@ -26,7 +26,9 @@
 
 #include "AnalysisResults.h"
 #include "AtomicFile.h"
+#include "NormSet.h"
 #include "SubjectRow.h"
+#include "SummaryColumns.h"
 #include "WorkbookCheck.h"
 #include "XlsxLibraryHooks.h"
 
@@ -43,9 +45,11 @@ class SummaryXlsx {
 
   // `withConcepts` false gives a workbook of the "Subjects" sheet alone; the
   // tests use fewer `sheetRows` to see the rows continue. `options` as for
-  // every written file (kUserNamedOutput for a name the user chose). Throws FileError.
+  // every written file (kUserNamedOutput for a name the user chose). With
+  // `norms` (which must outlive the workbook) the concept rows end with the
+  // concept's z against the figures that apply to the subject. Throws FileError.
   SummaryXlsx(const std::filesystem::path& target, bool withConcepts, unsigned sheetRows = kSheetRows,
-              const WriteOptions& options = {});
+              const WriteOptions& options = {}, const NormSet* norms = nullptr);
   ~SummaryXlsx();  // without commit: nothing under the target's name changes
   SummaryXlsx(const SummaryXlsx&) = delete;
   SummaryXlsx& operator=(const SummaryXlsx&) = delete;
@@ -91,6 +95,8 @@ class SummaryXlsx {
   lxw_format* spread_ = nullptr;
   bool closed_ = false;
   bool withConcepts_;
+  const NormSet* norms_;
+  std::vector<Column> conceptColumns_;
   unsigned sheetRows_;             // the header included
   unsigned conceptRowsPerSheet_;   // whole subjects only
   int subjectSheets_ = 0;

@@ -4,8 +4,9 @@
 
 namespace polvec::batch {
 
-SummaryXlsxThread::SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects)
-    : book_(target, withConcepts) {
+SummaryXlsxThread::SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects,
+                                     const NormSet* norms)
+    : book_(target, withConcepts, SummaryXlsx::kSheetRows, {}, norms) {
   book_.checkRoom(subjects);
   thread_ = std::thread([this] { run(); });
 }

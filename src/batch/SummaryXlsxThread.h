@@ -32,8 +32,9 @@ class SummaryXlsxThread {
   static constexpr size_t kQueued = 32;
 
   // Starts the workbook for `subjects` (throws FileError as SummaryXlsx does,
-  // also when its folders lack the room) and its thread.
-  SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects);
+  // also when its folders lack the room) and its thread; `norms` as for SummaryXlsx.
+  SummaryXlsxThread(const std::filesystem::path& target, bool withConcepts, size_t subjects,
+                    const NormSet* norms = nullptr);
   ~SummaryXlsxThread();  // without commit: the workbook is abandoned
   SummaryXlsxThread(const SummaryXlsxThread&) = delete;
   SummaryXlsxThread& operator=(const SummaryXlsxThread&) = delete;

@@ -22,6 +22,8 @@ namespace {
 // the fastest level about a sixth of that. Rounded up.
 constexpr uint64_t kSubjectRowBytes = 1500;
 constexpr uint64_t kConceptRowsBytes = 30000;
+// The norm's three z cells on each of the 32 rows, about 45 bytes a cell.
+constexpr uint64_t kNormColumnsBytes = 5000;
 constexpr uint64_t kPackedShare = 5;  // the zip: a fifth of the XML
 constexpr uint64_t kFixedBytes = 1 << 20;
 
@@ -97,11 +99,12 @@ struct ZipCloser {
 
 }  // namespace
 
-WorkbookRoom WorkbookRoomFor(uint64_t subjects, bool withConcepts, unsigned sheetRows) {
-  const uint64_t perSubject = kSubjectRowBytes + (withConcepts ? kConceptRowsBytes : 0);
+WorkbookRoom WorkbookRoomFor(uint64_t subjects, bool withConcepts, unsigned sheetRows, bool normColumns) {
+  const uint64_t conceptRows = kConceptRowsBytes + (normColumns ? kNormColumnsBytes : 0);
+  const uint64_t perSubject = kSubjectRowBytes + (withConcepts ? conceptRows : 0);
   // The largest sheet: all the subjects' rows, or one sheet's worth.
   const uint64_t perSheet = std::max<uint64_t>(1, (sheetRows - 1) / (withConcepts ? kConceptCount : 1));
-  const uint64_t largestSheet = std::min(subjects, perSheet) * (withConcepts ? kConceptRowsBytes : kSubjectRowBytes);
+  const uint64_t largestSheet = std::min(subjects, perSheet) * (withConcepts ? conceptRows : kSubjectRowBytes);
   WorkbookRoom room;
   room.temporary = subjects * perSubject + largestSheet + kFixedBytes;
   room.packed = subjects * perSubject / kPackedShare + kFixedBytes;

@@ -20,12 +20,12 @@ struct WrittenSheet {
 // The bytes a workbook of `subjects` takes while it is written: the sheets'
 // rows wait in temporary files (about 30 KB a subject with the concept rows),
 // the largest sheet is copied once more as it is packed, and the zip grows
-// beside them.
+// beside them; `normColumns`, the concept rows carry the norm's z too.
 struct WorkbookRoom {
   uint64_t temporary = 0;  // in the folder of the library's temporary files
   uint64_t packed = 0;     // in the folder of the zip file
 };
-WorkbookRoom WorkbookRoomFor(uint64_t subjects, bool withConcepts, unsigned sheetRows);
+WorkbookRoom WorkbookRoomFor(uint64_t subjects, bool withConcepts, unsigned sheetRows, bool normColumns = false);
 
 // Throws FileError naming `target` when `temporaryFolder` and `zipFolder`
 // (one file system or two) have less free space than `room`. Translated.

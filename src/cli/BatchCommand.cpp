@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
+#include <memory>
 
 #include "BatchChart.h"
 #include "BatchInputs.h"
@@ -20,6 +20,7 @@
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "GroupReportFiles.h"
+#include "NormSetJson.h"
 #include "Settings.h"
 #include "SystemError.h"
 #include "UserLocale.h"
@@ -112,6 +113,35 @@ QString OutIsNotAFolder(const std::filesystem::path& out, const batch::BatchInpu
       .arg(QString::fromStdString(out.string()));
 }
 
+// The norm set of --norms, read and checked before anything is written. Throws
+// FileError naming the file. Null without --norms.
+std::shared_ptr<const NormReference> ReadChosenNorms(const Arguments& args) {
+  if (!args.has("--norms")) return nullptr;
+  auto norms = std::make_shared<NormReference>();
+  norms->File.FileName = args.value("--norms");
+  norms->Set = ReadNormFile(norms->File.FileName, &norms->File.Checksum);
+  return norms;
+}
+
+// The norm file is read first, but a folder's tables and group files are the
+// batch's: one of their names would replace the norm file, or remove it as an
+// earlier run's. Empty when it is none of them.
+QString NormsAreAnOutput(const Arguments& args) {
+  if (!args.has("--norms")) return {};
+  const std::filesystem::path out = args.value("--out");
+  std::vector<std::string> names = {batch::kSummaryFileName, "summary.xlsx", batch::kFailuresFileName,
+                                    batch::kWarningsFileName};
+  for (const std::string& name : batch::EveryGroupReportFileName()) names.push_back(name);
+  for (const std::string& name : names) {
+    if (IsSameFile(args.value("--norms"), out / name)) {
+      return QCoreApplication::translate("polvec-cli",
+                                         "--norms %1 is the batch's own %2 in --out; keep the norm file elsewhere")
+          .arg(QString::fromStdString(args.value("--norms")), QString::fromStdString(name));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunBatchCommand(const Arguments& args) {
@@ -177,7 +207,9 @@ int RunBatchCommand(const Arguments& args) {
     WriteBatchOverview(path, chartFormat, separator, analysis);
   };
   if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return BatchReportPdf(analysis, withCharts); };
+  if (const QString clash = NormsAreAnOutput(args); !clash.isEmpty()) return Usage(clash);
   auto run = [&]() -> int {
+    options.norms = ReadChosenNorms(args);
     if (args.has("--key")) {
       options.key = args.value("--key");
       if (!IsValidDataFileKey(options.key)) {
@@ -211,27 +243,11 @@ int RunBatchCommand(const Arguments& args) {
         return GroupReportPdf(report, group, "Описание группы испытуемых", started, options.decimalSeparator);
       };
     }
-    if (groupReport) options.groupFileNames = batch::GroupReportFileNames(formats);
+    if (groupReport) options.groupReport = batch::GroupReportRequest{GroupRun{args.positional, started}, formats};
     BatchOutcome outcome;
     {
       BatchProgress progress(inputs.size(), BatchProgress::StandardErrorIsTerminal());
       options.fileDone = [&progress] { progress.fileDone(); };
-      // The group adds up as the subjects are done; one subject at a time.
-      GroupAccumulator group;
-      std::mutex groupMutex;
-      if (groupReport) {
-        options.subjectAnalysed = [&](size_t index, const SubjectAnalysis& analysis) {
-          const std::lock_guard lock(groupMutex);
-          group.add(index, analysis.Subject, analysis.Ratings, analysis.Results);
-        };
-      }
-      if (groupReport) {
-        options.writeGroupFiles = [&](const BatchOutcome& done) {
-          for (size_t n = 0; n < done.failures.size(); ++n) group.addFailure();
-          batch::WriteGroupReportFiles(options.outFolder, GroupRun{args.positional, started}, group.describe(),
-                                       options.decimalSeparator, formats);
-        };
-      }
       outcome = batch::RunBatch(inputs, options);
     }  // the bar is gone before the notes
     if (outcome.folderInUse) {

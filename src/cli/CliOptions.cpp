@@ -59,11 +59,11 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
       {"batch",
        "polvec-cli batch FILES_OR_FOLDERS... --out DIR [--jobs N] [--key K] [--rtf] [--pdf [--with-charts]]\n"
        "                      [--chart 12|13|23|overview [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
-       "                      [--csv rfc|excel] [--no-xlsx]",
+       "                      [--csv rfc|excel] [--no-xlsx] [--norms NORMS.json]",
        // --gif N: the earlier spelling of --chart N.
        {{"--out"}, {"--jobs"}, {"--key"}, {"--rtf", false}, {"--gif", true, false}, {"--chart"}, {"--chart-format"},
         {"--pdf", false}, {"--with-charts", false}, {"--group-report", false}, {"--html", false}, {"--csv"},
-        {"--no-xlsx", false}},
+        {"--no-xlsx", false}, {"--norms"}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
       {"norms",

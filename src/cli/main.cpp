@@ -65,7 +65,10 @@ const char* const kDescription[] = {
                       "norms build makes a norm set from a reference group's data files (failed and doubtful files\n"
                       "are left out and listed): each concept's N, mean, SD and percentiles per factor, by --by\n"
                       "labels too; it never replaces a norm file. analyze --norms appends the section comparing the\n"
-                      "subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.\n"),
+                      "subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.\n"
+                      "batch --norms ends every row of summary.csv and of the workbook's concept sheets with the\n"
+                      "concept's z against the norm set (F1_norm_z, F2_norm_z, F3_norm_z; empty where the norm has\n"
+                      "no spread), and with --group-report the description compares the group's means with it.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
                       "invite writes a test page for one subject to send by mail: one HTML file that works in any\n"
                       "browser without a network and seals the answers for this user's key only (made on first use\n"

@@ -24,7 +24,7 @@
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "GroupController.h"
-#include "GroupRun.h"
+#include "BackgroundGroupRun.h"
 #include "GroupTableModel.h"
 #include "GroupWindow.h"
 #include "OutFolderLock.h"
@@ -261,8 +261,8 @@ class GroupCommandTest : public QObject {
     {
       const polvec::batch::OutFolderLock lock(std::filesystem::path(QFile::encodeName(out).toStdString()));
       QVERIFY(lock.held());
-      GroupRun run(group_, std::filesystem::path(QFile::encodeName(out).toStdString()), std::string(polvec::kDefaultDataFileKey), 1);
-      QSignalSpy finished(&run, &GroupRun::finished);
+      BackgroundGroupRun run(group_, std::filesystem::path(QFile::encodeName(out).toStdString()), std::string(polvec::kDefaultDataFileKey), 1);
+      QSignalSpy finished(&run, &BackgroundGroupRun::finished);
       QVERIFY(finished.wait(60000));
       QCOMPARE(run.error(), "Another batch is writing into " + out + ": the group's files were not written");
       QCOMPARE(entries(), QStringList{".polvec-batch.lock"});

@@ -17,11 +17,11 @@
 #include <cerrno>
 #include <chrono>
 
+#include "BackgroundGroupRun.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
 #include "FileError.h"
 #include "FsPath.h"
-#include "GroupRun.h"
 #include "GroupWindow.h"
 #include "InputError.h"
 #include "MainWindow.h"
@@ -113,7 +113,7 @@ void GroupController::openGroupFolder(const QString& folder) {
   try {
     const std::string key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
     const QString out = newGroupResultsFolder(folder);
-    groupRun_ = std::make_unique<GroupRun>(folder, polvec::FsPath(out), key, groupThreads_);
+    groupRun_ = std::make_unique<BackgroundGroupRun>(folder, polvec::FsPath(out), key, groupThreads_, norms_);
   } catch (const polvec::FileError& e) {
     error = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
   } catch (const polvec::InputError& e) {
@@ -124,7 +124,7 @@ void GroupController::openGroupFolder(const QString& folder) {
     return;
   }
   mmGroupOpen->setEnabled(false);
-  connect(groupRun_.get(), &GroupRun::finished, this, &GroupController::finishGroupRun);
+  connect(groupRun_.get(), &BackgroundGroupRun::finished, this, &GroupController::finishGroupRun);
 
   groupProgress_ = new QProgressDialog(window_);
   groupProgress_->setObjectName(QStringLiteral("groupProgress"));
@@ -169,7 +169,7 @@ void GroupController::openGroupFolder(const QString& folder) {
 }
 
 void GroupController::finishGroupRun() {
-  std::unique_ptr<GroupRun> run = std::move(groupRun_);
+  std::unique_ptr<BackgroundGroupRun> run = std::move(groupRun_);
   delete groupProgress_;
   groupProgress_ = nullptr;
   mmGroupOpen->setEnabled(true);

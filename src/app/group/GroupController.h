@@ -8,8 +8,10 @@
 #include <QString>
 #include <memory>
 
+#include "NormReport.h"
+
 class DialogProvider;
-class GroupRun;
+class BackgroundGroupRun;
 class GroupWindow;
 class MainWindow;
 class QAction;
@@ -35,6 +37,9 @@ class GroupController : public QObject {
   void openGroupFolder(const QString& folder);
   // The worker threads of a group run; 0 (the default) for every core.
   void setGroupThreads(unsigned threads) { groupThreads_ = threads; }
+  // The norm set the next group run reads its subjects and the group against
+  // (Group > Norms...); none for a run without norms.
+  void setNorms(std::shared_ptr<const polvec::NormReference> norms) { norms_ = std::move(norms); }
 
  private:
   // A new folder in Results for a run of the group: its name and the date. Throws FileError.
@@ -47,8 +52,9 @@ class GroupController : public QObject {
   QAction* mmGroupOpen = nullptr;
   QAction* mmGroupTable = nullptr;
   QAction* mmGroupExport = nullptr;
-  std::unique_ptr<GroupRun> groupRun_;
+  std::unique_ptr<BackgroundGroupRun> groupRun_;
   QProgressDialog* groupProgress_ = nullptr;
   GroupWindow* groupWindow_ = nullptr;
   unsigned groupThreads_ = 0;
+  std::shared_ptr<const polvec::NormReference> norms_;
 };

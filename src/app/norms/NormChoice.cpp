@@ -25,7 +25,7 @@ NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choi
   mmNoNorms_ = menu->addAction(tr("Without norms"), this, &NormChoice::clear);
   mmNoNorms_->setObjectName(QStringLiteral("mmNoNorms"));
   window_->setReportAddition([this](polvec::SubjectAnalysis& analysis, const polvec::AnalysisSettings& settings) {
-    if (set_) polvec::AppendNormComparison(*set_, file_, settings, analysis);
+    if (chosen_) polvec::AppendNormComparison(chosen_->Set, chosen_->File, settings, analysis);
   });
   QFile remembered(choiceFile_);
   if (remembered.open(QIODevice::ReadOnly)) {
@@ -42,8 +42,8 @@ QString NormChoice::DefaultChoiceFile() {
 void NormChoice::choose() {
   FileDialogRequest request;
   request.title = tr("Norm set for the reports");
-  request.folder = file_.FileName.empty() ? window_->dialogFolder(true)
-                                          : QFileInfo(QString::fromStdString(file_.FileName)).absolutePath();
+  request.folder = !chosen_ ? window_->dialogFolder(true)
+                           : QFileInfo(QString::fromStdString(chosen_->File.FileName)).absolutePath();
   request.filter = tr("Norm files (*.json)");
   const QString path = dialogs_->getOpenFileName(window_, request);
   if (path.isEmpty() || !load(path)) return;
@@ -52,26 +52,23 @@ void NormChoice::choose() {
 }
 
 void NormChoice::clear() {
-  set_.reset();
-  file_ = {};
+  chosen_.reset();
   remember({});
   update();
 }
 
 bool NormChoice::load(const QString& path) {
-  std::optional<polvec::NormSet> set;
-  polvec::NormFileInfo file;
+  auto chosen = std::make_shared<polvec::NormReference>();
   const auto failure = polvec::CatchCommandFailure([&] {
-    set = polvec::ReadNormFile(polvec::FsPath(path).string(), &file.Checksum);
+    chosen->Set = polvec::ReadNormFile(polvec::FsPath(path).string(), &chosen->File.Checksum);
   });
   if (failure) {
     dialogs_->showError(window_, tr("The norm file %1 cannot be used; the reports are made without norms.\n\n%2")
                                      .arg(QDir::toNativeSeparators(path), FailureMessage(*failure)));
     return false;
   }
-  file.FileName = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
-  set_ = std::move(set);
-  file_ = std::move(file);
+  chosen->File.FileName = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
+  chosen_ = std::move(chosen);
   return true;
 }
 
@@ -84,11 +81,12 @@ void NormChoice::remember(const QString& path) {
 }
 
 void NormChoice::update() {
-  mmNoNorms_->setEnabled(set_.has_value());
-  const QString shown = set_ ? tr("Norms: %1 (N = %2); from the next Open or Random on")
-                                   .arg(QString::fromStdString(set_->Name))
-                                   .arg(set_->Sample.N)
-                             : tr("Without norms");
+  window_->group()->setNorms(chosen_);
+  mmNoNorms_->setEnabled(chosen_ != nullptr);
+  const QString shown = chosen_ ? tr("Norms: %1 (N = %2); from the next Open or Random on")
+                                      .arg(QString::fromStdString(chosen_->Set.Name))
+                                      .arg(chosen_->Set.Sample.N)
+                                : tr("Without norms");
   mmNorms_->setToolTip(shown);
   mmNorms_->setStatusTip(shown);
 }

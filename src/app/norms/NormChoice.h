@@ -2,11 +2,12 @@
 // The norm set the window's reports are read against: Group > Norms... chooses a
 // norm file, Group > Without norms leaves it; the choice is remembered for the
 // next start. While a set is chosen every Open and Random appends the section
-// comparing the subject with it.
+// comparing the subject with it, and every group run (Group > Open folder...)
+// reads its tables and its group description against it.
 
 #include <QObject>
 #include <QString>
-#include <optional>
+#include <memory>
 
 #include "NormReport.h"
 #include "NormSet.h"
@@ -25,7 +26,7 @@ class NormChoice : public QObject {
   void choose();
   void clear();
   // The chosen set, if any.
-  const polvec::NormSet* chosen() const { return set_ ? &*set_ : nullptr; }
+  const polvec::NormSet* chosen() const { return chosen_ ? &chosen_->Set : nullptr; }
 
  private:
   // Reads the norm file; says why when it cannot be used. True when it is chosen.
@@ -38,6 +39,5 @@ class NormChoice : public QObject {
   QString choiceFile_;
   QAction* mmNorms_ = nullptr;
   QAction* mmNoNorms_ = nullptr;
-  std::optional<polvec::NormSet> set_;
-  polvec::NormFileInfo file_;
+  std::shared_ptr<const polvec::NormReference> chosen_;  // shared with a group run under way
 };

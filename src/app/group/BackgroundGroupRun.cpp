@@ -1,31 +1,30 @@
-#include "GroupRun.h"
+#include "BackgroundGroupRun.h"
 
-#include <QFile>
 #include <new>
 
 #include "BatchInputs.h"
 #include "FileError.h"
 #include "FsPath.h"
-#include "GroupReportFiles.h"
-#include "GroupSummary.h"
 #include "InputError.h"
 #include "UserLocale.h"
 #include "WorkerThreads.h"
 
-GroupRun::GroupRun(const QString& groupFolder, std::filesystem::path outFolder, std::string key, unsigned threads,
-                   QObject* parent)
-    : QObject(parent), groupFolder_(groupFolder), outFolder_(std::move(outFolder)) {
+BackgroundGroupRun::BackgroundGroupRun(const QString& groupFolder, std::filesystem::path outFolder, std::string key,
+                                       unsigned threads, std::shared_ptr<const polvec::NormReference> norms,
+                                       QObject* parent)
+    : QObject(parent), groupFolder_(groupFolder), outFolder_(std::move(outFolder)), norms_(std::move(norms)) {
   thread_ = std::thread([this, key = std::move(key), threads] { run(key, threads); });
 }
 
-GroupRun::~GroupRun() {
+BackgroundGroupRun::~BackgroundGroupRun() {
   cancel();
   if (thread_.joinable()) thread_.join();
 }
 
-void GroupRun::run(std::string key, unsigned threads) {
+void BackgroundGroupRun::run(std::string key, unsigned threads) {
   try {
-    const polvec::batch::BatchInputs inputs = polvec::batch::FindBatchInputs({polvec::FsPath(groupFolder_).string()});
+    const std::string folder = polvec::FsPath(groupFolder_).string();
+    const polvec::batch::BatchInputs inputs = polvec::batch::FindBatchInputs({folder});
     total_.store(inputs.size());
     polvec::batch::BatchOptions options;
     options.outFolder = outFolder_;
@@ -36,22 +35,11 @@ void GroupRun::run(std::string key, unsigned threads) {
     // Called one subject at a time, in path order: the table's rows need no lock.
     options.subjectDone = [this](const polvec::batch::SubjectRecord& record) { rows_.push_back(record.row); };
     options.stop = &stop_;
-    // The group description beside the tables, as polvec-cli batch --group-report
-    // writes it, of the subjects analysed (also when the run was cancelled).
-    polvec::GroupAccumulator group;
-    std::mutex groupMutex;
-    options.subjectAnalysed = [&](size_t index, const polvec::SubjectAnalysis& analysis) {
-      const std::lock_guard lock(groupMutex);
-      group.add(index, analysis.Subject, analysis.Ratings, analysis.Results);
-    };
-    const std::string started = polvec::UserShortDate() + " " + polvec::UserLongTime();
-    options.groupFileNames = polvec::batch::GroupReportFileNames(polvec::batch::GroupReportFormats{});
-    options.writeGroupFiles = [&](const polvec::batch::BatchOutcome& done) {
-      for (size_t n = 0; n < done.failures.size(); ++n) group.addFailure();
-      polvec::batch::WriteGroupReportFiles(outFolder_,
-                                           polvec::GroupRun{{polvec::FsPath(groupFolder_).string()}, started},
-                                           group.describe(), options.decimalSeparator, polvec::batch::GroupReportFormats{});
-    };
+    // The group description beside the tables, group.json and group.rtf, as
+    // polvec-cli batch --group-report writes it (also when the run was cancelled).
+    options.groupReport = polvec::batch::GroupReportRequest{
+        polvec::GroupRun{{folder}, polvec::UserShortDate() + " " + polvec::UserLongTime()}, {}};
+    options.norms = norms_;
     outcome_ = polvec::batch::RunBatch(inputs, options);
     // Neither is met in a new folder of its own; said plainly if one ever is.
     if (outcome_.folderInUse) {
