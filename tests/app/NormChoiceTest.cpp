@@ -1,11 +1,17 @@
 // Group > Norms...: the chosen norm set's section in every report that follows,
 // the choice remembered for the next start, and norm files that cannot be used.
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "DataCommands.h"
+#include "GroupController.h"
+#include "MainWindow.h"
 #include "NormBuilder.h"
 #include "NormChoice.h"
 #include "NormReport.h"
@@ -82,6 +88,41 @@ class NormChoiceTest : public QObject {
       QCOMPARE(f.report()->toPlainText(), withoutNorms);
       QCOMPARE(ChoiceFileText(choice), QString());
     }
+  }
+
+  // Group > Open folder... reads the group against the chosen set as batch
+  // --norms does: the tables' z columns and the group description's section;
+  // without a set, neither.
+  void groupRunReadsTheChosenSet() {
+    QTemporaryDir dir;
+    const QString norms = dir.filePath("team.json");
+    WriteNormFile(norms, "Отдел продаж");
+    WindowFixture f;
+    new NormChoice(f.window.get(), &f.dialogs, dir.filePath("chosen.txt"));
+    const QString group = f.folder.filePath("Группа");
+    QVERIFY(QDir().mkpath(group));
+    for (const char* name : {"random_01", "grid_exact"}) {
+      QVERIFY(QFile::copy(QStringLiteral(POLVEC_TEST_DATA "/conformance/") + name + ".cry", group + "/" + name + ".cry"));
+    }
+    f.dialogs.answers << norms;
+    f.trigger("mmNorms");
+    for (const bool chosen : {true, false}) {
+      if (!chosen) f.trigger("mmNoNorms");
+      f.window->group()->openGroupFolder(group);
+      QTRY_VERIFY_WITH_TIMEOUT(f.window->findChild<QProgressDialog*>("groupProgress") == nullptr, 120000);
+      const QStringList runs = QDir(f.resultsFolder).entryList({"Группа *"}, QDir::Dirs, QDir::Name);
+      QCOMPARE(runs.size(), chosen ? 1 : 2);
+      const QString out = f.resultsFolder + "/" + (chosen ? runs.first() : runs.last());
+      QFile csv(out + "/summary.csv");
+      QVERIFY(csv.open(QIODevice::ReadOnly));
+      QCOMPARE(csv.readLine().endsWith(",ratings_outside_1_7,F1_norm_z,F2_norm_z,F3_norm_z\r\n"), chosen);
+      QFile json(out + "/group.json");
+      QVERIFY(json.open(QIODevice::ReadOnly));
+      const QJsonObject description = QJsonDocument::fromJson(json.readAll()).object();
+      QCOMPARE(description["subjects"].toInt(), 2);
+      QCOMPARE(description["norm"]["name"].toString(), chosen ? QStringLiteral("Отдел продаж") : QString());
+    }
+    QVERIFY(f.dialogs.errors.isEmpty());
   }
 
   // A norm file that cannot be used is named, and the reports go on without norms;
