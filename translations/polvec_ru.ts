@@ -593,8 +593,8 @@ the semantic differential</source>
 %2</translation>
     </message>
     <message>
-        <source>Norms: %1 (N = %2); from the next Open or Random on</source>
-        <translation>Нормы: %1 (N = %2); со следующего Open или Random</translation>
+        <source>Norms: %1 (N = %2); from the next Open, Random or group run on</source>
+        <translation>Нормы: %1 (N = %2); со следующего Open, Random или обработки группы</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "FileError.h"
-#include "NormReport.h"
 #include "QuestionnaireTables.h"
 #include "SummaryColumns.h"
 #include "SystemError.h"
@@ -63,8 +62,7 @@ SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts,
                          const WriteOptions& writeOptions, const NormSet* norms)
     : file_(std::make_unique<AtomicOutputFile>(target, writeOptions)),
       withConcepts_(withConcepts),
-      norms_(norms),
-      conceptColumns_(ConceptColumns(norms != nullptr)),
+      norms_(norms), conceptColumns_(ConceptColumns(norms != nullptr)),
       sheetRows_(sheetRows),
       // A subject's concept rows stay together on one sheet.
       conceptRowsPerSheet_((sheetRows - 1) / kConceptCount * kConceptCount) {
@@ -253,9 +251,7 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     for (double z : results.NormalizedScores[c]) number(s, row, col++, z, mean_);
     text(s, row, col++, r.outputName);
     number(s, row, col++, r.counts.OutsideScale, nullptr);
-    if (!norm) continue;
-    // Where the norm defines no z the cell stays empty, as the CSV's field.
-    for (size_t f = 0; f < kFactorCount; ++f, ++col) {
+    for (size_t f = 0; norm && f < kFactorCount; ++f, ++col) {  // no cell where the norm defines no z
       if (const std::optional<double> z = SubjectNormZ(results, *norm, c, f)) number(s, row, col, *z, mean_);
     }
   }

@@ -26,7 +26,7 @@
 
 #include "AnalysisResults.h"
 #include "AtomicFile.h"
-#include "NormSet.h"
+#include "NormReport.h"
 #include "SubjectRow.h"
 #include "SummaryColumns.h"
 #include "WorkbookCheck.h"

@@ -83,7 +83,7 @@ void NormChoice::remember(const QString& path) {
 void NormChoice::update() {
   window_->group()->setNorms(chosen_);
   mmNoNorms_->setEnabled(chosen_ != nullptr);
-  const QString shown = chosen_ ? tr("Norms: %1 (N = %2); from the next Open or Random on")
+  const QString shown = chosen_ ? tr("Norms: %1 (N = %2); from the next Open, Random or group run on")
                                       .arg(QString::fromStdString(chosen_->Set.Name))
                                       .arg(chosen_->Set.Sample.N)
                                 : tr("Without norms");
