@@ -27,8 +27,9 @@ void AppendGroupNormComparison(const GroupDescription& group, const NormReferenc
                                ReportLines& report) {
   const NormFiguresSet& figures = norms.Set.All;
   AppendSectionTitle(report, "Сравнение средних группы с нормой",
-                     "(Средние оценки понятий по группе и те же средние в норме: Mean и SD нормы, z = (среднее "
-                     "группы - Mean нормы) / SD нормы, N - испытуемых в группе и в норме; |z| >= 2 выделено)");
+                     "(Средние оценки понятий по группе и те же средние во всей выборке нормы: Mean и SD "
+                     "нормы, z = (среднее группы - Mean нормы) / SD нормы, N - испытуемых в группе и в норме; "
+                     "|z| >= 2 выделено)");
   AppendNormAbout(norms.Set, figures, {}, norms.File, report);
   bool undefined = false;
   const std::string groupN = FormatInt(static_cast<long long>(group.Subjects), 10);

@@ -93,7 +93,8 @@ const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subj
 }
 
 const NormFiguresSet& NormFiguresFor(const NormSet& set, const std::array<std::string, kHeaderLabelPairs>& labels,
-                                     const std::array<std::string, kHeaderLabelPairs>& shownValues, std::vector<std::string>* group) {
+                                     const std::array<std::string, kHeaderLabelPairs>& shownValues,
+                                     std::vector<std::string>* group) {
   if (set.GroupedBy.empty()) return set.All;
   std::vector<std::string> values;
   for (const std::string& label : set.GroupedBy) {
@@ -119,7 +120,8 @@ double SubjectFactorMean(const AnalysisResults& results, size_t conceptIndex, si
 
 std::optional<double> SubjectNormZ(const AnalysisResults& results, const NormFiguresSet& figures, size_t conceptIndex,
                                    size_t factor) {
-  return StandingAgainst(SubjectFactorMean(results, conceptIndex, factor), figures.Concepts[conceptIndex].Factors[factor]).Z;
+  const NormFigures& norm = figures.Concepts[conceptIndex].Factors[factor];
+  return StandingAgainst(SubjectFactorMean(results, conceptIndex, factor), norm).Z;
 }
 
 void AppendNormComparison(const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results,

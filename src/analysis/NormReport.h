@@ -36,7 +36,8 @@ struct NormReference {
 const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subject, std::vector<std::string>* group = nullptr);
 // The same by the header's three label and value lines as the subject's report shows them.
 const NormFiguresSet& NormFiguresFor(const NormSet& set, const std::array<std::string, kHeaderLabelPairs>& labels,
-                                     const std::array<std::string, kHeaderLabelPairs>& values, std::vector<std::string>* group = nullptr);
+                                     const std::array<std::string, kHeaderLabelPairs>& values,
+                                     std::vector<std::string>* group = nullptr);
 
 // The lines that name the norm set: its name and file, the N (of `group` within
 // it when not empty), the test dates and the file's checksum.

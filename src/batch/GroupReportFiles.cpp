@@ -36,7 +36,8 @@ void GroupReportBuilder::add(size_t order, const SubjectAnalysis& analysis) {
   group_.add(order, analysis.Subject, analysis.Ratings, analysis.Results);
 }
 
-void GroupReportBuilder::write(const std::filesystem::path& folder, size_t failed, const std::string& decimalSeparator) {
+void GroupReportBuilder::write(const std::filesystem::path& folder, size_t failed,
+                               const std::string& decimalSeparator) {
   for (size_t n = 0; n < failed; ++n) group_.addFailure();
   WriteGroupReportFiles(folder, request_.run, group_.describe(), decimalSeparator, request_.formats, norms_);
 }

@@ -19,8 +19,9 @@ GroupTables::GroupTables(const BatchOptions& options, size_t subjects)
 }
 
 void GroupTables::add(const SubjectRecord& record) {
+  const NormFiguresSet* norm = norms_ ? &NormFiguresFor(*norms_, record.subject) : nullptr;
   AppendSummaryCsvRows(pending_, record.row.file, record.row.outputName, record.subject, record.results,
-                       record.row.counts.OutsideScale, style_, norms_ ? &NormFiguresFor(*norms_, record.subject) : nullptr);
+                       record.row.counts.OutsideScale, style_, norm);
   if (pending_.size() >= kCsvPiece) {
     csv_.write(pending_);
     pending_.clear();

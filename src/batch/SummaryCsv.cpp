@@ -116,7 +116,8 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
     if (!norm) continue;
     for (size_t f = 0; f < kFactorCount; ++f) {
       out += sep;
-      if (const std::optional<double> z = SubjectNormZ(results, *norm, c, f)) AppendNumber(out, *z, kMeanDecimals, style);
+      const std::optional<double> z = SubjectNormZ(results, *norm, c, f);
+      if (z) AppendNumber(out, *z, kMeanDecimals, style);
     }
     out += "\r\n";
   }

@@ -102,7 +102,8 @@ class NormChoiceTest : public QObject {
     const QString group = f.folder.filePath("Группа");
     QVERIFY(QDir().mkpath(group));
     for (const char* name : {"random_01", "grid_exact"}) {
-      QVERIFY(QFile::copy(QStringLiteral(POLVEC_TEST_DATA "/conformance/") + name + ".cry", group + "/" + name + ".cry"));
+      const QString sample = QStringLiteral(POLVEC_TEST_DATA "/conformance/") + name + ".cry";
+      QVERIFY(QFile::copy(sample, group + "/" + name + ".cry"));
     }
     f.dialogs.answers << norms;
     f.trigger("mmNorms");

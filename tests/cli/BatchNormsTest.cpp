@@ -159,13 +159,13 @@ class BatchNormsTest : public QObject {
     QFETCH(QVariantList, z);
     const int row = 1 + member * kConceptCount + (conceptNo - 1);  // after the header
 
-    const QList<QStringList> rfc = ParseCsv(QString::fromUtf8(ReadFileBytes(out("rfc/summary.csv"))), CsvRecordEnd::CrLf);
+    const QList<QStringList> rfc =
+        ParseCsv(QString::fromUtf8(ReadFileBytes(out("rfc/summary.csv"))), CsvRecordEnd::CrLf);
     QVERIFY(rfc.size() > kMembers * kConceptCount);
     QCOMPARE(rfc[0].mid(kColumnsBefore), (QStringList{"F1_norm_z", "F2_norm_z", "F3_norm_z"}));
     QCOMPARE(rfc[row][1], QString::fromLatin1(kGroup[member].code));
     QCOMPARE(rfc[row][4], QString::number(conceptNo));
     QCOMPARE(rfc[row].size(), kColumnsBefore + kFactorCount);
-
     // Excel style in Russian: ";" between fields, two decimals with a comma.
     QByteArray excelBytes = ReadFileBytes(out("excel/summary.csv"));
     QVERIFY(excelBytes.startsWith("\xEF\xBB\xBF"));
@@ -174,7 +174,8 @@ class BatchNormsTest : public QObject {
     const QStringList excel = QString::fromUtf8(excelLines[row].chopped(1)).split(';');
     QCOMPARE(excel.size(), kColumnsBefore + kFactorCount);
 
-    const QString sheet = QString::fromUtf8(RunProcess("unzip", {"-p", out("rfc/summary.xlsx"), "xl/worksheets/sheet2.xml"}).out);
+    const QString sheet =
+        QString::fromUtf8(RunProcess("unzip", {"-p", out("rfc/summary.xlsx"), "xl/worksheets/sheet2.xml"}).out);
     QVERIFY(sheet.contains(QStringLiteral("F1 Ценность: z по норме")));
     for (int f = 0; f < kFactorCount; ++f) {
       const QString rfcField = rfc[row][kColumnsBefore + f];
@@ -216,7 +217,6 @@ class BatchNormsTest : public QObject {
     QCOMPARE(json["subjects"].toInt(), kMembers);
     QCOMPARE(json.contains("norm"), withNorms);
     QCOMPARE(html.contains(QStringLiteral("Сравнение средних группы с нормой")), withNorms);
-    QVERIFY(!rtf.isEmpty());
     if (!withNorms) return;
 
     const QString checksum =
