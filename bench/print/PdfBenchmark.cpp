@@ -11,6 +11,7 @@
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "ChartFiles.h"
+#include "DrawnOutputs.h"
 #include "OverviewRenderer.h"
 #include "ReportPdf.h"
 
@@ -22,10 +23,7 @@ void ReportPdf(benchmark::State& state, const std::string& name, bool withCharts
   const DataFileText file = LoadDataFile(std::string(POLVEC_CASES) + "/" + name + ".cry", kDefaultDataFileKey);
   SubjectAnalysis analysis;
   AnalyzeDataFile(file, AnalysisSettings{}, analysis);
-  PrintedReport printed = PrintedReportOf(analysis.Subject);
-  if (withCharts) {
-    printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
-  }
+  const PrintedReport printed = PrintedSubjectReport(analysis, withCharts);
   qsizetype bytes = 0;
   for (auto _ : state) {
     const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
@@ -46,9 +44,7 @@ void OverviewPageDrawn(benchmark::State& state, const std::string& name, ChartFi
   const std::filesystem::path path = dir.filePath(QStringLiteral("o")).toStdString();
   for (auto _ : state) {
     const OverviewPage page = BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, ".");
-    WriteChartFile(path, format, kOverviewPageSize,
-                   [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); }, 1,
-                   {.flush = false});
+    WriteOverviewFile(path, format, page, 1, {.flush = false});
   }
 }
 

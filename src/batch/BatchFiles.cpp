@@ -13,7 +13,7 @@
 namespace polvec::batch {
 
 void WriteBatchFile(const std::filesystem::path& path, std::string_view bytes) {
-  WriteFileAtomically(path, bytes, {.flush = false});
+  WriteFileAtomically(path, bytes, kBatchFileWrite);
 }
 
 void FlushBatchFolder(const std::filesystem::path& folder) {

@@ -8,7 +8,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "AtomicFile.h"
+
 namespace polvec::batch {
+
+// How every per-subject file is written, also by the front's hooks that draw.
+inline constexpr WriteOptions kBatchFileWrite{.flush = false};
 
 // Throws FileError naming the file and the system's reason; a failed write
 // leaves any earlier file of that name intact and no temporary file behind.

@@ -160,11 +160,11 @@ void WriteSubjectFiles(const std::filesystem::path& out, const std::string& stem
   WriteDistanceFile(out / DistanceFileName(stem), analysis, WriteBatchFile);
   if (options.rtf) WriteBatchFile(out / ReportFileName(stem), WriteRtfReport(analysis.Formatted));
   if (options.reportPdf) WriteBatchFile(out / ReportFileName(stem, ".pdf"), options.reportPdf(analysis));
+  const std::string_view chartSuffix = ChartFileSuffix(options.chartFormat);
   if (options.chartPair != 0) {
-    options.writeChart(out / ChartFileName(stem, options.chartPair, options.chartSuffix), options.chartPair,
-                       analysis);
+    options.writeChart(out / ChartFileName(stem, options.chartPair, chartSuffix), options.chartPair, analysis);
   }
-  if (options.overview) options.writeOverview(out / OverviewFileName(stem, options.chartSuffix), analysis);
+  if (options.overview) options.writeOverview(out / OverviewFileName(stem, chartSuffix), analysis);
 }
 
 // Analyses one subject and writes its files.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BatchInputs.h"
+#include "ChartFileFormat.h"
 #include "DataCommands.h"
 #include "GroupReportFiles.h"
 #include "NormReport.h"
@@ -40,7 +41,7 @@ struct BatchOptions {
   std::string decimalSeparator = ".";  // for the RTF reports and the Excel-style CSV
   bool rtf = false;                     // also write each subject's report
   int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
-  std::string chartSuffix = ".gif";     // the chart file's suffix: the format writeChart draws
+  ChartFileFormat chartFormat = ChartFileFormat::Gif;  // the format writeChart and writeOverview draw
   bool overview = false;                // also write the overview page, in the chart's format
   CsvKind csv = CsvKind::Rfc;           // the style of summary.csv
   bool xlsx = true;                     // also write summary.xlsx

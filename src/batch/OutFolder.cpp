@@ -136,12 +136,11 @@ bool IsSubjectFileName(const std::string& name, const GroupNames& names, const B
   std::vector<std::function<std::string(std::string_view)>> kinds = {[](std::string_view s) { return DistanceFileName(s); }};
   if (options.rtf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s); });
   if (options.reportPdf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s, ".pdf"); });
+  const std::string_view chartSuffix = ChartFileSuffix(options.chartFormat);
   if (options.chartPair != 0) {
-    kinds.emplace_back([&](std::string_view s) { return ChartFileName(s, options.chartPair, options.chartSuffix); });
+    kinds.emplace_back([&](std::string_view s) { return ChartFileName(s, options.chartPair, chartSuffix); });
   }
-  if (options.overview) {
-    kinds.emplace_back([&](std::string_view s) { return OverviewFileName(s, options.chartSuffix); });
-  }
+  if (options.overview) kinds.emplace_back([&](std::string_view s) { return OverviewFileName(s, chartSuffix); });
   for (const auto& kind : kinds) {
     const std::string suffix = kind("");
     if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "BatchChart.h"
+#include "BatchFiles.h"
 #include "BatchInputs.h"
 #include "BatchInterrupt.h"
 #include "BatchProgress.h"
@@ -16,6 +16,7 @@
 #include "CliCommands.h"
 #include "CommandFailure.h"
 #include "DataFile.h"
+#include "DrawnOutputs.h"
 #include "FactorPairs.h"
 #include "FileError.h"
 #include "FileIdentity.h"
@@ -186,27 +187,28 @@ int RunBatchCommand(const Arguments& args) {
   if (args.has("--html") && !groupReport) {
     return Usage(QCoreApplication::translate("polvec-cli", "--html writes group.html and goes with --group-report"));
   }
-  ChartFileFormat chartFormat = ChartFileFormat::Gif;
   if (args.has("--chart-format")) {
     const auto format = ChartFileFormatNamed(args.value("--chart-format"));
     if (!format) return Usage(QCoreApplication::translate("polvec-cli", "--chart-format takes gif, png, svg or pdf"));
     if (options.chartPair == 0 && !options.overview) {
       return Usage(QCoreApplication::translate("polvec-cli", "--chart-format goes with --chart 12|13|23"));
     }
-    chartFormat = *format;
+    options.chartFormat = *format;
   }
-  if ((options.chartPair != 0 || options.overview || pdf) && !BatchChartAvailable()) {
+  // Text on the pictures and pages needs the GUI application CreateApplication makes for these options.
+  if ((options.chartPair != 0 || options.overview || pdf) && !DrawingAvailable()) {
     return Usage(QCoreApplication::translate("polvec-cli", "charts and PDF reports are not available in this build"));
   }
-  options.chartSuffix = ChartFileSuffix(chartFormat);
-  options.writeChart = [chartFormat](const std::filesystem::path& path, int pair, const SubjectAnalysis& analysis) {
-    WriteBatchChart(path, pair, chartFormat, analysis);
+  options.writeChart = [format = options.chartFormat](const std::filesystem::path& path, int pair,
+                                                      const SubjectAnalysis& analysis) {
+    WriteFactorChartFile(path, format, pair, analysis, 1, batch::kBatchFileWrite);
   };
-  options.writeOverview = [chartFormat, &separator = options.decimalSeparator](const std::filesystem::path& path,
-                                                                             const SubjectAnalysis& analysis) {
-    WriteBatchOverview(path, chartFormat, separator, analysis);
+  options.writeOverview = [format = options.chartFormat, &separator = options.decimalSeparator](
+                              const std::filesystem::path& path, const SubjectAnalysis& analysis) {
+    const OverviewPage page = BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, separator);
+    WriteOverviewFile(path, format, page, 1, batch::kBatchFileWrite);
   };
-  if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return BatchReportPdf(analysis, withCharts); };
+  if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return SubjectReportPdf(analysis, withCharts); };
   if (const QString clash = NormsAreAnOutput(args); !clash.isEmpty()) return Usage(clash);
   auto run = [&]() -> int {
     options.norms = ReadChosenNorms(args);

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "ChartRenderer.h"
-#include "FactorChart.h"
+#include "DrawnOutputs.h"
+#include "FactorPairs.h"
 #include "MessageText.h"
 #include "UserLocale.h"
 #include "OverviewRenderer.h"
@@ -104,16 +105,6 @@ OverviewPage OverviewOf(const SubjectAnalysis& analysis) {
   return BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, UserDecimalSeparator());
 }
 
-void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,
-                 int scale) {
-  FactorChart chart;
-  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
-  chart.plot(pair, analysis.Results.NormalizedScores);
-  WriteChartFile(path, format, kDefaultChartSize,
-                 [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); }, scale,
-                 kUserNamedOutput);
-}
-
 void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint) {
   if (request.pair == 0 && !request.overview) return;
   const QSize size = request.overview ? kOverviewPageSize : kDefaultChartSize;
@@ -138,11 +129,7 @@ void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis) 
     if (!request.json.empty()) WriteFileAtomically(request.json, OverviewJson(page), kUserNamedOutput);
     return;
   }
-  if (request.pair == 0) return;
-  FactorChart chart;
-  chart.setSubjectLine(QString::fromStdString(ChartSubjectLine(analysis.Subject)));
-  chart.plot(request.pair, analysis.Results.NormalizedScores);
-  WriteRequestedCharts(request, [&](QPainter& painter, const QSize& size) { PaintFactorChart(painter, size, chart); });
+  if (request.pair != 0) WriteRequestedCharts(request, FactorChartPainter(request.pair, analysis));
 }
 
 }  // namespace polvec::cli

@@ -42,8 +42,4 @@ void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint
 // The overview page of the analysed subject.
 OverviewPage OverviewOf(const SubjectAnalysis& analysis);
 
-// Writes the chart of `pair` as one picture file of the format. Throws FileError.
-void ExportChart(int pair, const SubjectAnalysis& analysis, const std::string& path, ChartFileFormat format,
-                 int scale = 1);
-
 }  // namespace polvec::cli

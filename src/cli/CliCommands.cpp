@@ -8,6 +8,7 @@
 #include "DataCommands.h"
 #include "DataFile.h"
 #include "DistanceFile.h"
+#include "DrawnOutputs.h"
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "FsPath.h"
@@ -109,12 +110,10 @@ int EmitReport(const Arguments& args, ReportFormat format, const SubjectAnalysis
       break;
     }
     case ReportFormat::Pdf: {
-      PrintedReport printed = PrintedReportOf(analysis.Subject);
-      if (args.has("--with-charts")) {
-        printed.appendedPages = FactorPlanePages(ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
-      }
-      if (args.has("--with-overview")) printed.leadingPages.push_back(OverviewPagePainter(OverviewOf(analysis)));
-      const QByteArray pdf = RenderReportPdf(analysis.Formatted, printed);
+      std::optional<OverviewPage> overview;
+      if (args.has("--with-overview")) overview = OverviewOf(analysis);
+      const QByteArray pdf = RenderReportPdf(
+          analysis.Formatted, PrintedSubjectReport(analysis, args.has("--with-charts"), overview ? &*overview : nullptr));
       if (pdf.isEmpty()) return Fail(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn"));
       text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
       break;

@@ -12,6 +12,7 @@
 
 #include "ChartFiles.h"
 #include "DialogProvider.h"
+#include "DrawnOutputs.h"
 #include "FileError.h"
 #include "FsPath.h"
 #include "MainWindow.h"
@@ -93,10 +94,7 @@ void OverviewCommand::writePage(const QString& path, const QString& filter) cons
   // A typed suffix other than the filter's says the format.
   const auto typed = polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
   if (typed && *typed != chosen.format) chosen = PageFilter{"", *typed, 1};
-  const polvec::OverviewPage& page = view_->page();
-  polvec::WriteChartFile(polvec::FsPath(path), chosen.format, polvec::kOverviewPageSize,
-                         [&page](QPainter& painter, const QSize& size) { polvec::PaintOverviewPage(painter, size, page); },
-                         chosen.scale, polvec::kUserNamedOutput);
+  polvec::WriteOverviewFile(polvec::FsPath(path), chosen.format, view_->page(), chosen.scale, polvec::kUserNamedOutput);
 }
 
 void OverviewCommand::savePage() {
@@ -106,7 +104,8 @@ void OverviewCommand::savePage() {
   request.title = tr("Save the overview page");
   request.folder = window_->dialogFolder(true);
   request.proposedName =
-      QString::fromStdString(polvec::OverviewFileName(polvec::SafeFileStem(analysis->Subject.Code), ".png"));
+      QString::fromStdString(polvec::OverviewFileName(polvec::SafeFileStem(analysis->Subject.Code),
+                                                      polvec::ChartFileSuffix(kPageFilters[0].format)));
   request.filter = Filters();
   const SaveFileChoice choice = dialogs_->getSaveFile(window_, request);
   if (choice.path.isEmpty()) return;

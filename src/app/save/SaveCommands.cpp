@@ -15,6 +15,7 @@
 #include "ChartFiles.h"
 #include "ChartView.h"
 #include "DialogProvider.h"
+#include "DrawnOutputs.h"
 #include "FileError.h"
 #include "FsPath.h"
 #include "GifWriter.h"
@@ -50,6 +51,27 @@ constexpr ChartFilter kChartFilters[] = {
 QString ChartFilterText(const ChartFilter& filter) {
   return filter.format == polvec::ChartFileFormat::Gif ? QString::fromLatin1(filter.text)
                                                        : QCoreApplication::translate("MainWindow", filter.text);
+}
+
+// The chosen filter's format and scale; a typed suffix other than the filter's
+// says the format, at the screen's size.
+ChartFilter ChosenChartFilter(const QString& path, const QString& filterText) {
+  ChartFilter chosen = kChartFilters[0];
+  for (const ChartFilter& filter : kChartFilters) {
+    if (ChartFilterText(filter) == filterText) {
+      chosen = filter;
+      break;
+    }
+  }
+  const std::optional<polvec::ChartFileFormat> typed =
+      polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
+  if (typed && *typed != chosen.format) chosen = ChartFilter{"", *typed, 1};
+  return chosen;
+}
+
+QString ChartFormatName(polvec::ChartFileFormat format) {
+  const std::string_view name = polvec::ChartFileFormatName(format);
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace
@@ -130,11 +152,12 @@ void SaveCommands::mmSaveChartClick() {
   if (!analysis) return;
   const int pair = window_->checkedFactorPair();
   FileDialogRequest request;
-  request.title = ChartSaveTitle(QStringLiteral("gif"));
+  const polvec::ChartFileFormat proposed = kChartFilters[0].format;
+  request.title = ChartSaveTitle(ChartFormatName(proposed));
   request.titleForSuffix = &SaveCommands::ChartSaveTitle;
   request.folder = window_->dialogFolder(true);
-  request.proposedName =
-      QString::fromStdString(polvec::ChartFileName(polvec::SafeFileStem(analysis->Subject.Code), pair));
+  request.proposedName = QString::fromStdString(
+      polvec::ChartFileName(polvec::SafeFileStem(analysis->Subject.Code), pair, polvec::ChartFileSuffix(proposed)));
   request.filter = ChartFilters();
   const SaveFileChoice choice = dialogs_->getSaveFile(window_, request);
   if (choice.path.isEmpty()) return;
@@ -142,19 +165,14 @@ void SaveCommands::mmSaveChartClick() {
   QCoreApplication::processEvents();
   window_->runCommandBody([&] {
     window_->requireNotTheDataFile(choice.path);
-    saveChartFile(choice.path, choice.filter);
+    const ChartFilter chosen = ChosenChartFilter(choice.path, choice.filter);
+    saveChartFile(choice.path, chosen.format, chosen.scale);
     window_->showFileWritten(choice.path);
   });
 }
 
 polvec::PrintedReport SaveCommands::printedReport(bool withCharts) const {
-  const polvec::SubjectAnalysis& analysis = *window_->analysis();
-  polvec::PrintedReport printed = polvec::PrintedReportOf(analysis.Subject);
-  if (withCharts) {
-    printed.appendedPages =
-        polvec::FactorPlanePages(polvec::ChartSubjectLine(analysis.Subject), analysis.Results.NormalizedScores);
-  }
-  return printed;
+  return polvec::PrintedSubjectReport(*window_->analysis(), withCharts);
 }
 
 void SaveCommands::SaveReportAsRtf(const QString& path) {
@@ -204,24 +222,12 @@ void SaveCommands::previewReport() {
   });
 }
 
-void SaveCommands::saveChartFile(const QString& path, const QString& filter) {
-  ChartFilter chosen = kChartFilters[0];
-  bool matched = false;
-  for (const ChartFilter& f : kChartFilters) {
-    if (!matched && ChartFilterText(f) == filter) {
-      chosen = f;
-      matched = true;
-    }
-  }
-  // A typed suffix other than the filter's says the format, at the screen's size.
-  const std::optional<polvec::ChartFileFormat> typed =
-      polvec::ChartFileFormatNamed(QFileInfo(path).suffix().toLower().toStdString());
-  if (typed && *typed != chosen.format) chosen = ChartFilter{"", *typed, 1};
-  if (chosen.format == polvec::ChartFileFormat::Gif) {
+void SaveCommands::saveChartFile(const QString& path, polvec::ChartFileFormat format, int scale) {
+  if (format == polvec::ChartFileFormat::Gif) {
     polvec::WriteGifFile(polvec::FsPath(path), window_->chartView()->grabPicture(), polvec::kUserNamedOutput);
     return;
   }
-  polvec::WriteChartFile(polvec::FsPath(path), chosen.format, window_->chartView()->size(),
-                         [this](QPainter& painter, const QSize&) { window_->chartView()->paintPicture(painter); }, chosen.scale,
+  polvec::WriteChartFile(polvec::FsPath(path), format, window_->chartView()->size(),
+                         [this](QPainter& painter, const QSize&) { window_->chartView()->paintPicture(painter); }, scale,
                          polvec::kUserNamedOutput);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include "ChartFileFormat.h"
 #include "ReportPages.h"
 
 class DialogProvider;
@@ -46,8 +47,8 @@ class SaveCommands : public QObject {
 
  private:
   polvec::PrintedReport printedReport(bool withCharts) const;
-  // Writes the chart as shown in the format of the chosen filter. Throws FileError.
-  void saveChartFile(const QString& path, const QString& filter);
+  // Writes the chart as shown in the format (a PNG at `scale` times the screen's size). Throws FileError.
+  void saveChartFile(const QString& path, polvec::ChartFileFormat format, int scale);
 
   MainWindow* window_;
   DialogProvider* dialogs_;
