@@ -1,10 +1,13 @@
 // The window's Print, Print Preview, Save > Analysis as PDF and Save > Chart in
 // every format: the pages hold the report as displayed with the user's edits,
 // on A4 landscape with the subject's header, the charts appended on request;
-// the chart files show the points the GIF shows. Read back with poppler,
-// librsvg and ImageMagick.
+// the chart files show the points the GIF shows; an unedited report's PDF has
+// the pages of polvec-cli's analyze and batch. Read back with poppler, librsvg
+// and ImageMagick.
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QStatusBar>
 #include <QRegularExpression>
 #include <QSet>
@@ -35,6 +38,19 @@ QString PdfInfo(const QString& pdf, const char* field) {
 }
 
 int Pages(const QString& pdf) { return PdfInfo(pdf, "Pages").toInt(); }
+
+// Every page of a PDF as poppler draws it, at a resolution where a shifted line
+// or a changed colour still changes pixels.
+QList<QImage> PageImages(const QString& pdf) {
+  const QString root = pdf + QStringLiteral(".page");
+  if (RunProgram(QStringLiteral("pdftoppm"), {"-png", "-r", "40", pdf, root}).exitCode != 0) return {};
+  QList<QImage> images;
+  const QFileInfo info(root);
+  for (const QString& name : QDir(info.path()).entryList({info.fileName() + "-*.png"}, QDir::Files, QDir::Name)) {
+    images << QImage(info.path() + "/" + name).convertToFormat(QImage::Format_RGB32);
+  }
+  return images;
+}
 
 // The pure green and red point pixels of a picture, decoded by ImageMagick.
 QSet<quint64> PointPixels(const QString& picture, QSize* size = nullptr) {
@@ -68,6 +84,8 @@ class ReportPrintingTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void everyFrontPrintsTheSamePages_data();
+  void everyFrontPrintsTheSamePages();
   void printGivesTheDisplayedReport_data();
   void printGivesTheDisplayedReport();
   void previewAndSavedPdfHaveThePrintedPages();
@@ -77,6 +95,57 @@ class ReportPrintingTest : public QObject {
   void chartInEveryFormat();
   void vectorChartShowsTheVisibleConceptList();
 };
+
+void ReportPrintingTest::everyFrontPrintsTheSamePages_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("withCharts");
+  QTest::newRow("report") << "realistic_1" << false;
+  QTest::newRow("report and charts") << "realistic_1" << true;
+  QTest::newRow("all equal, charts") << "all4" << true;
+}
+
+// Save > Analysis as PDF, analyze --format pdf and batch --pdf: the pages of an
+// unedited report are the same, header, factor planes and all.
+void ReportPrintingTest::everyFrontPrintsTheSamePages() {
+  QFETCH(QString, name);
+  QFETCH(bool, withCharts);
+  const QString data = ConformanceFile(qPrintable(name + ".cry"));
+  WindowFixture f;
+  f.open(data);
+  const QString saved = f.folder.filePath("Results/saved.pdf");
+  f.dialogs.answers << saved;
+  f.dialogs.filterAnswers << "PDF files (*.pdf)";
+  f.dialogs.checkBoxAnswers << withCharts;
+  f.trigger("Analys1");
+  QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+
+  const QString cli = f.folder.filePath("cli.pdf");
+  QStringList analyze{"analyze", data, "--results", f.folder.path(), "--format", "pdf",
+                      "--output", cli};
+  QStringList batch{"batch", data, "--out", f.folder.filePath("batch"), "--pdf"};
+  if (withCharts) {
+    analyze << "--with-charts";
+    batch << "--with-charts";
+  }
+  for (const QStringList& arguments : {analyze, batch}) {
+    const ProcessResult run = RunPolvecCli(arguments);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+  }
+  const QStringList batchPdfs = QDir(f.folder.filePath("batch")).entryList({"*.pdf"}, QDir::Files);
+  QCOMPARE(batchPdfs.size(), 1);
+  const QString batched = f.folder.filePath("batch/" + batchPdfs.first());
+
+  const QList<QImage> savedPages = PageImages(saved);
+  QVERIFY(savedPages.size() > (withCharts ? 3 : 0));
+  QCOMPARE(PdfText(saved).contains(QStringLiteral("Фактор силы")), withCharts);
+  for (const QString& other : {cli, batched}) {
+    QCOMPARE(PdfInfo(other, "Title"), PdfInfo(saved, "Title"));
+    QCOMPARE(PdfText(other), PdfText(saved));
+    const QList<QImage> pages = PageImages(other);
+    QCOMPARE(pages.size(), savedPages.size());
+    for (qsizetype p = 0; p < pages.size(); ++p) QVERIFY2(pages[p] == savedPages[p], qPrintable(QString::number(p + 1)));
+  }
+}
 
 void ReportPrintingTest::printGivesTheDisplayedReport_data() {
   QTest::addColumn<bool>("withCharts");

@@ -63,6 +63,8 @@ class ChartFilesTest : public QObject {
   void pngScalesThePoints();
   void vectorTextStaysText();
   void batchWritesTheChosenFormat();
+  void batchNamesEachFormatBySuffix_data();
+  void batchNamesEachFormatBySuffix();
   void badChartOptions_data();
   void badChartOptions();
 
@@ -159,6 +161,39 @@ void ChartFilesTest::batchWritesTheChosenFormat() {
                                 {"-w", "1024", "-h", "651", out.filePath("REALISTIC_1 F12.svg"), "-o", out.filePath("b.png")});
   QCOMPARE(render.exitCode, 0);
   QCOMPARE(PointPixels(out.filePath("b.png")).green, gif_.green);
+}
+
+void ChartFilesTest::batchNamesEachFormatBySuffix_data() {
+  QTest::addColumn<QString>("chart");
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("start");  // the format's own first bytes
+  QTest::newRow("GIF, the default") << "13" << "" << "REALISTIC_1 F13.gif" << QByteArray("GIF8");
+  QTest::newRow("GIF") << "12" << "gif" << "REALISTIC_1 F12.gif" << QByteArray("GIF8");
+  QTest::newRow("PNG") << "13" << "png" << "REALISTIC_1 F13.png" << QByteArray("\x89PNG\r\n");
+  QTest::newRow("SVG") << "23" << "svg" << "REALISTIC_1 F23.svg" << QByteArray("<?xml");
+  QTest::newRow("PDF") << "12" << "pdf" << "REALISTIC_1 F12.pdf" << QByteArray("%PDF-");
+  QTest::newRow("overview, SVG") << "overview" << "svg" << "REALISTIC_1 Overview.svg" << QByteArray("<?xml");
+  QTest::newRow("overview, PDF") << "overview" << "pdf" << "REALISTIC_1 Overview.pdf" << QByteArray("%PDF-");
+}
+
+// The picture the batch writes is in the format named and carries its suffix.
+void ChartFilesTest::batchNamesEachFormatBySuffix() {
+  QFETCH(QString, chart);
+  QFETCH(QString, format);
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, start);
+  QTemporaryDir out;
+  QStringList arguments{"batch", kCases + "/realistic_1.cry", "--out", out.path(), "--chart", chart};
+  if (!format.isEmpty()) arguments << "--chart-format" << format;
+  const Run run = RunCli(arguments);
+  QVERIFY2(run.exitCode == 0, run.err.constData());
+  const QStringList pictures =
+      QDir(out.path()).entryList({"*.gif", "*.png", "*.svg", "*.pdf"}, QDir::Files, QDir::Name);
+  QCOMPARE(pictures, QStringList{fileName});
+  QFile picture(out.filePath(fileName));
+  QVERIFY(picture.open(QIODevice::ReadOnly));
+  QVERIFY(picture.read(start.size()) == start);
 }
 
 void ChartFilesTest::badChartOptions_data() {
