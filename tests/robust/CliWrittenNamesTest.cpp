@@ -175,13 +175,33 @@ class CliWrittenNamesTest : public QObject {
     }
   }
 
-  // A FIFO planted at the distance file's name is replaced, never opened.
-  void distanceFileNameTakenByFifo() {
+  // A FIFO planted at a name the program builds (the distance file, a batch's
+  // picture) is replaced, never opened: opening it would wait for a reader forever.
+  void builtNameTakenByFifo_data() {
+    QTest::addColumn<QString>("planted");  // in Results; STEM: the subject's file stem
+    QTest::addColumn<QStringList>("args");  // IN: the data file
+    QTest::newRow("analyze's distance file") << "STEM.DNorm.Polvec.txt" << QStringList{"analyze", "IN", "--results", "."};
+    QTest::newRow("batch's GIF chart") << "STEM F12.gif" << QStringList{"batch", "IN", "--out", ".", "--gif", "12"};
+    QTest::newRow("batch's PNG chart") << "STEM F13.png"
+                                       << QStringList{"batch", "IN", "--out", ".", "--chart", "13", "--chart-format", "png"};
+    QTest::newRow("batch's overview page") << "STEM Overview.svg"
+                                           << QStringList{"batch", "IN", "--out", ".", "--chart", "overview",
+                                                          "--chart-format", "svg"};
+    QTest::newRow("batch's PDF report") << "STEM Polvec.pdf" << QStringList{"batch", "IN", "--out", ".", "--pdf"};
+  }
+  void builtNameTakenByFifo() {
+    QFETCH(QString, planted);
+    QFETCH(QStringList, args);
     Sandbox box;
-    QCOMPARE(mkfifo((box.results() / box.distanceName).c_str(), 0600), 0);
-    const ChildResult run = box.run({"analyze", box.input().string(), "--results", box.results().string()});
+    const std::string stem = box.distanceName.substr(0, box.distanceName.find(".DNorm"));
+    const fs::path fifo = box.results() / planted.replace("STEM", QString::fromStdString(stem)).toStdString();
+    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> argv;
+    for (const QString& a : args) argv.push_back(a == "IN" ? box.input().string() : a == "." ? box.results().string() : a.toStdString());
+    const ChildResult run = box.run(argv);
     QVERIFY2(run.exitCode == 0 && !run.timedOut, run.describe().c_str());
-    QVERIFY2(IsRegularFile(box.results() / box.distanceName), "a FIFO planted at the name is replaced, not opened");
+    QVERIFY2(IsRegularFile(fifo), "a FIFO planted at the name is replaced, not opened");
+    QVERIFY(fs::file_size(fifo) > 100);
   }
 
   // The input named as an output, by its name, another spelling or a link: refused
