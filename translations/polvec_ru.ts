@@ -13,6 +13,25 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>AnswerEntryDialog</name>
+    <message>
+        <source>Open answers</source>
+        <translation>Открыть ответы</translation>
+    </message>
+    <message>
+        <source>Paste the block of text the subject sent, from &quot;-----BEGIN POLVEC ANSWER-----&quot; to &quot;-----END POLVEC ANSWER-----&quot;, or open the answer file the subject saved.</source>
+        <translation>Вставьте блок текста, присланный испытуемым, от «-----BEGIN POLVEC ANSWER-----» до «-----END POLVEC ANSWER-----», или откройте файл ответов, который сохранил испытуемый.</translation>
+    </message>
+    <message>
+        <source>Open a file...</source>
+        <translation>Открыть файл...</translation>
+    </message>
+    <message>
+        <source>Open the pasted answer</source>
+        <translation>Открыть вставленный ответ</translation>
+    </message>
+</context>
+<context>
     <name>AtomicFile</name>
     <message>
         <source>a block device; nothing is written to it</source>
@@ -1298,6 +1317,90 @@ Nothing was deleted: the files are kept as they are in
         <source>Open the subject&apos;s answers</source>
         <translation>Открыть ответы испытуемого</translation>
     </message>
+    <message>
+        <source>this holds the earlier import of the same answer; it is not overwritten</source>
+        <translation>здесь уже сохранён прежний импорт этого же ответа; файл не перезаписывается</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>answered, not saved</source>
+        <translation>ответ получен, не сохранён</translation>
+    </message>
+    <message>
+        <source>imported</source>
+        <translation>импортировано</translation>
+    </message>
+    <message>
+        <source>withdrawn</source>
+        <translation>отозвано</translation>
+    </message>
+    <message>
+        <source>Invitations</source>
+        <translation>Приглашения</translation>
+    </message>
+    <message>
+        <source>No invitation to test remotely has been sent yet.</source>
+        <translation>Приглашений на удалённое тестирование ещё не отправлялось.</translation>
+    </message>
+    <message>
+        <source>The invitations sent to test remotely. The answer to a withdrawn invitation is refused.</source>
+        <translation>Отправленные приглашения на удалённое тестирование. Ответ на отозванное приглашение не принимается.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Invitation</source>
+        <translation>Приглашение</translation>
+    </message>
+    <message>
+        <source>Withdraw...</source>
+        <translation>Отозвать...</translation>
+    </message>
+    <message>
+        <source>Withdraw the invitation</source>
+        <translation>Отозвать приглашение</translation>
+    </message>
+    <message>
+        <source>Withdraw the invitation of %1 (%2)? An answer to it will be refused from now on; this cannot be undone.</source>
+        <translation>Отозвать приглашение %1 (%2)? Ответ на него больше не будет приниматься; отменить это нельзя.</translation>
+    </message>
+    <message>
+        <source>Withdraw</source>
+        <translation>Отозвать</translation>
+    </message>
+    <message>
+        <source>Invitations...</source>
+        <translation>Приглашения...</translation>
+    </message>
+    <message>
+        <source>Open answers</source>
+        <translation>Открыть ответы</translation>
+    </message>
+    <message>
+        <source>Import it again as a new data file? The earlier data file stays as it is.</source>
+        <translation>Импортировать его ещё раз как новый файл данных? Прежний файл данных останется как есть.</translation>
+    </message>
+    <message>
+        <source>Import again</source>
+        <translation>Импортировать ещё раз</translation>
+    </message>
 </context>
 <context>
     <name>SubjectHeaderForm</name>
@@ -1941,15 +2044,6 @@ HTML, который работает в любом браузере без се
 </translation>
     </message>
     <message>
-        <source>invitations lists the invitations sent (id, state: sent, imported or withdrawn, code, full
-name, when made); --withdraw ID refuses that invitation&apos;s answer from now on.
-</source>
-        <translation>invitations перечисляет отправленные приглашения (id, состояние: sent — отправлено,
-imported — принято, withdrawn — отозвано, код, ФИО, когда создано); --withdraw ID
-отзывает приглашение: ответ на него больше не принимается.
-</translation>
-    </message>
-    <message>
         <source>invite needs --code CODE and --out FILE.html</source>
         <translation>для invite нужны --code CODE и --out FILE.html</translation>
     </message>
@@ -1964,14 +2058,6 @@ imported — принято, withdrawn — отозвано, код, ФИО, к�
     <message>
         <source>import takes one answer file, or - for standard input</source>
         <translation>import принимает один файл ответа или - для стандартного ввода</translation>
-    </message>
-    <message>
-        <source>there is no invitation %1</source>
-        <translation>приглашения %1 нет</translation>
-    </message>
-    <message>
-        <source>invitation %1 was already imported as %2</source>
-        <translation>ответ на приглашение %1 уже принят как %2</translation>
     </message>
     <message>
         <source>%1: the concept rows exceed the 1,048,576 rows of a sheet; they continue on &quot;Concepts 2&quot; to &quot;Concepts %2&quot;</source>
@@ -2010,6 +2096,47 @@ batch --norms завершает каждую строку summary.csv и лис
 по норме (F1_norm_z, F2_norm_z, F3_norm_z; пусто, где в норме нет разброса), а с --group-report
 описание группы сравнивает средние группы с нормой.
 </translation>
+    </message>
+    <message>
+        <source>invite --codes CODES.csv --out FOLDER writes one page per row of the table into the folder:
+code[,full name][,label,value]... (up to three label-value pairs), separated by commas or
+semicolons; a first row starting with &quot;code&quot; names the columns. Every row is checked first:
+a bad row is refused naming its line, and then no page is written.
+An answer already imported is refused unless --again is given; it is then saved as a new
+data file, never over the earlier one.
+</source>
+        <translation>invite --codes CODES.csv --out FOLDER записывает в папку по странице на каждую строку таблицы:
+код[,ФИО][,метка,значение]... (до трёх пар метка-значение) через запятую или точку с запятой;
+первая строка, начинающаяся с «code» или «код», называет столбцы. Сначала проверяются все
+строки: неверная строка отклоняется с указанием её номера, и тогда не пишется ни одной страницы.
+Уже импортированный ответ отклоняется, если не указан --again; тогда он сохраняется как новый
+файл данных, никогда поверх прежнего.
+</translation>
+    </message>
+    <message>
+        <source>invitations lists the invitations sent (id, state: sent, answered, imported or withdrawn,
+code, full name, when made); --withdraw ID refuses that invitation&apos;s answer from now on.
+</source>
+        <translation>invitations перечисляет отправленные приглашения (id, состояние: sent — отправлено,
+answered — ответ получен, imported — импортировано, withdrawn — отозвано, код, ФИО, когда
+создано); --withdraw ID отзывает приглашение: его ответ больше не принимается.
+</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3 exists already; no page was written</source>
+        <translation>%1, строка %2: %3 уже существует; ни одной страницы не записано</translation>
+    </message>
+    <message>
+        <source>invite --codes CODES.csv needs --out FOLDER and no --code or --name</source>
+        <translation>invite --codes CODES.csv требует --out ПАПКА и не принимает --code и --name</translation>
+    </message>
+    <message>
+        <source>Give --again to import it once more as a new data file.</source>
+        <translation>Укажите --again, чтобы импортировать его ещё раз как новый файл данных.</translation>
+    </message>
+    <message>
+        <source>%1 holds the earlier import of this answer; it is not overwritten</source>
+        <translation>%1 содержит прежний импорт этого ответа; файл не перезаписывается</translation>
     </message>
 </context>
 <context>
@@ -2077,6 +2204,46 @@ batch --norms завершает каждую строку summary.csv и лис
     <message>
         <source>The answer opened but its start and end times are not valid.</source>
         <translation>Ответ открылся, но время начала и конца теста в нём неверно.</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, строка %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 names no subject to invite</source>
+        <translation>в %1 нет ни одного испытуемого для приглашения</translation>
+    </message>
+    <message>
+        <source>There is no invitation %1.</source>
+        <translation>Приглашения %1 нет.</translation>
+    </message>
+    <message>
+        <source>Invitation %1 (code %2) was already imported as %3.</source>
+        <translation>Приглашение %1 (код %2) уже импортировано как %3.</translation>
+    </message>
+    <message>
+        <source>a cell holds a line break</source>
+        <translation>ячейка содержит перевод строки</translation>
+    </message>
+    <message>
+        <source>a quotation mark is not closed</source>
+        <translation>кавычка не закрыта</translation>
+    </message>
+    <message>
+        <source>the code is empty</source>
+        <translation>код пуст</translation>
+    </message>
+    <message>
+        <source>a row holds at most a code, a full name and three labels with their values</source>
+        <translation>в строке может быть не больше кода, ФИО и трёх меток с их значениями</translation>
+    </message>
+    <message>
+        <source>the code %1 is on line %2 already</source>
+        <translation>код %1 уже есть в строке %2</translation>
+    </message>
+    <message>
+        <source>the page %1.html would replace that of line %2</source>
+        <translation>страница %1.html заменила бы страницу строки %2</translation>
     </message>
 </context>
 </TS>

@@ -10,10 +10,9 @@
 #include "AnswerText.h"
 #include "AtomicFile.h"
 #include "CliCommands.h"
-#include "Cp1251.h"
 #include "DataFile.h"
-#include "DataFileLayout.h"
 #include "InputError.h"
+#include "InvitationCsv.h"
 #include "InvitationList.h"
 #include "InvitationPage.h"
 #include "OutputFileNames.h"
@@ -27,19 +26,6 @@ namespace polvec::cli {
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("polvec-cli", text); }
-
-// The header is checked when the invitation is made, so that the answer can
-// always be saved: every character alone, then the letters the key would spoil.
-void RequireStorableHeader(const HeaderTextLines& header, std::string_view key) {
-  HeaderTextLines encoded;
-  for (size_t line = 0; line < kHeaderLineCount; ++line) {
-    const std::string character = FirstUnstorableCharacter(header[line]);
-    if (!character.empty()) throw InputError(UnstorableCharacterMessage(line, character));
-    encoded[line] = EncodeCp1251(header[line]);
-  }
-  const HeaderLayout layout = LayOutHeader(encoded, key);
-  if (!layout.holds()) throw InputError(UnstorableLettersMessage(layout, header, key));
-}
 
 std::filesystem::path AppFolder() {
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
@@ -69,7 +55,47 @@ std::filesystem::path FreeDataFileName(const std::filesystem::path& data, const 
 
 }  // namespace
 
+// One page per row of the table into the folder, each with its invitation;
+// every row is checked, and no page may take an existing file's place, before
+// the first page is written.
+int InviteFromTable(const Arguments& args) {
+  return Guarded([&] {
+    const std::string table = args.value("--codes");
+    const std::filesystem::path folder = args.value("--out");
+    const std::vector<remote::InvitationRow> rows =
+        remote::ReadInvitationCsv(ReadRegularFile(table, 4 << 20), table, DataFileKey(args));
+    for (const remote::InvitationRow& row : rows) {
+      const std::filesystem::path page = folder / (row.PageStem + ".html");
+      if (std::filesystem::exists(std::filesystem::symlink_status(page))) {
+        throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "%1, line %2: %3 exists already; no page was written"))
+                             .arg(QString::fromStdString(table))
+                             .arg(row.Line)
+                             .arg(QString::fromStdString(page.string()))
+                             .toStdString());
+      }
+    }
+    std::filesystem::create_directories(folder);
+    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    for (const remote::InvitationRow& row : rows) {
+      std::array<std::string, kHeaderLineCount> header = row.Header;
+      header[0] = today;
+      const std::filesystem::path page = folder / (row.PageStem + ".html");
+      const remote::Invitation invitation =
+          remote::SendInvitation(remote::DefaultRemoteFolder(), header, args.has("--shuffle"),
+                                 [&](const std::string& html) { WriteFileAtomically(page, html, kUserNamedOutput); });
+      std::cout << invitation.Id << '\t' << invitation.code() << '\t' << page.string() << '\n';
+    }
+    return 0;
+  });
+}
+
 int RunInviteCommand(const Arguments& args) {
+  if (args.has("--codes")) {
+    if (args.has("--code") || args.has("--name") || !args.has("--out")) {
+      return UsageFail(Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite --codes CODES.csv needs --out FOLDER and no --code or --name")));
+    }
+    return InviteFromTable(args);
+  }
   if (!args.has("--code") || !args.has("--out")) {
     return UsageFail(Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite needs --code CODE and --out FILE.html")));
   }
@@ -81,7 +107,7 @@ int RunInviteCommand(const Arguments& args) {
     if (header[1].find_first_not_of(' ') == std::string::npos) {
       throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "the code must not be empty")).toStdString());
     }
-    RequireStorableHeader(header, DataFileKey(args));
+    remote::RequireStorableHeader(header, DataFileKey(args));
     const remote::Invitation invitation =
         remote::SendInvitation(remote::DefaultRemoteFolder(), header, args.has("--shuffle"), [&](const std::string& page) {
           WriteFileAtomically(args.value("--out"), page, kUserNamedOutput);
@@ -102,20 +128,36 @@ int RunImportCommand(const Arguments& args) {
     const std::string text = ReadAnswerText(input);
     const std::filesystem::path folder = remote::DefaultRemoteFolder();
     remote::InvitationList list = remote::InvitationList::Load(folder);
-    const remote::ReceivedAnswer received = remote::ReceiveAnswer(text, folder, list);
+    remote::ReceivedAnswer received;
+    try {
+      received = remote::ReceiveAnswer(text, folder, list, args.has("--again"));
+    } catch (const remote::AlreadyImported& e) {
+      throw InputError(std::string(e.what()) + ' ' +
+                       Tr(QT_TRANSLATE_NOOP("polvec-cli", "Give --again to import it once more as a new data file."))
+                           .toStdString());
+    }
     const std::string bytes = BuildDataFileBytes(received.Content, DataFileKey(args));
-    std::filesystem::path output;
-    if (args.has("--output")) {
-      output = args.value("--output");
+    // A second import is a new data file, never the earlier one rewritten.
+    const std::filesystem::path output = args.has("--output") ? args.value("--output") : std::string();
+    const std::string& earlier = received.InvitationSent.DataFile;
+    std::error_code error;
+    if (!output.empty() && !earlier.empty() && std::filesystem::equivalent(output, earlier, error)) {
+      throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "%1 holds the earlier import of this answer; it is not overwritten"))
+                           .arg(QString::fromStdString(output.string()))
+                           .toStdString());
+    }
+    remote::MarkAnswered(list, received.InvitationSent.Id);
+    std::filesystem::path saved = output;
+    if (!output.empty()) {
       WriteFileAtomically(output, bytes, kUserNamedOutput);
     } else {
       const ProgramFolders folders = LoadProgramFolders(AppFolder());
       PrepareProgramFolders(folders, AppFolder());
-      output = FreeDataFileName(folders.Data, received.InvitationSent.code());
-      WriteFileAtomically(output, bytes);
+      saved = FreeDataFileName(folders.Data, received.InvitationSent.code());
+      WriteFileAtomically(saved, bytes);
     }
-    remote::MarkImported(list, received.InvitationSent.Id, output);
-    std::cout << output.string() << '\n';
+    remote::MarkImported(list, received.InvitationSent.Id, saved);
+    std::cout << saved.string() << '\n';
     return 0;
   });
 }
@@ -127,24 +169,12 @@ int RunInvitationsCommand(const Arguments& args) {
     const std::filesystem::path folder = remote::DefaultRemoteFolder();
     remote::InvitationList list = remote::InvitationList::Load(folder);
     if (args.has("--withdraw")) {
-      const std::string id = args.value("--withdraw");
-      remote::Invitation* invitation = list.find(id);
-      if (!invitation) {
-        throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "there is no invitation %1")).arg(QString::fromStdString(id)).toStdString());
-      }
-      if (invitation->InvitationState == remote::Invitation::State::Imported) {
-        throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "invitation %1 was already imported as %2"))
-                             .arg(QString::fromStdString(id), QString::fromStdString(invitation->DataFile))
-                             .toStdString());
-      }
-      invitation->InvitationState = remote::Invitation::State::Withdrawn;
-      list.save();
+      remote::WithdrawInvitation(list, args.value("--withdraw"));
       return 0;
     }
-    static const char* const kStateNames[] = {"sent", "imported", "withdrawn"};
     for (const remote::Invitation& invitation : list.invitations()) {
-      std::cout << invitation.Id << '\t' << kStateNames[static_cast<size_t>(invitation.InvitationState)] << '\t'
-                << invitation.code() << '\t' << invitation.Header[2] << '\t' << invitation.Created << '\n';
+      std::cout << invitation.Id << '\t' << remote::StateName(invitation.InvitationState) << '\t' << invitation.code()
+                << '\t' << invitation.Header[2] << '\t' << invitation.Created << '\n';
     }
     return 0;
   });

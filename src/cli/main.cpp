@@ -76,8 +76,15 @@ const char* const kDescription[] = {
                       "the page. import opens such an answer (a .answers file or the pasted block; - reads standard\n"
                       "input), checks it and saves the subject as a data file in the Data folder (or --output).\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
-                      "invitations lists the invitations sent (id, state: sent, imported or withdrawn, code, full\n"
-                      "name, when made); --withdraw ID refuses that invitation's answer from now on.\n"),
+                      "invite --codes CODES.csv --out FOLDER writes one page per row of the table into the folder:\n"
+                      "code[,full name][,label,value]... (up to three label-value pairs), separated by commas or\n"
+                      "semicolons; a first row starting with \"code\" names the columns. Every row is checked first:\n"
+                      "a bad row is refused naming its line, and then no page is written.\n"
+                      "An answer already imported is refused unless --again is given; it is then saved as a new\n"
+                      "data file, never over the earlier one.\n"),
+    QT_TRANSLATE_NOOP("polvec-cli",
+                      "invitations lists the invitations sent (id, state: sent, answered, imported or withdrawn,\n"
+                      "code, full name, when made); --withdraw ID refuses that invitation's answer from now on.\n"),
 };
 
 std::string UsageHeading() { return QCoreApplication::translate("polvec-cli", "Usage:").toStdString(); }

@@ -15,7 +15,8 @@
 namespace polvec::remote {
 namespace {
 
-constexpr const char* kStates[] = {"sent", "imported", "withdrawn"};
+// In the order of Invitation::State.
+constexpr const char* kStates[] = {"sent", "imported", "withdrawn", "answered"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -30,6 +31,8 @@ std::string HexId(const std::string& bytes) {
   }
   return hex;
 }
+
+const char* StateName(Invitation::State state) { return kStates[static_cast<size_t>(state)]; }
 
 InvitationList InvitationList::Load(const std::filesystem::path& folder) {
   InvitationList list;
@@ -80,7 +83,7 @@ void InvitationList::save() const {
                   {QStringLiteral("header"), header},
                   {QStringLiteral("shuffled"), invitation.Shuffled},
                   {QStringLiteral("created"), Q(invitation.Created)},
-                  {QStringLiteral("state"), QLatin1String(kStates[static_cast<size_t>(invitation.InvitationState)])}};
+                  {QStringLiteral("state"), QLatin1String(StateName(invitation.InvitationState))}};
     if (!invitation.Imported.empty()) o.insert(QStringLiteral("imported"), Q(invitation.Imported));
     if (!invitation.DataFile.empty()) o.insert(QStringLiteral("dataFile"), Q(invitation.DataFile));
     array.append(o);

@@ -13,7 +13,9 @@
 namespace polvec::remote {
 
 struct Invitation {
-  enum class State { Sent, Imported, Withdrawn };
+  // Answered: an answer was opened and checked but is not saved as a data file
+  // (the save was cancelled or failed).
+  enum class State { Sent, Imported, Withdrawn, Answered };
   std::string Id;  // 32 lowercase hexadecimal digits
   // The nine header texts of the data file (UTF-8), as for a test on screen.
   std::array<std::string, kHeaderLineCount> Header;
@@ -44,5 +46,9 @@ class InvitationList {
 };
 
 std::string HexId(const std::string& bytes);
+
+// "sent", "answered", "imported" or "withdrawn", as the list file and
+// polvec-cli invitations write it.
+const char* StateName(Invitation::State state);
 
 }  // namespace polvec::remote

@@ -22,7 +22,8 @@ std::string TestDate(uint32_t seconds) {
   return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy")).toStdString();
 }
 
-ReceivedAnswer ReceiveAnswer(std::string_view text, const std::filesystem::path& folder, InvitationList& list) {
+ReceivedAnswer ReceiveAnswer(std::string_view text, const std::filesystem::path& folder, InvitationList& list,
+                             bool again) {
   const std::string sealed = AnswerFromText(text);
   const std::string rawId = SealedInvitationId(sealed);
   const std::string id = HexId(rawId);
@@ -33,21 +34,44 @@ ReceivedAnswer ReceiveAnswer(std::string_view text, const std::filesystem::path&
   if (invitation->InvitationState == Invitation::State::Withdrawn) {
     throw InputError(Said(QT_TRANSLATE_NOOP("polvec-remote", "The answer is for invitation %1 (code %2), which was withdrawn."), invitation, id));
   }
-  if (invitation->InvitationState == Invitation::State::Imported) {
-    throw InputError(
-        QCoreApplication::translate("polvec-remote", "The answer for invitation %1 (code %2) was already imported on %3 as %4.")
-            .arg(QString::fromStdString(id), QString::fromStdString(invitation->code()),
-                 QString::fromStdString(invitation->Imported), QString::fromStdString(invitation->DataFile))
-            .toStdString());
-  }
   const PsychologistKey key = PsychologistKey::LoadOrCreate(folder);
   ReceivedAnswer received;
   received.InvitationSent = *invitation;
   received.Answer = OpenSealedAnswer(sealed, key.key(), rawId);
+  if (invitation->InvitationState == Invitation::State::Imported && !again) {
+    throw AlreadyImported(
+        QCoreApplication::translate("polvec-remote", "The answer for invitation %1 (code %2) was already imported on %3 as %4.")
+            .arg(QString::fromStdString(id), QString::fromStdString(invitation->code()),
+                 QString::fromStdString(invitation->Imported), QString::fromStdString(invitation->DataFile))
+            .toStdString(),
+        *invitation);
+  }
   received.Content.Header = invitation->Header;
   received.Content.Header[0] = TestDate(received.Answer.Finished);
   received.Content.Ratings = received.Answer.Ratings;
   return received;
+}
+
+void MarkAnswered(InvitationList& list, const std::string& id) {
+  Invitation* invitation = list.find(id);
+  if (!invitation || invitation->InvitationState != Invitation::State::Sent) return;
+  invitation->InvitationState = Invitation::State::Answered;
+  list.save();
+}
+
+void WithdrawInvitation(InvitationList& list, const std::string& id) {
+  Invitation* invitation = list.find(id);
+  if (!invitation) {
+    throw InputError(Said(QT_TRANSLATE_NOOP("polvec-remote", "There is no invitation %1."), nullptr, id));
+  }
+  if (invitation->InvitationState == Invitation::State::Imported) {
+    throw InputError(QCoreApplication::translate("polvec-remote", "Invitation %1 (code %2) was already imported as %3.")
+                         .arg(QString::fromStdString(id), QString::fromStdString(invitation->code()),
+                              QString::fromStdString(invitation->DataFile))
+                         .toStdString());
+  }
+  invitation->InvitationState = Invitation::State::Withdrawn;
+  list.save();
 }
 
 void MarkImported(InvitationList& list, const std::string& id, const std::filesystem::path& dataFile) {

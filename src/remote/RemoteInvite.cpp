@@ -2,12 +2,26 @@
 
 #include <QDateTime>
 
+#include "Cp1251.h"
+#include "DataFileLayout.h"
+#include "InputError.h"
 #include "InvitationPage.h"
 #include "PsychologistKey.h"
 #include "SealedAnswer.h"
 #include "SubjectDraft.h"
 
 namespace polvec::remote {
+
+void RequireStorableHeader(const std::array<std::string, kHeaderLineCount>& header, std::string_view key) {
+  std::array<std::string, kHeaderLineCount> encoded;
+  for (size_t line = 0; line < kHeaderLineCount; ++line) {
+    const std::string character = FirstUnstorableCharacter(header[line]);
+    if (!character.empty()) throw InputError(UnstorableCharacterMessage(line, character));
+    encoded[line] = EncodeCp1251(header[line]);
+  }
+  const HeaderLayout layout = LayOutHeader(encoded, key);
+  if (!layout.holds()) throw InputError(UnstorableLettersMessage(layout, header, key));
+}
 
 Invitation SendInvitation(const std::filesystem::path& folder, const std::array<std::string, kHeaderLineCount>& header,
                           bool shuffled, const std::function<void(const std::string& page)>& writePage) {

@@ -5,10 +5,16 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "InvitationList.h"
 
 namespace polvec::remote {
+
+// Refuses (InputError with one sentence) a header that a data file written with
+// `key` could not hold, so that the answer can always be saved: every
+// character alone, then the letters the key would spoil.
+void RequireStorableHeader(const std::array<std::string, kHeaderLineCount>& header, std::string_view key);
 
 // `header` has been checked to store in a data file. `writePage` writes the page
 // (atomically; it throws on failure); only then is the invitation added to the

@@ -229,7 +229,7 @@ QString SubjectCollection::proposedName(const std::string& code, const QString& 
 }
 
 bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileContent& content,
-                                    const Correction& correction, QString* savedAs) {
+                                    const Correction& correction, QString* savedAs, const QString& neverOver) {
   const QString& sourceFile = correction.file;
   std::string key;
   if (!loadKey(key)) return false;
@@ -247,7 +247,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   FileDialogRequest request;
   request.title = tr("Save the subject's data file");
   request.folder = window_->dialogFolder(false, parent);
-  request.proposedName = proposedName(content.Header[1], sourceFile, QDir(request.folder));
+  request.proposedName = proposedName(content.Header[1], sourceFile.isEmpty() ? neverOver : sourceFile, QDir(request.folder));
   request.filter = QStringLiteral("CRY files (*.cry)");
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
@@ -261,6 +261,10 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
                                       QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten"));
       return false;
     }
+  }
+  if (!neverOver.isEmpty() && polvec::IsSameFile(polvec::FsPath(neverOver), polvec::FsPath(path))) {
+    dialogs_->showError(parent, path + QStringLiteral("\n\n") + tr("this holds the earlier import of the same answer; it is not overwritten"));
+    return false;
   }
   if (!window_->mayReplaceReport(parent)) return false;
   try {

@@ -61,15 +61,22 @@ class SubjectCollection : public QObject {
     QString file;
     std::string stamp;
   };
-  // `savedAs`, when given, receives the data file's name.
+  // `savedAs`, when given, receives the data file's name; `neverOver` names a
+  // file the new one must not replace (an earlier import of the same answer).
   bool saveSubject(QWidget* parent, const polvec::DataFileContent& content, const Correction& correction = {},
-                   QString* savedAs = nullptr);
+                   QString* savedAs = nullptr, const QString& neverOver = {});
 
   // Remote testing: an invitation page for a subject elsewhere, and the sealed
-  // answer taken back (checked, saved as a data file in Data, opened).
+  // answer taken back (checked, saved as a data file in Data, opened) from a
+  // file, a dropped file or a pasted block; an answer imported before is
+  // imported again only when the user says so, as a new data file.
   void inviteRemotely();
   void openAnswers();
   bool openAnswerFile(const QString& path);
+  bool openAnswerText(const std::string& text);
+  // New > Invitations...: every invitation with its state; one not imported
+  // can be withdrawn, its answer refused from then on.
+  void showInvitations();
 
   // Closing the main window first closes the open tests and grids, each asking
   // about its unsaved answers; one that stays keeps the program running.
@@ -118,5 +125,6 @@ class SubjectCollection : public QObject {
   QAction* mmPreviousVersions = nullptr;
   QAction* mmInviteRemotely = nullptr;
   QAction* mmOpenAnswers = nullptr;
+  QAction* mmInvitations = nullptr;
   QLabel* hint_ = nullptr;
 };

@@ -45,6 +45,9 @@ void SubjectCollection::createRemoteMenu() {
   mmInviteRemotely->setObjectName(QStringLiteral("mmInviteRemotely"));
   mmOpenAnswers = mmNew->addAction(tr("Open answers..."), this, &SubjectCollection::openAnswers);
   mmOpenAnswers->setObjectName(QStringLiteral("mmOpenAnswers"));
+  mmInvitations = mmNew->addAction(tr("Invitations..."), this, &SubjectCollection::showInvitations);
+  mmInvitations->setObjectName(QStringLiteral("mmInvitations"));
+  window_->setAnswerOpener([this](const QString& path) { openAnswerFile(path); });
 }
 
 void SubjectCollection::inviteRemotely() {
@@ -68,6 +71,12 @@ void SubjectCollection::inviteRemotely() {
 }
 
 void SubjectCollection::openAnswers() {
+  const AnswerEntry entry = dialogs_->askAnswerEntry(window_);
+  if (entry.source == AnswerEntry::Source::Pasted) {
+    openAnswerText(entry.text.toStdString());
+    return;
+  }
+  if (entry.source != AnswerEntry::Source::File) return;
   FileDialogRequest request;
   request.title = tr("Open the subject's answers");
   request.folder = QDir::homePath();
@@ -77,16 +86,46 @@ void SubjectCollection::openAnswers() {
 }
 
 bool SubjectCollection::openAnswerFile(const QString& path) {
+  std::string text;
+  const bool read = Shown(dialogs_, window_, [&] {
+    text = polvec::ReadRegularFile(FsPath(path).string(), polvec::remote::kMaxAnswerTextBytes + 1);
+  });
+  return read && openAnswerText(text);
+}
+
+bool SubjectCollection::openAnswerText(const std::string& text) {
   const std::filesystem::path folder = polvec::remote::DefaultRemoteFolder();
   polvec::remote::InvitationList list;
   polvec::remote::ReceivedAnswer received;
+  std::string alreadyImported;
+  QString earlier;
   const bool read = Shown(dialogs_, window_, [&] {
-    const std::string text = polvec::ReadRegularFile(FsPath(path).string(), polvec::remote::kMaxAnswerTextBytes + 1);
     list = polvec::remote::InvitationList::Load(folder);
-    received = polvec::remote::ReceiveAnswer(text, folder, list);
+    try {
+      received = polvec::remote::ReceiveAnswer(text, folder, list);
+    } catch (const polvec::remote::AlreadyImported& e) {
+      alreadyImported = e.what();
+      earlier = QFile::decodeName(QByteArray::fromStdString(e.Earlier.DataFile));
+    }
   });
   if (!read) return false;
+  if (!alreadyImported.empty()) {
+    // The same answer again is a new data file, and only when the user says so.
+    ChoiceRequest question;
+    question.title = tr("Open answers");
+    question.text = QString::fromStdString(alreadyImported) + QStringLiteral("\n\n") +
+                    tr("Import it again as a new data file? The earlier data file stays as it is.");
+    question.answers = {tr("Import again"), tr("Cancel")};
+    question.defaultAnswer = 1;
+    question.escapeAnswer = 1;
+    if (dialogs_->askChoice(window_, question) != 0) return false;
+    if (!Shown(dialogs_, window_, [&] { received = polvec::remote::ReceiveAnswer(text, folder, list, true); })) {
+      return false;
+    }
+  }
+  // Checked: until it is saved, the list says the answer came.
+  if (!Shown(dialogs_, window_, [&] { polvec::remote::MarkAnswered(list, received.InvitationSent.Id); })) return false;
   QString saved;
-  if (!saveSubject(window_, received.Content, {}, &saved)) return false;
+  if (!saveSubject(window_, received.Content, {}, &saved, earlier)) return false;
   return Shown(dialogs_, window_, [&] { polvec::remote::MarkImported(list, received.InvitationSent.Id, FsPath(saved)); });
 }

@@ -57,6 +57,14 @@ struct ListChoice {
   int row = -1;
 };
 
+// What New > Open answers... takes: the answer file to choose next, or the
+// block of text the subject sent, pasted.
+struct AnswerEntry {
+  enum class Source { Cancelled, File, Pasted };
+  Source source = Source::Cancelled;
+  QString text;  // the pasted block
+};
+
 // What the user chose in a save dialog: the file (empty when cancelled), the
 // filter it was chosen under and the state of the check box.
 struct SaveFileChoice {
@@ -97,6 +105,9 @@ class DialogProvider {
   virtual void showWarning(QWidget* parent, const QString& message);
   // A list to choose from (ListChoiceDialog) unless a provider answers itself.
   virtual ListChoice askListChoice(QWidget* parent, const ListChoiceRequest& request);
+  // A text box for the pasted answer block, with a way to choose a file instead
+  // (AnswerEntryDialog) unless a provider answers itself.
+  virtual AnswerEntry askAnswerEntry(QWidget* parent);
   // Shows a folder in the desktop's file manager.
   virtual void showFolder(const QString& folder);
 };

@@ -8,6 +8,17 @@
 
 namespace {
 
+QString LocalFileEndingIn(const QMimeData* mime, const QString& suffix) {
+  if (!mime) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString path = url.toLocalFile();
+    // Files come from Windows too, where ".CRY" is the same name.
+    if (path.endsWith(suffix, Qt::CaseInsensitive)) return path;
+  }
+  return {};
+}
+
 // Dragged from a file manager: at least one local file among the URLs.
 bool IsFileDrag(const QMimeData* mime) {
   if (!mime || !mime->hasUrls()) return false;
@@ -25,15 +36,15 @@ void DataFileDrop::watch(QWidget* widget) {
   widget->installEventFilter(this);
 }
 
-QString DataFileDrop::DataFileOf(const QMimeData* mime) {
-  if (!mime) return {};
-  for (const QUrl& url : mime->urls()) {
-    if (!url.isLocalFile()) continue;
-    const QString path = url.toLocalFile();
-    // Data files come from Windows too, where ".CRY" is the same name.
-    if (path.endsWith(QStringLiteral(".cry"), Qt::CaseInsensitive)) return path;
-  }
-  return {};
+QString DataFileDrop::DataFileOf(const QMimeData* mime) { return LocalFileEndingIn(mime, QStringLiteral(".cry")); }
+
+QString DataFileDrop::AnswerFileOf(const QMimeData* mime) { return LocalFileEndingIn(mime, QStringLiteral(".answers")); }
+
+QString DataFileDrop::droppedFile(const QMimeData* mime, const Opener** road) const {
+  *road = &open_;
+  if (QString path = DataFileOf(mime); !path.isEmpty()) return path;
+  *road = &openAnswers_;
+  return openAnswers_ ? AnswerFileOf(mime) : QString();
 }
 
 bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
@@ -43,7 +54,8 @@ bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       if (!IsFileDrag(drag->mimeData())) break;
       // While a dialog waits for an answer the Open command cannot run either.
-      if (DataFileOf(drag->mimeData()).isEmpty() || QApplication::activeModalWidget()) {
+      const Opener* road = nullptr;
+      if (droppedFile(drag->mimeData(), &road).isEmpty() || QApplication::activeModalWidget()) {
         drag->ignore();
       } else {
         drag->setDropAction(Qt::CopyAction);
@@ -54,7 +66,8 @@ bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       if (!IsFileDrag(drop->mimeData())) break;
-      const QString path = DataFileOf(drop->mimeData());
+      const Opener* road = nullptr;
+      const QString path = droppedFile(drop->mimeData(), &road);
       if (path.isEmpty() || QApplication::activeModalWidget()) {
         drop->ignore();
         return true;
@@ -63,7 +76,7 @@ bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
       drop->accept();
       // The file manager waits until the drop returns: open the file, and show
       // any error box, only after that.
-      QMetaObject::invokeMethod(this, [this, path] { open_(path); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [open = *road, path] { open(path); }, Qt::QueuedConnection);
       return true;
     }
     default: break;

@@ -17,6 +17,7 @@
 class AboutBox;
 class ChartView;
 class ComparisonController;
+class DataFileDrop;
 class OverviewCommand;
 class DialogProvider;
 class GroupController;
@@ -110,6 +111,8 @@ class MainWindow : public QMainWindow {
   void setReportAddition(std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> addition) {
     reportAddition_ = std::move(addition);
   }
+  // Where an answer file dropped on the window goes (New > Open answers...).
+  void setAnswerOpener(std::function<void(const QString& path)> open);
 
  signals:
   // A data command succeeded and its report is shown.
@@ -173,6 +176,7 @@ class MainWindow : public QMainWindow {
 
   GroupController* group_ = nullptr;
   std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> reportAddition_;
+  DataFileDrop* drop_ = nullptr;
 };
 
 // A command's two-state flag, kept in its menu item (the Tag).

@@ -73,8 +73,10 @@ void MainWindow::addDesktopIntegration() {
   }
   new MenuBarHints(menuBar());
 
-  auto* drop = new DataFileDrop(this, [this](const QString& path) { openDataFile(path); });
-  drop->watch(this);
-  drop->watch(reAnalysis->viewport());
-  drop->watch(ChartD);
+  drop_ = new DataFileDrop(this, [this](const QString& path) { openDataFile(path); });
+  drop_->watch(this);
+  drop_->watch(reAnalysis->viewport());
+  drop_->watch(ChartD);
 }
+
+void MainWindow::setAnswerOpener(std::function<void(const QString& path)> open) { drop_->setAnswerOpener(std::move(open)); }
