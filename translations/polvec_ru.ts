@@ -2222,14 +2222,6 @@ answered — ответ получен, imported — импортировано,
         <translation>Приглашение %1 (код %2) уже импортировано как %3.</translation>
     </message>
     <message>
-        <source>a cell holds a line break</source>
-        <translation>ячейка содержит перевод строки</translation>
-    </message>
-    <message>
-        <source>a quotation mark is not closed</source>
-        <translation>кавычка не закрыта</translation>
-    </message>
-    <message>
         <source>the code is empty</source>
         <translation>код пуст</translation>
     </message>
@@ -2244,6 +2236,10 @@ answered — ответ получен, imported — импортировано,
     <message>
         <source>the page %1.html would replace that of line %2</source>
         <translation>страница %1.html заменила бы страницу строки %2</translation>
+    </message>
+    <message>
+        <source>a quotation mark is not closed on its line</source>
+        <translation>кавычка не закрыта в своей строке</translation>
     </message>
 </context>
 </TS>

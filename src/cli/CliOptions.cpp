@@ -73,8 +73,8 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "norms takes build or show and then files and folders")},
       {"invite",
-       "polvec-cli invite --code CODE [--name \"FULL NAME\"] [--shuffle] --out FILE.html [--key K]\n"
-       "       polvec-cli invite --codes CODES.csv [--shuffle] --out FOLDER [--key K]",
+       "polvec-cli invite {--code CODE [--name \"FULL NAME\"] | --codes CODES.csv} [--shuffle] --out FILE.html|FOLDER\n"
+       "                      [--key K]",
        {{"--code"}, {"--codes"}, {"--name"}, {"--shuffle", false}, {"--out"}, {"--key"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "invite takes no file besides --out")},

@@ -70,10 +70,12 @@ std::vector<CsvRow> SplitRows(std::string_view text, const std::string& fileName
       } else if (c == '"') {
         quoted = false;
       } else if (c == '\n' || c == '\r') {
-        Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "a cell holds a line break")));
+        break;  // a cell never holds a line break
       } else {
         cell += c;
       }
+    } else if (wasQuoted && (c == ' ' || c == '\t')) {
+      // the spaces between a closing quotation mark and the separator
     } else if (c == '"' && Trimmed(cell).empty()) {
       cell.clear();
       quoted = wasQuoted = true;
@@ -86,7 +88,7 @@ std::vector<CsvRow> SplitRows(std::string_view text, const std::string& fileName
       cell += c;
     }
   }
-  if (quoted) Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "a quotation mark is not closed")));
+  if (quoted) Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "a quotation mark is not closed on its line")));
   endRow();
   return rows;
 }
