@@ -1,7 +1,7 @@
 // New > Invite to test remotely... and Open answers...: the header form, the
 // page saved where the user says (without the full name), and the sealed answer
 // taken back as a data file in Data, opened at once; the same answer a second
-// time is refused with a message and nothing is saved.
+// time only asks, and nothing is saved unless the user says so.
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -29,8 +29,9 @@ class RemoteMenuTest : public QObject {
     new SubjectCollection(f.window.get(), &f.dialogs, drafts.path(), versions.path());
     QApplication::setActiveWindow(f.window.get());
     const QList<QAction*> items = f.find<QMenu>("mmNew")->actions();
-    QCOMPARE(items.value(items.size() - 2)->objectName(), QStringLiteral("mmInviteRemotely"));
-    QCOMPARE(items.last()->objectName(), QStringLiteral("mmOpenAnswers"));
+    QCOMPARE(items.value(items.size() - 3)->objectName(), QStringLiteral("mmInviteRemotely"));
+    QCOMPARE(items.value(items.size() - 2)->objectName(), QStringLiteral("mmOpenAnswers"));
+    QCOMPARE(items.last()->objectName(), QStringLiteral("mmInvitations"));
 
     const QString page = home.filePath(QStringLiteral("RM01.html"));
     f.dialogs.answers << page;
@@ -68,6 +69,7 @@ class RemoteMenuTest : public QObject {
 
     const QString saved = f.folder.filePath(QStringLiteral("Data/RM01.cry"));
     f.dialogs.answers << answerFile << saved;
+    f.dialogs.answerEntries << AnswerEntry{AnswerEntry::Source::File, {}};
     f.trigger("mmOpenAnswers");
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
     QCOMPARE(f.dialogs.requests.last().proposedName, QStringLiteral("RM01.cry"));
@@ -80,10 +82,12 @@ class RemoteMenuTest : public QObject {
       for (int k = 1; k <= kScaleCount; ++k) QCOMPARE(ratings.at(n, k), answer.Ratings.at(n, k));
 
     const QString again = f.folder.filePath(QStringLiteral("Data/RM01 again.cry"));
+    // The same answer again is only a question, and no file unless the user says so.
     f.dialogs.answers << answerFile << again;
+    f.dialogs.answerEntries << AnswerEntry{AnswerEntry::Source::File, {}};
     f.trigger("mmOpenAnswers");
-    QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors.first().contains(QStringLiteral("already imported")));
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(f.dialogs.questions.last().text.contains(QStringLiteral("already imported")));
     QVERIFY(!QFile::exists(again));
   }
 };

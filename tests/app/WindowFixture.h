@@ -75,6 +75,9 @@ class ScriptedDialogs : public DialogProvider {
     lists << request;
     return listChoices.isEmpty() ? ListChoice{request.escapeAnswer, -1} : listChoices.takeFirst();
   }
+  // What the next Open answers... dialogs get; an empty queue cancels.
+  QList<AnswerEntry> answerEntries;
+  AnswerEntry askAnswerEntry(QWidget*) override { return answerEntries.isEmpty() ? AnswerEntry{} : answerEntries.takeFirst(); }
   QStringList foldersShown;
   void showFolder(const QString& folder) override { foldersShown << folder; }
 

@@ -252,6 +252,10 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
   if (path.isEmpty()) return false;
+  if (!neverOver.isEmpty() && polvec::IsSameFile(polvec::FsPath(neverOver), polvec::FsPath(path))) {
+    dialogs_->showError(parent, path + QStringLiteral("\n\n") + tr("this holds the earlier import of the same answer; it is not overwritten"));
+    return false;
+  }
   // A new file never takes the place of the file a correction replaces (that
   // keeps its previous version), of the one shown or of B of a comparison.
   const QString compared = window_->comparison() ? window_->comparison()->bFile : QString();
@@ -261,10 +265,6 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
                                       QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten"));
       return false;
     }
-  }
-  if (!neverOver.isEmpty() && polvec::IsSameFile(polvec::FsPath(neverOver), polvec::FsPath(path))) {
-    dialogs_->showError(parent, path + QStringLiteral("\n\n") + tr("this holds the earlier import of the same answer; it is not overwritten"));
-    return false;
   }
   if (!window_->mayReplaceReport(parent)) return false;
   try {
