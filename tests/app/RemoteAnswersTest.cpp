@@ -266,11 +266,11 @@ class RemoteAnswersTest : public QObject {
         return;
       }
       box->paste();
-      checked = box->toPlainText().isEmpty() && !refusal->isHidden() &&
+      checked = box->toPlainText().isEmpty() && refusal->isVisible() &&
                 refusal->text().contains(QStringLiteral("far too long")) && !open->isEnabled();
       QApplication::clipboard()->setText(block);
       box->paste();
-      checked = checked && refusal->isHidden() && open->isEnabled();
+      checked = checked && refusal->text().isEmpty() && open->isEnabled();
       open->click();
     });
     const AnswerEntry entry = f_->dialogs.DialogProvider::askAnswerEntry(f_->window.get());

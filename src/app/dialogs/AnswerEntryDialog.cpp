@@ -62,11 +62,9 @@ AnswerEntry DialogProvider::askAnswerEntry(QWidget* parent) {
   refusal->setObjectName(QStringLiteral("answerRefusal"));
   refusal->setWordWrap(true);
   refusal->setStyleSheet(QStringLiteral("color: #b00020"));
-  refusal->hide();
-  auto* box = new AnswerTextBox(&dialog, [refusal](const QString& why) {
-    refusal->setText(why);
-    refusal->setVisible(!why.isEmpty());
-  });
+  // Its room is kept, so that a refusal never has to grow the dialog.
+  refusal->setMinimumHeight(refusal->fontMetrics().lineSpacing() * 2);
+  auto* box = new AnswerTextBox(&dialog, [refusal](const QString& why) { refusal->setText(why); });
   box->setObjectName(QStringLiteral("answerText"));
   box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
