@@ -11,6 +11,8 @@
 #include "AtomicFile.h"
 #include "CliCommands.h"
 #include "DataFile.h"
+#include "FileError.h"
+#include "SystemError.h"
 #include "InputError.h"
 #include "InvitationCsv.h"
 #include "InvitationList.h"
@@ -64,9 +66,15 @@ int InviteFromTable(const Arguments& args) {
     const std::filesystem::path folder = args.value("--out");
     const std::vector<remote::InvitationRow> rows =
         remote::ReadInvitationCsv(ReadRegularFile(table, 4 << 20), table, DataFileKey(args));
+    std::error_code error;
+    const auto notAFolder = [&] {
+      return FileError(folder.string(), error ? SystemErrorText(error.value())
+                                              : Tr(QT_TRANSLATE_NOOP("polvec-cli", "not a folder")).toStdString());
+    };
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) throw notAFolder();
     for (const remote::InvitationRow& row : rows) {
       const std::filesystem::path page = folder / (row.PageStem + ".html");
-      if (std::filesystem::exists(std::filesystem::symlink_status(page))) {
+      if (std::filesystem::exists(std::filesystem::symlink_status(page, error))) {
         throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "%1, line %2: %3 exists already; no page was written"))
                              .arg(QString::fromStdString(table))
                              .arg(row.Line)
@@ -74,7 +82,8 @@ int InviteFromTable(const Arguments& args) {
                              .toStdString());
       }
     }
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) throw notAFolder();
     const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     for (const remote::InvitationRow& row : rows) {
       std::array<std::string, kHeaderLineCount> header = row.Header;

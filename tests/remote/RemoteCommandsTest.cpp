@@ -241,6 +241,21 @@ class RemoteCommandsTest : public QObject {
     }
   }
 
+  // A folder that cannot be one is refused as such, not as a crash.
+  void inviteIntoAFileRefused() {
+    QTemporaryDir work;
+    const QString csv = work.filePath(QStringLiteral("codes.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("T71\n");
+    file.close();
+    const QByteArray list = ListBytes(dir_.path());
+    const Result r = RunCli(dir_.path(), {"invite", "--codes", csv, "--out", csv});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(csv + QStringLiteral(": not a folder")), qPrintable(r.err));
+    QCOMPARE(ListBytes(dir_.path()), list);
+  }
+
   // Last: the answer is taken once, then refused as a replay.
   void answerImportedOnce() {
     const QString answerFile = dir_.filePath(QStringLiteral("KB07.answers"));
