@@ -252,17 +252,15 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
   if (path.isEmpty()) return false;
-  if (!neverOver.isEmpty() && polvec::IsSameFile(polvec::FsPath(neverOver), polvec::FsPath(path))) {
-    dialogs_->showError(parent, path + QStringLiteral("\n\n") + tr("this holds the earlier import of the same answer; it is not overwritten"));
-    return false;
-  }
-  // A new file never takes the place of the file a correction replaces (that
-  // keeps its previous version), of the one shown or of B of a comparison.
+  // A new file never takes the place of an earlier import of the same answer,
+  // of the file a correction replaces (that keeps its previous version), of the
+  // one shown or of B of a comparison.
   const QString compared = window_->comparison() ? window_->comparison()->bFile : QString();
-  for (const QString& kept : {sourceFile, window_->currentDataFile(), compared}) {
+  for (const QString& kept : {neverOver, sourceFile, window_->currentDataFile(), compared}) {
     if (!kept.isEmpty() && polvec::IsSameFile(polvec::FsPath(kept), polvec::FsPath(path))) {
       dialogs_->showError(parent, path + QStringLiteral("\n\n") +
-                                      QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten"));
+                                      (kept == neverOver ? tr("this holds the earlier import of the same answer; it is not overwritten")
+                                                         : QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten")));
       return false;
     }
   }
