@@ -12,7 +12,6 @@
 #include "CliCommands.h"
 #include "DataFile.h"
 #include "FileError.h"
-#include "SystemError.h"
 #include "InputError.h"
 #include "InvitationCsv.h"
 #include "InvitationList.h"
@@ -23,6 +22,7 @@
 #include "RemoteImport.h"
 #include "RemoteInvite.h"
 #include "SubjectDraft.h"
+#include "SystemError.h"
 
 namespace polvec::cli {
 namespace {
@@ -101,7 +101,8 @@ int InviteFromTable(const Arguments& args) {
 int RunInviteCommand(const Arguments& args) {
   if (args.has("--codes")) {
     if (args.has("--code") || args.has("--name") || !args.has("--out")) {
-      return UsageFail(Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite --codes CODES.csv needs --out FOLDER and no --code or --name")));
+      return UsageFail(
+          Tr(QT_TRANSLATE_NOOP("polvec-cli", "invite --codes CODES.csv needs --out FOLDER and no --code or --name")));
     }
     return InviteFromTable(args);
   }
@@ -141,9 +142,9 @@ int RunImportCommand(const Arguments& args) {
     try {
       received = remote::ReceiveAnswer(text, folder, list, args.has("--again"));
     } catch (const remote::AlreadyImported& e) {
-      throw InputError(std::string(e.what()) + ' ' +
-                       Tr(QT_TRANSLATE_NOOP("polvec-cli", "Give --again to import it once more as a new data file."))
-                           .toStdString());
+      throw InputError(
+          std::string(e.what()) + ' ' +
+          Tr(QT_TRANSLATE_NOOP("polvec-cli", "Give --again to import it once more as a new data file.")).toStdString());
     }
     const std::string bytes = BuildDataFileBytes(received.Content, DataFileKey(args));
     // A second import is a new data file, never the earlier one rewritten.
@@ -151,9 +152,10 @@ int RunImportCommand(const Arguments& args) {
     const std::string& earlier = received.InvitationSent.DataFile;
     std::error_code error;
     if (!output.empty() && !earlier.empty() && std::filesystem::equivalent(output, earlier, error)) {
-      throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "%1 holds the earlier import of this answer; it is not overwritten"))
-                           .arg(QString::fromStdString(output.string()))
-                           .toStdString());
+      throw InputError(
+          Tr(QT_TRANSLATE_NOOP("polvec-cli", "%1 holds the earlier import of this answer; it is not overwritten"))
+              .arg(QString::fromStdString(output.string()))
+              .toStdString());
     }
     remote::MarkAnswered(list, received.InvitationSent.Id);
     std::filesystem::path saved = output;

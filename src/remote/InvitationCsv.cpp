@@ -88,15 +88,16 @@ std::vector<CsvRow> SplitRows(std::string_view text, const std::string& fileName
       cell += c;
     }
   }
-  if (quoted) Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "a quotation mark is not closed on its line")));
+  if (quoted) {
+    Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "a quotation mark is not closed on its line")));
+  }
   endRow();
   return rows;
 }
 
 }  // namespace
 
-std::vector<InvitationRow> ReadInvitationCsv(std::string_view text, const std::string& fileName,
-                                             std::string_view key) {
+std::vector<InvitationRow> ReadInvitationCsv(std::string_view text, const std::string& fileName, std::string_view key) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<CsvRow> rows = SplitRows(text, fileName);
   if (!rows.empty()) {
@@ -114,7 +115,9 @@ std::vector<InvitationRow> ReadInvitationCsv(std::string_view text, const std::s
     const std::string& code = row.cells.front();
     if (code.empty()) Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "the code is empty")));
     if (row.cells.size() > kHeaderLineCount - 1) {
-      Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "a row holds at most a code, a full name and three labels with their values")));
+      Refuse(fileName, row.line,
+             Tr(QT_TRANSLATE_NOOP("polvec-remote",
+                                  "a row holds at most a code, a full name and three labels with their values")));
     }
     InvitationRow invitation;
     invitation.Line = row.line;
@@ -125,12 +128,17 @@ std::vector<InvitationRow> ReadInvitationCsv(std::string_view text, const std::s
       Refuse(fileName, row.line, QString::fromStdString(e.what()));
     }
     if (const auto [earlier, added] = codes.emplace(code, row.line); !added) {
-      Refuse(fileName, row.line, Tr(QT_TRANSLATE_NOOP("polvec-remote", "the code %1 is on line %2 already")).arg(QString::fromStdString(code)).arg(earlier->second));
+      Refuse(fileName, row.line,
+             Tr(QT_TRANSLATE_NOOP("polvec-remote", "the code %1 is on line %2 already"))
+                 .arg(QString::fromStdString(code))
+                 .arg(earlier->second));
     }
     invitation.PageStem = SafeFileStem(code);
     if (const auto [earlier, added] = stems.emplace(invitation.PageStem, row.line); !added) {
       Refuse(fileName, row.line,
-             Tr(QT_TRANSLATE_NOOP("polvec-remote", "the page %1.html would replace that of line %2")).arg(QString::fromStdString(invitation.PageStem)).arg(earlier->second));
+             Tr(QT_TRANSLATE_NOOP("polvec-remote", "the page %1.html would replace that of line %2"))
+                 .arg(QString::fromStdString(invitation.PageStem))
+                 .arg(earlier->second));
     }
     invitations.push_back(std::move(invitation));
   }

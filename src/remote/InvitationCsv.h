@@ -26,7 +26,6 @@ struct InvitationRow {
 // than the header holds, a line break in a cell, a code that repeats or whose
 // page name another row's takes, or a text that the data file cannot store
 // (with `key`) is refused with InputError naming `fileName` and the line.
-std::vector<InvitationRow> ReadInvitationCsv(std::string_view text, const std::string& fileName,
-                                             std::string_view key);
+std::vector<InvitationRow> ReadInvitationCsv(std::string_view text, const std::string& fileName, std::string_view key);
 
 }  // namespace polvec::remote

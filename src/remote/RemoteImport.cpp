@@ -40,7 +40,8 @@ ReceivedAnswer ReceiveAnswer(std::string_view text, const std::filesystem::path&
   received.Answer = OpenSealedAnswer(sealed, key.key(), rawId);
   if (invitation->InvitationState == Invitation::State::Imported && !again) {
     throw AlreadyImported(
-        QCoreApplication::translate("polvec-remote", "The answer for invitation %1 (code %2) was already imported on %3 as %4.")
+        QCoreApplication::translate("polvec-remote",
+                                    "The answer for invitation %1 (code %2) was already imported on %3 as %4.")
             .arg(QString::fromStdString(id), QString::fromStdString(invitation->code()),
                  QString::fromStdString(invitation->Imported), QString::fromStdString(invitation->DataFile))
             .toStdString(),

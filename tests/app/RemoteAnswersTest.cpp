@@ -108,10 +108,12 @@ class RemoteAnswersTest : public QObject {
     QTest::addColumn<QString>("said");
     for (const test::HostileAnswer& hostile :
          test::HostileAnswers(Sealed(open_), QByteArray::fromHex(QByteArray::fromStdString(other_.Id)).toStdString())) {
-      QTest::newRow(hostile.name.c_str()) << QByteArray::fromStdString(hostile.text) << QString::fromStdString(hostile.said);
+      QTest::newRow(hostile.name.c_str())
+          << QByteArray::fromStdString(hostile.text) << QString::fromStdString(hostile.said);
     }
-    QTest::newRow("withdrawn invitation") << QByteArray::fromStdString(AnswerToText(Sealed(withdrawn_)))
-                                          << QString::fromStdString(withdrawn_.Id + " (code RA03), which was withdrawn");
+    QTest::newRow("withdrawn invitation")
+        << QByteArray::fromStdString(AnswerToText(Sealed(withdrawn_)))
+        << QString::fromStdString(withdrawn_.Id + " (code RA03), which was withdrawn");
     // A replay only asks; closing the question writes nothing.
     QTest::newRow("replayed") << QByteArray::fromStdString(AnswerToText(Sealed(imported_)))
                               << QString::fromStdString(imported_.Id + " (code RA04) was already imported");
@@ -163,7 +165,8 @@ class RemoteAnswersTest : public QObject {
     paste(text);
     QCOMPARE(f_->dialogs.requests.last().proposedName, QStringLiteral("RA01 (2).cry"));
     QCOMPARE(f_->dialogs.errors.size(), 1);
-    QVERIFY2(f_->dialogs.errors.first().contains(QStringLiteral("earlier import")), qPrintable(f_->dialogs.errors.first()));
+    QVERIFY2(f_->dialogs.errors.first().contains(QStringLiteral("earlier import")),
+             qPrintable(f_->dialogs.errors.first()));
     QCOMPARE(ReadFileBytes(first), firstBytes);
     // Accepted with a new name: a second file, the list pointing at it.
     resetDialogs();

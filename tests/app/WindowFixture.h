@@ -77,7 +77,9 @@ class ScriptedDialogs : public DialogProvider {
   }
   // What the next Open answers... dialogs get; an empty queue cancels.
   QList<AnswerEntry> answerEntries;
-  AnswerEntry askAnswerEntry(QWidget*) override { return answerEntries.isEmpty() ? AnswerEntry{} : answerEntries.takeFirst(); }
+  AnswerEntry askAnswerEntry(QWidget*) override {
+    return answerEntries.isEmpty() ? AnswerEntry{} : answerEntries.takeFirst();
+  }
   QStringList foldersShown;
   void showFolder(const QString& folder) override { foldersShown << folder; }
 

@@ -10,8 +10,8 @@ struct Part {
   const char* name;
   size_t at;
 };
-constexpr Part kFlipped[] = {{"the version", 0},      {"the invitation id", 5}, {"the page's key", 40},
-                             {"the nonce", 88},       {"the ciphertext", 200},  {"the tag", 395}};
+constexpr Part kFlipped[] = {{"the version", 0}, {"the invitation id", 5}, {"the page's key", 40},
+                             {"the nonce", 88},  {"the ciphertext", 200},  {"the tag", 395}};
 
 const char* const kSealRefused = "does not open with this Polvec's key";
 

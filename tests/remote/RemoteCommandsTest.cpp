@@ -17,9 +17,9 @@
 #include <QTest>
 
 #include "AnswerSealer.h"
-#include "HostileAnswers.h"
 #include "AnswerText.h"
 #include "DataFile.h"
+#include "HostileAnswers.h"
 #include "InvitationList.h"
 #include "Subject.h"
 #include "TestFiles.h"
@@ -117,7 +117,8 @@ class RemoteCommandsTest : public QObject {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("said");
     for (const test::HostileAnswer& hostile : test::HostileAnswers(sealed_, other_.rawId)) {
-      QTest::newRow(hostile.name.c_str()) << QByteArray::fromStdString(hostile.text) << QString::fromStdString(hostile.said);
+      QTest::newRow(hostile.name.c_str())
+          << QByteArray::fromStdString(hostile.text) << QString::fromStdString(hostile.said);
     }
   }
   void spoiltAnswerRefused() {
@@ -154,7 +155,8 @@ class RemoteCommandsTest : public QObject {
     QVERIFY(RunCli(dir_.path(), {"invitations"}).out.contains(id + QStringLiteral("\twithdrawn\tKB08")));
     const QString output = dir_.filePath(QStringLiteral("KB08.cry"));
     const QByteArray before = ListBytes(dir_.path());
-    const Result r = RunCli(dir_.path(), {"import", "-", "--output", output, "--again"}, QByteArray::fromStdString(answer));
+    const Result r =
+        RunCli(dir_.path(), {"import", "-", "--output", output, "--again"}, QByteArray::fromStdString(answer));
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(id) && r.err.contains(QStringLiteral("withdrawn")), qPrintable(r.err));
     QVERIFY(!QFile::exists(output));
@@ -168,9 +170,10 @@ class RemoteCommandsTest : public QObject {
     const QString page = dir_.filePath(QStringLiteral("KB10.html"));
     QCOMPARE(RunCli(dir_.path(), {"invite", "--code", "KB10", "--out", page}).exitCode, 0);
     const PageData data = ReadPage(page);
-    const QByteArray answer = QByteArray::fromStdString(AnswerToText(test::SealAnswer(sample(), data.point, data.rawId)));
-    const Result failed =
-        RunCli(dir_.path(), {"import", "-", "--output", dir_.filePath(QStringLiteral("no such folder/KB10.cry"))}, answer);
+    const QByteArray answer =
+        QByteArray::fromStdString(AnswerToText(test::SealAnswer(sample(), data.point, data.rawId)));
+    const Result failed = RunCli(
+        dir_.path(), {"import", "-", "--output", dir_.filePath(QStringLiteral("no such folder/KB10.cry"))}, answer);
     QCOMPARE(failed.exitCode, 1);
     QVERIFY(RunCli(dir_.path(), {"invitations"}).out.contains(data.id + QStringLiteral("\tanswered\tKB10")));
     const QString output = dir_.filePath(QStringLiteral("KB10.cry"));
@@ -185,20 +188,23 @@ class RemoteCommandsTest : public QObject {
     QTest::addColumn<QList<QStringList>>("subjects");  // each row's cells as read; none when refused
     QTest::addColumn<QString>("said");
     QTest::newRow("heading, quotes, labels")
-        << QByteArray("code,name,label,value\r\nT01,\"Петров, Иван\",Отдел,Продажи\r\n\r\nT02, Сидорова Анна \r\nT03\r\n")
+        << QByteArray(
+               "code,name,label,value\r\nT01,\"Петров, Иван\",Отдел,Продажи\r\n\r\nT02, Сидорова Анна \r\nT03\r\n")
         << QList<QStringList>{{"T01", "Петров, Иван", "Отдел", "Продажи"}, {"T02", "Сидорова Анна"}, {"T03"}} << "";
-    QTest::newRow("semicolons") << QByteArray("\xEF\xBB\xBFT11;Орлов Пётр;Филиал;Тверской\n"
-                                              "T12;Котова Ирина;Филиал;Невский;Табель;Т-4471\n")
+    QTest::newRow("semicolons") << QByteArray(
+                                       "\xEF\xBB\xBFT11;Орлов Пётр;Филиал;Тверской\n"
+                                       "T12;Котова Ирина;Филиал;Невский;Табель;Т-4471\n")
                                 << QList<QStringList>{{"T11", "Орлов Пётр", "Филиал", "Тверской"},
                                                       {"T12", "Котова Ирина", "Филиал", "Невский", "Табель", "Т-4471"}}
                                 << "";
-    QTest::newRow("empty code on line 3") << QByteArray("code,name\nT21,Один\n,Два\nT23,Три\n") << QList<QStringList>{}
-                                          << "line 3: the code is empty";
+    QTest::newRow("empty code on line 3")
+        << QByteArray("code,name\nT21,Один\n,Два\nT23,Три\n") << QList<QStringList>{} << "line 3: the code is empty";
     QTest::newRow("code twice") << QByteArray("T31,Один\nT32,Два\nT31,Три\n") << QList<QStringList>{}
                                 << "line 3: the code T31 is on line 1 already";
-    QTest::newRow("letter no data file holds") << QByteArray("T41,Один\nT42,Ελένη\n") << QList<QStringList>{}
-                                               << "line 2:";
-    QTest::newRow("too many cells") << QByteArray("T61,a,b,c,d,e,f,g,h\n") << QList<QStringList>{} << "line 1: a row holds at most";
+    QTest::newRow("letter no data file holds")
+        << QByteArray("T41,Один\nT42,Ελένη\n") << QList<QStringList>{} << "line 2:";
+    QTest::newRow("too many cells") << QByteArray("T61,a,b,c,d,e,f,g,h\n") << QList<QStringList>{}
+                                    << "line 1: a row holds at most";
     QTest::newRow("page exists already") << QByteArray("T51,Один\nKB07,Два\n") << QList<QStringList>{}
                                          << "line 2: " + dir_.filePath(QStringLiteral("KB07.html")) + " exists already";
   }
@@ -213,13 +219,15 @@ class RemoteCommandsTest : public QObject {
     file.write(table);
     file.close();
     // A page that exists already: KB07's, in the test's own folder.
-    const QString folder = said.contains(QStringLiteral("exists")) ? dir_.path() : work.filePath(QStringLiteral("pages"));
+    const QString folder =
+        said.contains(QStringLiteral("exists")) ? dir_.path() : work.filePath(QStringLiteral("pages"));
     const QStringList before = QDir(folder).entryList(QDir::Files);
     const QByteArray list = ListBytes(dir_.path());
     const Result r = RunCli(dir_.path(), {"invite", "--codes", csv, "--out", folder});
     if (subjects.isEmpty()) {
       QCOMPARE(r.exitCode, 1);
-      QVERIFY2(r.err.contains(csv + QStringLiteral(", ") + said) && r.err.count(QLatin1Char('\n')) == 1, qPrintable(r.err));
+      QVERIFY2(r.err.contains(csv + QStringLiteral(", ") + said) && r.err.count(QLatin1Char('\n')) == 1,
+               qPrintable(r.err));
       QCOMPARE(QDir(folder).entryList(QDir::Files), before);
       QCOMPARE(ListBytes(dir_.path()), list);
       return;

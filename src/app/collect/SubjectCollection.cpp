@@ -247,7 +247,8 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   FileDialogRequest request;
   request.title = tr("Save the subject's data file");
   request.folder = window_->dialogFolder(false, parent);
-  request.proposedName = proposedName(content.Header[1], sourceFile.isEmpty() ? neverOver : sourceFile, QDir(request.folder));
+  request.proposedName =
+      proposedName(content.Header[1], sourceFile.isEmpty() ? neverOver : sourceFile, QDir(request.folder));
   request.filter = QStringLiteral("CRY files (*.cry)");
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
@@ -258,9 +259,11 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   const QString compared = window_->comparison() ? window_->comparison()->bFile : QString();
   for (const QString& kept : {neverOver, sourceFile, window_->currentDataFile(), compared}) {
     if (!kept.isEmpty() && polvec::IsSameFile(polvec::FsPath(kept), polvec::FsPath(path))) {
-      dialogs_->showError(parent, path + QStringLiteral("\n\n") +
-                                      (kept == neverOver ? tr("this holds the earlier import of the same answer; it is not overwritten")
-                                                         : QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten")));
+      dialogs_->showError(
+          parent, path + QStringLiteral("\n\n") +
+                      (kept == neverOver ? tr("this holds the earlier import of the same answer; it is not overwritten")
+                                         : QCoreApplication::translate(
+                                               "MainWindow", "this is the data file shown; it is not overwritten")));
       return false;
     }
   }

@@ -71,7 +71,8 @@ void SubjectCollection::showInvitations() {
     request.defaultAnswer = Close;
     request.escapeAnswer = Close;
     const ListChoice choice = dialogs_->askListChoice(window_, request);
-    if (choice.answer != Withdraw || choice.row < 0 || choice.row >= static_cast<int>(list.invitations().size())) return;
+    if (choice.answer != Withdraw || choice.row < 0 || choice.row >= static_cast<int>(list.invitations().size()))
+      return;
 
     const polvec::remote::Invitation& chosen = list.invitations()[static_cast<size_t>(choice.row)];
     ChoiceRequest question;

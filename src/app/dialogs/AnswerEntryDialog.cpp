@@ -51,11 +51,11 @@ AnswerEntry DialogProvider::askAnswerEntry(QWidget* parent) {
   dialog.setObjectName(QStringLiteral("AnswerEntryDialog"));
   dialog.setWindowTitle(QCoreApplication::translate("AnswerEntryDialog", "Open answers"));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* text = new QLabel(QCoreApplication::translate(
-                              "AnswerEntryDialog",
-                              "Paste the block of text the subject sent, from \"-----BEGIN POLVEC ANSWER-----\" to "
-                              "\"-----END POLVEC ANSWER-----\", or open the answer file the subject saved."),
-                          &dialog);
+  auto* text = new QLabel(
+      QCoreApplication::translate("AnswerEntryDialog",
+                                  "Paste the block of text the subject sent, from \"-----BEGIN POLVEC ANSWER-----\" to "
+                                  "\"-----END POLVEC ANSWER-----\", or open the answer file the subject saved."),
+      &dialog);
   text->setWordWrap(true);
   layout->addWidget(text);
   auto* refusal = new QLabel(&dialog);

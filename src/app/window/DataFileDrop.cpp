@@ -38,7 +38,9 @@ void DataFileDrop::watch(QWidget* widget) {
 
 QString DataFileDrop::DataFileOf(const QMimeData* mime) { return LocalFileEndingIn(mime, QStringLiteral(".cry")); }
 
-QString DataFileDrop::AnswerFileOf(const QMimeData* mime) { return LocalFileEndingIn(mime, QStringLiteral(".answers")); }
+QString DataFileDrop::AnswerFileOf(const QMimeData* mime) {
+  return LocalFileEndingIn(mime, QStringLiteral(".answers"));
+}
 
 QString DataFileDrop::droppedFile(const QMimeData* mime, const Opener** road) const {
   *road = &open_;

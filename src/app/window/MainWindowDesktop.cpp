@@ -79,4 +79,6 @@ void MainWindow::addDesktopIntegration() {
   drop_->watch(ChartD);
 }
 
-void MainWindow::setAnswerOpener(std::function<void(const QString& path)> open) { drop_->setAnswerOpener(std::move(open)); }
+void MainWindow::setAnswerOpener(std::function<void(const QString& path)> open) {
+  drop_->setAnswerOpener(std::move(open));
+}
