@@ -148,10 +148,6 @@ the semantic differential</source>
         <translation>параметру %1 нужно значение</translation>
     </message>
     <message>
-        <source>norms takes build or show and then files and folders</source>
-        <translation>norms принимает build или show, а затем файлы и папки</translation>
-    </message>
-    <message>
         <source>invite takes no file besides --out</source>
         <translation>invite не принимает файлов, кроме --out</translation>
     </message>
@@ -162,6 +158,10 @@ the semantic differential</source>
     <message>
         <source>invitations takes no file</source>
         <translation>invitations не принимает файлов</translation>
+    </message>
+    <message>
+        <source>norms takes build, show, export or import and then files and folders</source>
+        <translation>norms принимает build, show, export или import, а затем файлы и папки</translation>
     </message>
 </context>
 <context>
@@ -617,6 +617,33 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>NormWorkbook</name>
+    <message>
+        <source>the workbook&apos;s file could not be created</source>
+        <translation>не удалось создать файл книги</translation>
+    </message>
+    <message>
+        <source>there was not enough memory for the workbook</source>
+        <translation>для книги не хватило памяти</translation>
+    </message>
+    <message>
+        <source>the workbook could not be finished</source>
+        <translation>не удалось завершить книгу</translation>
+    </message>
+    <message>
+        <source>the workbook could not be written (library error %1)</source>
+        <translation>не удалось записать книгу (ошибка библиотеки %1)</translation>
+    </message>
+    <message>
+        <source>the sheet &quot;%1&quot; is missing</source>
+        <translation>нет листа «%1»</translation>
+    </message>
+    <message>
+        <source>the finished workbook does not read back as the same norm set</source>
+        <translation>готовая книга при обратном чтении не даёт ту же норму</translation>
+    </message>
+</context>
+<context>
     <name>Norms</name>
     <message>
         <source>A norm set needs at least one analysed subject.</source>
@@ -693,6 +720,122 @@ the semantic differential</source>
     <message>
         <source>&quot;%1&quot; does not give one value per grouping label</source>
         <translation>в «%1» не по одному значению на признак группировки</translation>
+    </message>
+    <message>
+        <source>Not a norm table of this program: %1.</source>
+        <translation>Это не таблица нормы этой программы: %1.</translation>
+    </message>
+    <message>
+        <source>%1, column &quot;%2&quot;: %3</source>
+        <translation>%1, столбец «%2»: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>«%1» не число</translation>
+    </message>
+    <message>
+        <source>%1 is not a count of subjects</source>
+        <translation>%1 не число испытуемых</translation>
+    </message>
+    <message>
+        <source>the table &quot;About&quot; does not start with the heading &quot;field&quot;</source>
+        <translation>таблица «About» не начинается с заголовка «field»</translation>
+    </message>
+    <message>
+        <source>the value &quot;%1&quot; of &quot;%2&quot; is given twice</source>
+        <translation>значение «%1» признака «%2» указано дважды</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no field of a norm set</source>
+        <translation>«%1» не поле нормы</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is given twice</source>
+        <translation>«%1» указано дважды</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; is missing from the table &quot;About&quot;</source>
+        <translation>в таблице «About» нет поля «%1»</translation>
+    </message>
+    <message>
+        <source>the table &quot;Norms&quot; is missing</source>
+        <translation>нет таблицы «Norms»</translation>
+    </message>
+    <message>
+        <source>the column is given twice</source>
+        <translation>столбец указан дважды</translation>
+    </message>
+    <message>
+        <source>%1: the column &quot;%2&quot; is missing</source>
+        <translation>%1: нет столбца «%2»</translation>
+    </message>
+    <message>
+        <source>the group&apos;s N does not fit sample_n</source>
+        <translation>N группы не согласуется с sample_n</translation>
+    </message>
+    <message>
+        <source>the group differs from its first row (%1)</source>
+        <translation>группа расходится со своей первой строкой (%1)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is none of F1, F2, F3, %2</source>
+        <translation>«%1» не F1, F2, F3 и не %2</translation>
+    </message>
+    <message>
+        <source>concept %1 is not &quot;%2&quot;</source>
+        <translation>понятие %1 не «%2»</translation>
+    </message>
+    <message>
+        <source>this figure of the group is given twice (first %1)</source>
+        <translation>эта величина группы указана дважды (впервые: %1)</translation>
+    </message>
+    <message>
+        <source>counts more subjects than its group</source>
+        <translation>испытуемых больше, чем в группе</translation>
+    </message>
+    <message>
+        <source>the deviation is negative</source>
+        <translation>отклонение отрицательно</translation>
+    </message>
+    <message>
+        <source>the deviation of %1 subjects is missing</source>
+        <translation>нет отклонения для %1 испытуемых</translation>
+    </message>
+    <message>
+        <source>the percentiles are out of order</source>
+        <translation>процентили не по порядку</translation>
+    </message>
+    <message>
+        <source>the table &quot;Norms&quot; has no rows of group %1</source>
+        <translation>в таблице «Norms» нет строк группы %1</translation>
+    </message>
+    <message>
+        <source>group %1 has no row for %2</source>
+        <translation>у группы %1 нет строки для %2</translation>
+    </message>
+    <message>
+        <source>the table &quot;Norms&quot; has no rows</source>
+        <translation>в таблице «Norms» нет строк</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>строка %1</translation>
+    </message>
+    <message>
+        <source>the quoted field begun on line %1 does not end</source>
+        <translation>поле в кавычках, начатое в строке %1, не закрыто</translation>
+    </message>
+    <message>
+        <source>line %1: text follows a quoted field</source>
+        <translation>строка %1: после поля в кавычках идёт текст</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8</source>
+        <translation>текст не в UTF-8</translation>
+    </message>
+    <message>
+        <source>sheet &quot;%1&quot;, row %2</source>
+        <translation>лист «%1», строка %2</translation>
     </message>
 </context>
 <context>
@@ -1652,6 +1795,53 @@ Nothing was deleted: the files are kept as they are in
     </message>
 </context>
 <context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>the workbook is damaged: its part %1 cannot be read</source>
+        <translation>книга повреждена: её часть %1 не читается</translation>
+    </message>
+    <message>
+        <source>the workbook&apos;s part %1 unpacks to more than %2 bytes</source>
+        <translation>часть книги %1 распаковывается более чем в %2 байт</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: its part %1 does not match its checksum</source>
+        <translation>книга повреждена: её часть %1 не совпадает со своей контрольной суммой</translation>
+    </message>
+    <message>
+        <source>the workbook has no part %1</source>
+        <translation>в книге нет части %1</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: its part %1 is not well-formed XML</source>
+        <translation>книга повреждена: её часть %1 не является правильным XML</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: a cell of %1 names a text it does not hold</source>
+        <translation>книга повреждена: ячейка в %1 ссылается на отсутствующий текст</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>файла нет</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>больше %1 байт</translation>
+    </message>
+    <message>
+        <source>not a workbook (the file is no zip file, or one cut short)</source>
+        <translation>это не книга (файл не zip-архив или обрезан)</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: the sheet &quot;%1&quot; has no part</source>
+        <translation>книга повреждена: у листа «%1» нет части</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Semantic differential analysis of motivation</source>
@@ -2025,10 +2215,6 @@ SIGINT, 143 после SIGTERM.
         <translation>norms show принимает один файл нормы</translation>
     </message>
     <message>
-        <source>name what to do: norms build or norms show</source>
-        <translation>укажите действие: norms build или norms show</translation>
-    </message>
-    <message>
         <source>invite writes a test page for one subject to send by mail: one HTML file that works in any
 browser without a network and seals the answers for this user&apos;s key only (made on first use
 in ~/.local/share/Polvec/remote). The name stays in the list of invitations there, never in
@@ -2080,24 +2266,6 @@ HTML, который работает в любом браузере без се
         <translation>--norms %1 — это собственный файл обработки %2 в папке --out; храните файл нормы в другом месте</translation>
     </message>
     <message>
-        <source>norms build makes a norm set from a reference group&apos;s data files (failed and doubtful files
-are left out and listed): each concept&apos;s N, mean, SD and percentiles per factor, by --by
-labels too; it never replaces a norm file. analyze --norms appends the section comparing the
-subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.
-batch --norms ends every row of summary.csv and of the workbook&apos;s concept sheets with the
-concept&apos;s z against the norm set (F1_norm_z, F2_norm_z, F3_norm_z; empty where the norm has
-no spread), and with --group-report the description compares the group&apos;s means with it.
-</source>
-        <translation>norms build строит норму по файлам данных опорной группы (файлы с ошибками и сомнительные
-не учитываются и перечисляются): для каждого понятия и фактора N, среднее, SD и процентили,
-также по признакам --by; файл нормы никогда не заменяется. analyze --norms добавляет раздел
-сравнения испытуемого с нормой (z, T, стен, процентильный ранг). norms show печатает файл нормы.
-batch --norms завершает каждую строку summary.csv и листов понятий книги значениями z понятия
-по норме (F1_norm_z, F2_norm_z, F3_norm_z; пусто, где в норме нет разброса), а с --group-report
-описание группы сравнивает средние группы с нормой.
-</translation>
-    </message>
-    <message>
         <source>invite --codes CODES.csv --out FOLDER writes one page per row of the table into the folder:
 code[,full name][,label,value]... (up to three label-value pairs), separated by commas or
 semicolons; a first row starting with &quot;code&quot; names the columns. Every row is checked first:
@@ -2137,6 +2305,64 @@ answered — ответ получен, imported — импортировано,
     <message>
         <source>%1 holds the earlier import of this answer; it is not overwritten</source>
         <translation>%1 содержит прежний импорт этого ответа; файл не перезаписывается</translation>
+    </message>
+    <message>
+        <source>norms build makes a norm set from a reference group&apos;s data files (failed and doubtful files
+are left out and listed): each concept&apos;s N, mean, SD and percentiles per factor, by --by
+labels too; it never replaces a norm file. analyze --norms appends the section comparing the
+subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.
+batch --norms ends every row of summary.csv and of the workbook&apos;s concept sheets with the
+concept&apos;s z against the norm set (F1_norm_z, F2_norm_z, F3_norm_z; empty where the norm has
+no spread), and with --group-report the description compares the group&apos;s means with it.
+norms export writes a norm set as a table for colleagues (CSV, or a workbook for a .xlsx
+name); norms import makes a norm file of such a table, checked as a norm file is.
+</source>
+        <translation>norms build строит норму по файлам данных опорной группы (файлы с ошибками и сомнительные
+не учитываются и перечисляются): для каждого понятия и фактора N, среднее, SD и процентили,
+также по признакам --by; файл нормы никогда не заменяется. analyze --norms добавляет раздел
+сравнения испытуемого с нормой (z, T, стен, процентильный ранг). norms show печатает файл нормы.
+batch --norms завершает каждую строку summary.csv и листов понятий книги значениями z понятия
+по норме (F1_norm_z, F2_norm_z, F3_norm_z; пусто, где в норме нет разброса), а с --group-report
+описание группы сравнивает средние группы с нормой.
+norms export записывает норму таблицей для коллег (CSV или книгу для имени .xlsx);
+norms import делает из такой таблицы файл нормы, проверяя его как файл нормы.
+</translation>
+    </message>
+    <message>
+        <source>norms export takes one norm file</source>
+        <translation>norms export принимает один файл нормы</translation>
+    </message>
+    <message>
+        <source>--out FILE.csv or FILE.xlsx names the table to write</source>
+        <translation>--out FILE.csv или FILE.xlsx задаёт записываемую таблицу</translation>
+    </message>
+    <message>
+        <source>--out names a .csv or .xlsx file (or - for CSV on standard output)</source>
+        <translation>--out задаёт файл .csv или .xlsx (или - для CSV в стандартный вывод)</translation>
+    </message>
+    <message>
+        <source>the table does not read back as the same norm set</source>
+        <translation>таблица при обратном чтении не даёт ту же норму</translation>
+    </message>
+    <message>
+        <source>%1: the norm set &quot;%2&quot; of %3 subjects as a table</source>
+        <translation>%1: норма «%2» по %3 испытуемым в виде таблицы</translation>
+    </message>
+    <message>
+        <source>norms import takes one table, FILE.csv or FILE.xlsx</source>
+        <translation>norms import принимает одну таблицу, FILE.csv или FILE.xlsx</translation>
+    </message>
+    <message>
+        <source>norms import reads a .csv or .xlsx file</source>
+        <translation>norms import читает файл .csv или .xlsx</translation>
+    </message>
+    <message>
+        <source>%1: the norm set &quot;%2&quot; of %3 subjects</source>
+        <translation>%1: норма «%2» по %3 испытуемым</translation>
+    </message>
+    <message>
+        <source>name what to do: norms build, show, export or import</source>
+        <translation>укажите действие: norms build, show, export или import</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,11 @@ namespace polvec::batch {
 namespace {
 
 thread_local XlsxFaults* t_faults = nullptr;
+thread_local bool t_exactNumbers = false;
+
+// The library's number cells, plain and with a format.
+constexpr char kNumberCell[] = "<c r=\"%s\"><v>%.16G</v></c>";
+constexpr char kStyledNumberCell[] = "<c r=\"%s\" s=\"%d\"><v>%.16G</v></c>";
 
 // A temporary file of the library, behind a stream whose writes are checked.
 struct CheckedFile {
@@ -93,6 +99,9 @@ void XlsxFaults::closeLeftFiles() {
 XlsxCallScope::XlsxCallScope(XlsxFaults& faults) : previous_(t_faults) { t_faults = &faults; }
 XlsxCallScope::~XlsxCallScope() { t_faults = previous_; }
 
+XlsxExactNumbers::XlsxExactNumbers() : previous_(t_exactNumbers) { t_exactNumbers = true; }
+XlsxExactNumbers::~XlsxExactNumbers() { t_exactNumbers = previous_; }
+
 XlsxCall::XlsxCall(XlsxFaults& faults) : scope_(faults) {
   const locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
   if (base == static_cast<locale_t>(0)) throw std::bad_alloc();
@@ -112,6 +121,7 @@ XlsxCall::~XlsxCall() {
 }  // namespace polvec::batch
 
 using polvec::batch::CheckedFile;
+using polvec::batch::t_exactNumbers;
 using polvec::batch::t_faults;
 
 // The library's temporary files (a sheet's rows, each part as it is assembled).
@@ -144,7 +154,16 @@ extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int result;
-  if (t_faults != nullptr && stream == stderr && std::strncmp(format, "[ERROR]", 7) == 0) {
+  const bool styled = t_exactNumbers && std::strcmp(format, polvec::batch::kStyledNumberCell) == 0;
+  if (styled || (t_exactNumbers && std::strcmp(format, polvec::batch::kNumberCell) == 0)) {
+    const char* reference = va_arg(args, const char*);
+    const int style = styled ? va_arg(args, int) : 0;
+    const double number = va_arg(args, double);
+    char digits[32];
+    *std::to_chars(digits, digits + sizeof digits - 1, number).ptr = '\0';
+    result = styled ? std::fprintf(stream, "<c r=\"%s\" s=\"%d\"><v>%s</v></c>", reference, style, digits)
+                    : std::fprintf(stream, "<c r=\"%s\"><v>%s</v></c>", reference, digits);
+  } else if (t_faults != nullptr && stream == stderr && std::strncmp(format, "[ERROR]", 7) == 0) {
     t_faults->notePrintedError();
     va_list copy;
     va_copy(copy, args);

@@ -10,6 +10,7 @@
 //   prints on a thread inside an XlsxCallScope are kept from standard error and
 //   only counted: the workbook then fails with a sentence of ours.
 // - It packs the workbook at zlib's default level; see XlsxLibraryHooks.cpp.
+// - It prints a number cell with 16 significant digits; see XlsxExactNumbers.
 // Should a later library stop calling through here, VerifyWorkbook still
 // refuses a sheet cut short, and the tests notice (full_disk_test).
 
@@ -62,6 +63,21 @@ class XlsxCallScope {
 
  private:
   XlsxFaults* previous_;
+};
+
+// While alive, the number cells the library writes on this thread carry the
+// shortest text that reads back as the same double: the library's own 16
+// digits lose the last bit of many doubles, which a table read back by this
+// program (a norm set) must keep. Other workbooks keep the library's form.
+class XlsxExactNumbers {
+ public:
+  XlsxExactNumbers();
+  ~XlsxExactNumbers();
+  XlsxExactNumbers(const XlsxExactNumbers&) = delete;
+  XlsxExactNumbers& operator=(const XlsxExactNumbers&) = delete;
+
+ private:
+  bool previous_;
 };
 
 // Every call into the library: under an XlsxCallScope, and with the C locale's

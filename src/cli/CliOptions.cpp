@@ -68,10 +68,12 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
       {"norms",
        "polvec-cli norms build FILES_OR_FOLDERS... --name NAME [--by LABEL[,LABEL]] --out NORMS.json [--key K]\n"
-       "       polvec-cli norms show NORMS.json [--output FILE]",
+       "       polvec-cli norms show NORMS.json [--output FILE]\n"
+       "       polvec-cli norms export NORMS.json --out FILE.csv|FILE.xlsx\n"
+       "       polvec-cli norms import FILE.csv|FILE.xlsx --out NORMS.json",
        {{"--name"}, {"--by"}, {"--out"}, {"--key"}, {"--output"}},
        static_cast<size_t>(-1),
-       QT_TRANSLATE_NOOP("CliOptions", "norms takes build or show and then files and folders")},
+       QT_TRANSLATE_NOOP("CliOptions", "norms takes build, show, export or import and then files and folders")},
       {"invite",
        "polvec-cli invite {--code CODE [--name \"FULL NAME\"] | --codes CODES.csv} [--shuffle] --out FILE.html|FOLDER\n"
        "                      [--key K]",

@@ -9,10 +9,13 @@
 #include "BatchRun.h"
 #include "CliCommands.h"
 #include "DataFile.h"
+#include "FileError.h"
 #include "MessageText.h"
 #include "NormBuilder.h"
 #include "NormReport.h"
 #include "NormSetJson.h"
+#include "NormTableCsv.h"
+#include "NormWorkbook.h"
 #include "NumberFormat.h"
 #include "ProgramInfo.h"
 #include "WorkerThreads.h"
@@ -35,6 +38,23 @@ std::vector<std::string> GroupingLabels(const std::string& text) {
     start = comma + 1;
   }
   return labels;
+}
+
+// A retest compared later must find the very norms of its first test: no norm
+// file, nor a copy of one for a colleague, is ever written over.
+bool OutExists(const std::string& out) {
+  std::error_code error;
+  return out != "-" && std::filesystem::symlink_status(out, error).type() != std::filesystem::file_type::not_found;
+}
+
+int RefuseExistingOut(const std::string& out) {
+  return NormsUsage(QCoreApplication::translate("polvec-cli", "%1 exists: a norm set is never changed in place; name a new file")
+                        .arg(QString::fromStdString(Cut(out))));
+}
+
+bool EndsWith(const std::string& name, std::string_view suffix) {
+  return name.size() >= suffix.size() &&
+         QString::fromStdString(name.substr(name.size() - suffix.size())).compare(QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size())), Qt::CaseInsensitive) == 0;
 }
 
 NormSubject NormSubjectOf(const batch::SubjectRecord& record) {
@@ -70,12 +90,7 @@ int Build(const Arguments& args) {
     if (groupBy.size() > 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
   }
   const std::string out = args.value("--out");
-  std::error_code error;
-  if (out != "-" && std::filesystem::symlink_status(out, error).type() != std::filesystem::file_type::not_found) {
-    // A retest compared later must find the very norms of its first test.
-    return NormsUsage(QCoreApplication::translate("polvec-cli", "%1 exists: a norm set is never changed in place; name a new file")
-                          .arg(QString::fromStdString(Cut(out))));
-  }
+  if (OutExists(out)) return RefuseExistingOut(out);
   return Guarded([&] {
     batch::BatchOptions options;
     options.analyseOnly = true;
@@ -158,13 +173,70 @@ int Show(const Arguments& args) {
   });
 }
 
+// The norm set as a table for colleagues: CSV or a workbook, by the name's ending.
+int Export(const Arguments& args) {
+  if (args.positional.size() != 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms export takes one norm file"));
+  if (!args.has("--out")) return NormsUsage(QCoreApplication::translate("polvec-cli", "--out FILE.csv or FILE.xlsx names the table to write"));
+  const std::string out = args.value("--out");
+  const bool workbook = EndsWith(out, ".xlsx");
+  if (!workbook && !EndsWith(out, ".csv") && out != "-") {
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "--out names a .csv or .xlsx file (or - for CSV on standard output)"));
+  }
+  if (!OutputsSpareTheInput(args.positional[1], {"--out"}, args)) return 2;
+  if (OutExists(out)) return RefuseExistingOut(out);
+  return Guarded([&] {
+    const NormSet set = ReadNormFile(args.positional[1]);
+    if (workbook) {
+      batch::WriteNormWorkbook(out, set, kUserNamedOutput);
+    } else {
+      const std::string csv = NormSetCsv(set);
+      if (ParseNormSetCsv(csv) != set) {
+        throw FileError(out, QCoreApplication::translate("polvec-cli", "the table does not read back as the same norm set").toStdString());
+      }
+      WriteFileAtomically(out, csv, kUserNamedOutput);
+    }
+    if (out != "-") {
+      Say(QCoreApplication::translate("polvec-cli", "%1: the norm set \"%2\" of %3 subjects as a table")
+              .arg(QString::fromStdString(Cut(out)), QString::fromStdString(set.Name))
+              .arg(set.Sample.N),
+          "norms");
+    }
+    return 0;
+  });
+}
+
+// A colleague's table back as a norm file, with every check the norm file's reader makes.
+int Import(const Arguments& args) {
+  if (args.positional.size() != 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms import takes one table, FILE.csv or FILE.xlsx"));
+  if (!args.has("--out")) return NormsUsage(QCoreApplication::translate("polvec-cli", "--out NORMS.json names the norm file to write"));
+  const std::string& table = args.positional[1];
+  const bool workbook = EndsWith(table, ".xlsx");
+  if (!workbook && !EndsWith(table, ".csv")) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms import reads a .csv or .xlsx file"));
+  const std::string out = args.value("--out");
+  if (!OutputsSpareTheInput(table, {"--out"}, args)) return 2;
+  if (OutExists(out)) return RefuseExistingOut(out);
+  return Guarded([&] {
+    const NormSet set = workbook ? batch::ReadNormWorkbook(table) : ReadNormCsvFile(table);
+    WriteFileAtomically(out, NormSetJson(set), kUserNamedOutput);
+    if (out != "-") {
+      Say(QCoreApplication::translate("polvec-cli", "%1: the norm set \"%2\" of %3 subjects")
+              .arg(QString::fromStdString(Cut(out)), QString::fromStdString(set.Name))
+              .arg(set.Sample.N),
+          "norms");
+    }
+    return 0;
+  });
+}
+
 }  // namespace
 
 int RunNormsCommand(const Arguments& args) {
   const std::string action = args.positional.empty() ? std::string() : args.positional[0];
   if (action == "build") return Build(args);
   if (action == "show") return Show(args);
-  return NormsUsage(QCoreApplication::translate("polvec-cli", "name what to do: norms build or norms show"));
+  if (action == "export") return Export(args);
+  if (action == "import") return Import(args);
+  return NormsUsage(QCoreApplication::translate("polvec-cli", "name what to do: norms build, show, export or import"));
 }
 
 }  // namespace polvec::cli

@@ -68,7 +68,9 @@ const char* const kDescription[] = {
                       "subject with the norm set (z, T, sten, percentile rank). norms show prints a norm file.\n"
                       "batch --norms ends every row of summary.csv and of the workbook's concept sheets with the\n"
                       "concept's z against the norm set (F1_norm_z, F2_norm_z, F3_norm_z; empty where the norm has\n"
-                      "no spread), and with --group-report the description compares the group's means with it.\n"),
+                      "no spread), and with --group-report the description compares the group's means with it.\n"
+                      "norms export writes a norm set as a table for colleagues (CSV, or a workbook for a .xlsx\n"
+                      "name); norms import makes a norm file of such a table, checked as a norm file is.\n"),
     QT_TRANSLATE_NOOP("polvec-cli",
                       "invite writes a test page for one subject to send by mail: one HTML file that works in any\n"
                       "browser without a network and seals the answers for this user's key only (made on first use\n"
