@@ -1,24 +1,21 @@
 #include "NormsCommand.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <filesystem>
 
 #include "AtomicFile.h"
-#include "BatchInputs.h"
-#include "BatchRun.h"
 #include "CliCommands.h"
 #include "DataFile.h"
 #include "FileError.h"
 #include "MessageText.h"
 #include "NormBuilder.h"
+#include "NormSubjects.h"
 #include "NormReport.h"
 #include "NormSetJson.h"
 #include "NormTableCsv.h"
 #include "NormWorkbook.h"
 #include "NumberFormat.h"
 #include "ProgramInfo.h"
-#include "WorkerThreads.h"
 
 namespace polvec::cli {
 namespace {
@@ -57,25 +54,6 @@ bool EndsWith(const std::string& name, std::string_view suffix) {
          QString::fromStdString(name.substr(name.size() - suffix.size())).compare(QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size())), Qt::CaseInsensitive) == 0;
 }
 
-NormSubject NormSubjectOf(const batch::SubjectRecord& record) {
-  NormSubject subject;
-  subject.TestDate = record.row.date;
-  subject.Labels = record.row.labels;
-  subject.Values = record.row.values;
-  for (size_t c = 0; c < kConceptCount; ++c) {
-    for (size_t f = 0; f < kFactorCount; ++f) subject.FactorMeans[c][f] = SubjectFactorMean(record.results, c, f);
-  }
-  subject.WideSpreadShare = record.row.counts.WideSpreads / static_cast<double>(kFactorScoreCount);
-  return subject;
-}
-
-// A hash of the key the subjects were read with, not the key itself: a norm set
-// read with another key is told apart without handing the key on.
-std::string KeyCheck(const std::string& key) {
-  const QByteArray bytes = QByteArray("polvec data file key:") + QByteArray::fromStdString(key);
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16).toStdString();
-}
-
 int Build(const Arguments& args) {
   const std::vector<std::string> sources(args.positional.begin() + 1, args.positional.end());
   if (sources.empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "name the data files or folders of the reference group"));
@@ -92,36 +70,21 @@ int Build(const Arguments& args) {
   const std::string out = args.value("--out");
   if (OutExists(out)) return RefuseExistingOut(out);
   return Guarded([&] {
-    batch::BatchOptions options;
-    options.analyseOnly = true;
-    options.key = DataFileKey(args);
-    NormBuilder builder(groupBy);
-    std::vector<std::string> leftOut;
-    options.subjectDone = [&](const batch::SubjectRecord& record) {
-      if (record.warning.empty()) {
-        builder.add(NormSubjectOf(record));
-      } else {
-        leftOut.push_back(record.row.file + ": " + record.warning);
-      }
-    };
-    const batch::BatchInputs inputs = batch::FindBatchInputs(sources);
-    options.jobs = batch::WorkerCount(batch::CoreCount(), inputs.size());
-    const batch::BatchOutcome outcome = batch::RunBatch(inputs, options);
-    for (const batch::BatchFailure& failure : outcome.failures) {
-      Say(QCoreApplication::translate("polvec-cli", "left out").toStdString() + ": " + failure.path + ": " + failure.reason,
-          "norms");
-    }
-    for (const std::string& line : leftOut) {
+    const std::string key = DataFileKey(args);
+    const batch::NormGroupSubjects group = batch::CollectNormSubjects(sources, key);
+    for (const std::string& line : group.leftOut) {
       Say(QCoreApplication::translate("polvec-cli", "left out").toStdString() + ": " + line, "norms");
     }
-    const NormSet set = builder.build(args.value("--name"), kProgramVersion, KeyCheck(options.key));
+    NormBuilder builder(groupBy);
+    for (const NormSubject& subject : group.subjects) builder.add(subject);
+    const NormSet set = builder.build(args.value("--name"), kProgramVersion, batch::NormKeyCheck(key));
     WriteFileAtomically(out, NormSetJson(set), kUserNamedOutput);
     Say(QCoreApplication::translate("polvec-cli", "%1: a norm set of %2 subjects; %3 data files left out")
             .arg(QString::fromStdString(Cut(out)))
             .arg(set.Sample.N)
-            .arg(outcome.failures.size() + leftOut.size()),
+            .arg(group.leftOut.size()),
         "norms");
-    return outcome.failures.empty() && leftOut.empty() ? 0 : 1;
+    return group.leftOut.empty() ? 0 : 1;
   });
 }
 
