@@ -617,6 +617,104 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>NormMaking</name>
+    <message>
+        <source>Make norms from this group...</source>
+        <translation>Построить норму по этой группе...</translation>
+    </message>
+    <message>
+        <source>norms</source>
+        <translation>нормы</translation>
+    </message>
+    <message>
+        <source>No data file of %1 can go into a norm set.</source>
+        <translation>Ни один файл данных из %1 не может войти в норму.</translation>
+    </message>
+    <message>
+        <source>Norm file to make</source>
+        <translation>Создаваемый файл нормы</translation>
+    </message>
+    <message>
+        <source>Norm files (*.json)</source>
+        <translation>Файлы норм (*.json)</translation>
+    </message>
+    <message>
+        <source>%1 exists: a norm set is never changed in place; name a new file.</source>
+        <translation>%1 уже есть: норма никогда не изменяется на месте; укажите новый файл.</translation>
+    </message>
+    <message>
+        <source>Make norms from %1</source>
+        <translation>Норма по группе %1</translation>
+    </message>
+    <message>
+        <source>The norm set &quot;%1&quot; of %2 subjects is in %3.
+
+Read the reports against it from the next Open or Random on?</source>
+        <translation>Норма «%1» по %2 испытуемым записана в %3.
+
+Сравнивать с ней отчёты, начиная со следующего открытия или случайного испытуемого?</translation>
+    </message>
+    <message>
+        <source>Choose these norms</source>
+        <translation>Выбрать эту норму</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Не сейчас</translation>
+    </message>
+</context>
+<context>
+    <name>NormMakingDialog</name>
+    <message>
+        <source>Make norms from %1</source>
+        <translation>Норма по группе %1</translation>
+    </message>
+    <message>
+        <source>%1 subjects of the group go into the norm set. A norm set is never changed later: building again makes a new file.</source>
+        <translation>В норму войдут %1 испытуемых группы. Норма потом никогда не изменяется: повторное построение создаёт новый файл.</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Название:</translation>
+    </message>
+    <message>
+        <source>(the whole group only)</source>
+        <translation>(только вся группа)</translation>
+    </message>
+    <message>
+        <source>&amp;Group by:</source>
+        <translation>&amp;Группировать по:</translation>
+    </message>
+    <message>
+        <source>(no second label)</source>
+        <translation>(без второго признака)</translation>
+    </message>
+    <message>
+        <source>&amp;and by:</source>
+        <translation>&amp;и по:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Файл:</translation>
+    </message>
+    <message>
+        <source>Left out (failed or doubtful data files):</source>
+        <translation>Не учтены (файлы данных с ошибками или сомнительные):</translation>
+    </message>
+    <message>
+        <source>Make norms</source>
+        <translation>Построить норму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>NormWorkbook</name>
     <message>
         <source>the workbook&apos;s file could not be created</source>

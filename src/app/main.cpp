@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "MenuIcons.h"
 #include "NormChoice.h"
+#include "NormMaking.h"
 #include "ProgramInfo.h"
 #include "SubjectCollection.h"
 #include "Translations.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   MainWindow window(QApplication::applicationDirPath(), &dialogs);
   auto* collection = new SubjectCollection(&window, &dialogs, SubjectCollection::DefaultDraftFolder(),
                                           SubjectCollection::DefaultVersionFolder());
-  new NormChoice(&window, &dialogs, NormChoice::DefaultChoiceFile());
+  auto* norms = new NormChoice(&window, &dialogs, NormChoice::DefaultChoiceFile());
+  new NormMaking(&window, &dialogs, norms);
   // Without a window manager (a bare X server) nobody maximises the window: start at the screen's size.
   window.setGeometry(window.screen()->availableGeometry());
   window.showMaximized();

@@ -16,11 +16,34 @@
 #include "NormChoice.h"
 #include "NormReport.h"
 #include "NormSetJson.h"
+#include "ReportMarkup.h"
+#include "ReportWriters.h"
+#include "UserLocale.h"
 #include "WindowFixture.h"
+#include "WindowComparison.h"
 
 namespace {
 
 const QString kSample = QStringLiteral(POLVEC_TEST_DATA "/conformance/realistic_1.cry");
+const QString kRetest = QStringLiteral(POLVEC_TEST_DATA "/conformance/random_01.cry");
+
+// Lines without their trailing blanks, as a text view and a text file both show them.
+QStringList Lines(const QString& text) {
+  QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+  }
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The comparison of the sample with its retest, as the window shows it.
+QString ShownComparison(WindowFixture& f) {
+  f.open(kSample);
+  f.dialogs.answers << kRetest;
+  f.trigger("mmCompare");
+  return f.window->comparison() ? f.report()->toPlainText() : QStringLiteral("<no comparison>");
+}
 
 // A norm set of three reference subjects, written to `path`.
 void WriteNormFile(const QString& path, const std::string& name) {
@@ -124,6 +147,40 @@ class NormChoiceTest : public QObject {
       QCOMPARE(description["norm"]["name"].toString(), chosen ? QStringLiteral("Отдел продаж") : QString());
     }
     QVERIFY(f.dialogs.errors.isEmpty());
+  }
+
+  // Compare with... while a set is chosen: the report ends with both subjects'
+  // z side by side, the very section polvec-cli compare --norms writes; without
+  // a set it is the comparison as it was.
+  void comparisonWithNorms() {
+    QTemporaryDir dir;
+    const QString norms = dir.filePath("team.json");
+    WriteNormFile(norms, "Отдел продаж");
+    QString plain;
+    {
+      WindowFixture f;
+      plain = ShownComparison(f);
+    }
+    WindowFixture f;
+    new NormChoice(f.window.get(), &f.dialogs, dir.filePath("chosen.txt"));
+    QCOMPARE(ShownComparison(f), plain);
+    f.dialogs.answers << norms;
+    f.trigger("mmNorms");
+    const QString shown = ShownComparison(f);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(shown.startsWith(plain.chopped(1)));
+
+    polvec::NormFileInfo file;
+    const polvec::NormSet set = polvec::ReadNormFile(dir.filePath("team.json").toStdString(), &file.Checksum);
+    file.FileName = QDir::toNativeSeparators(norms).toStdString();
+    const WindowComparison& compared = *f.window->comparison();
+    polvec::ReportLines section;
+    polvec::AppendNormComparisonOfTwo(f.window->analysis()->Subject, compared.b, compared.figures, set, file,
+                                      polvec::UserDecimalSeparator(), section);
+    const QStringList expected = Lines(QString::fromStdString(polvec::WritePlainReport(polvec::ApplyReportMarkup(section))));
+    const QStringList lines = Lines(shown);
+    QVERIFY(expected.size() > 100);
+    QCOMPARE(lines.mid(lines.size() - expected.size()), expected);
   }
 
   // A norm file that cannot be used is named, and the reports go on without norms;

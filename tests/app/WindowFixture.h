@@ -80,6 +80,13 @@ class ScriptedDialogs : public DialogProvider {
   AnswerEntry askAnswerEntry(QWidget*) override {
     return answerEntries.isEmpty() ? AnswerEntry{} : answerEntries.takeFirst();
   }
+  // The answers the next Make norms dialogs get; an empty queue cancels.
+  QList<NormMakingChoice> normChoices;
+  QList<NormMakingRequest> normRequests;
+  NormMakingChoice askNormMaking(QWidget*, const NormMakingRequest& request) override {
+    normRequests << request;
+    return normChoices.isEmpty() ? NormMakingChoice{} : normChoices.takeFirst();
+  }
   QStringList foldersShown;
   void showFolder(const QString& folder) override { foldersShown << folder; }
 

@@ -68,6 +68,7 @@ void ComparisonController::compareWith(const QString& path) {
     doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->b, ratingsB));
     polvec::ReportLines report;
     polvec::AppendComparisonReport(analysis->Subject, next->b, next->figures, polvec::UserDecimalSeparator(), report);
+    if (window_->comparisonAddition()) window_->comparisonAddition()(analysis->Subject, next->b, next->figures, report);
     window_->showComparisonReport(polvec::ApplyReportMarkup(report));
     comparison_ = std::move(next);
   });

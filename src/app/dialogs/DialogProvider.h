@@ -64,6 +64,22 @@ struct AnswerEntry {
   Source source = Source::Cancelled;
   QString text;  // the pasted block
 };
+// Make norms from this group...: what the group offers and what is proposed.
+struct NormMakingRequest {
+  QString groupName;
+  int subjects = 0;         // going into the set
+  QStringList leftOut;      // "file: reason", left out of it
+  QStringList labels;       // the header labels the subjects give, to group by
+  QString name;             // proposed
+  QString path;             // proposed norm file
+  FileDialogRequest browse; // for the file name's Browse... button
+};
+// The answer: empty `path` when cancelled; `groupBy` none, one or two labels.
+struct NormMakingChoice {
+  QString name;
+  QStringList groupBy;
+  QString path;
+};
 
 // What the user chose in a save dialog: the file (empty when cancelled), the
 // filter it was chosen under and the state of the check box.
@@ -108,6 +124,8 @@ class DialogProvider {
   // A text box for the pasted answer block, with a way to choose a file instead
   // (AnswerEntryDialog) unless a provider answers itself.
   virtual AnswerEntry askAnswerEntry(QWidget* parent);
+  // The dialog of Make norms from this group... (NormMakingDialog) unless a provider answers itself.
+  virtual NormMakingChoice askNormMaking(QWidget* parent, const NormMakingRequest& request);
   // Shows a folder in the desktop's file manager.
   virtual void showFolder(const QString& folder);
 };

@@ -193,6 +193,7 @@ void GroupController::finishGroupRun() {
   mmGroupExport->setEnabled(true);
   mmGroupTable->setEnabled(true);
   mmGroupTableClick();
+  emit groupShown(run->groupFolder());
 }
 
 void GroupController::mmGroupTableClick() {

@@ -41,6 +41,10 @@ class GroupController : public QObject {
   // (Group > Norms...); none for a run without norms.
   void setNorms(std::shared_ptr<const polvec::NormReference> norms) { norms_ = std::move(norms); }
 
+ signals:
+  // A group run finished and its table is shown.
+  void groupShown(const QString& groupFolder);
+
  private:
   // A new folder in Results for a run of the group: its name and the date. Throws FileError.
   QString newGroupResultsFolder(const QString& groupFolder);

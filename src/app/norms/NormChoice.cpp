@@ -15,6 +15,7 @@
 #include "GroupController.h"
 #include "MainWindow.h"
 #include "NormSetJson.h"
+#include "UserLocale.h"
 
 NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choiceFile)
     : QObject(window), window_(window), dialogs_(dialogs), choiceFile_(std::move(choiceFile)) {
@@ -26,6 +27,12 @@ NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choi
   mmNoNorms_->setObjectName(QStringLiteral("mmNoNorms"));
   window_->setReportAddition([this](polvec::SubjectAnalysis& analysis, const polvec::AnalysisSettings& settings) {
     if (chosen_) polvec::AppendNormComparison(chosen_->Set, chosen_->File, settings, analysis);
+  });
+  window_->setComparisonAddition([this](const polvec::SubjectInfo& a, const polvec::SubjectInfo& b,
+                                        const polvec::ComparisonFigures& figures, polvec::ReportLines& report) {
+    if (chosen_) {
+      polvec::AppendNormComparisonOfTwo(a, b, figures, chosen_->Set, chosen_->File, polvec::UserDecimalSeparator(), report);
+    }
   });
   QFile remembered(choiceFile_);
   if (remembered.open(QIODevice::ReadOnly)) {
@@ -49,6 +56,17 @@ void NormChoice::choose() {
   if (path.isEmpty() || !load(path)) return;
   remember(path);
   update();
+}
+
+bool NormChoice::use(const QString& path) {
+  if (!load(path)) return false;
+  remember(path);
+  update();
+  return true;
+}
+
+QString NormChoice::folder() const {
+  return chosen_ ? QFileInfo(QString::fromStdString(chosen_->File.FileName)).absolutePath() : QString();
 }
 
 void NormChoice::clear() {

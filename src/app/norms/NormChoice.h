@@ -25,6 +25,10 @@ class NormChoice : public QObject {
 
   void choose();
   void clear();
+  // Chooses the norm file at `path` as Norms... does; says why when it cannot be used.
+  bool use(const QString& path);
+  // The folder of the chosen norm file; empty without one.
+  QString folder() const;
   // The chosen set, if any.
   const polvec::NormSet* chosen() const { return chosen_ ? &chosen_->Set : nullptr; }
 

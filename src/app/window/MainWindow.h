@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "DataCommands.h"
+#include "ReportLines.h"
+#include "ResultComparison.h"
 #include "ProgramFolders.h"
 
 class AboutBox;
@@ -113,6 +115,12 @@ class MainWindow : public QMainWindow {
   }
   // Where an answer file dropped on the window goes (New > Open answers...).
   void setAnswerOpener(std::function<void(const QString& path)> open);
+  // What a comparison's report gets after its last section (both subjects read
+  // against the norm set); nothing by default.
+  using ComparisonAddition = std::function<void(const polvec::SubjectInfo& a, const polvec::SubjectInfo& b,
+                                                const polvec::ComparisonFigures& figures, polvec::ReportLines& report)>;
+  void setComparisonAddition(ComparisonAddition addition) { comparisonAddition_ = std::move(addition); }
+  const ComparisonAddition& comparisonAddition() const { return comparisonAddition_; }
 
  signals:
   // A data command succeeded and its report is shown.
@@ -177,6 +185,7 @@ class MainWindow : public QMainWindow {
   GroupController* group_ = nullptr;
   std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> reportAddition_;
   DataFileDrop* drop_ = nullptr;
+  ComparisonAddition comparisonAddition_;
 };
 
 // A command's two-state flag, kept in its menu item (the Tag).
