@@ -9,6 +9,8 @@ the stored percentiles, as the report prints them.
 Usage: check_norms_json.py POLVEC_CLI WORK_FOLDER
 """
 
+import csv
+import io
 import json
 import math
 import os
@@ -178,11 +180,65 @@ def main():
                           "--results", results], capture_output=True, env=dict(os.environ, LANG="C", LC_ALL="C"))
     if bad.returncode != 1 or b"cut.json" not in bad.stderr or os.path.exists(results) or bad.stdout:
         problems.append("analyze with a cut norm file: exit %d, %r" % (bad.returncode, bad.stderr[:200]))
+    check_exchange(cli, work, norm_file, norms, problems)
     for line in problems[:20]:
         print(line)
     print("%d subjects in the norm set, %d groups, %d report rows checked, %d differences"
           % (len(subjects), len(norms["groups"]), checked, len(problems)))
     return 1 if problems else 0
+
+
+def check_exchange(cli, work, norm_file, norms, problems):
+    """norms export as CSV and as a workbook, read here as the README lays the
+    table out, and norms import back to the very same norm file; neither ever
+    writes over a file."""
+    before = open(norm_file, "rb").read()
+    for ending in ("csv", "xlsx"):
+        table = os.path.join(work, "exchange." + ending)
+        back = os.path.join(work, "back-%s.json" % ending)
+        run = subprocess.run([cli, "norms", "export", norm_file, "--out", table], capture_output=True)
+        imported = subprocess.run([cli, "norms", "import", table, "--out", back], capture_output=True)
+        if run.returncode != 0 or imported.returncode != 0:
+            problems.append("%s: export exit %d, import exit %d: %r" % (ending, run.returncode, imported.returncode,
+                                                                       (run.stderr + imported.stderr)[:300]))
+            continue
+        if open(back, "rb").read() != before:
+            problems.append("%s: the imported norm file differs from the exported one" % ending)
+        table_bytes = open(table, "rb").read()
+        for args in (["export", norm_file, "--out", table], ["import", table, "--out", back]):
+            kept = open(args[-1], "rb").read()
+            again = subprocess.run([cli, "norms"] + args, capture_output=True)
+            if again.returncode != 2 or open(args[-1], "rb").read() != kept:
+                problems.append("norms %s over an existing file: exit %d" % (args[0], again.returncode))
+        if ending == "csv":
+            check_csv_layout(table_bytes.decode("utf-8"), norms, problems)
+
+
+def check_csv_layout(text, norms, problems):
+    rows = list(csv.reader(io.StringIO(text)))
+    about = {r[0]: r[1:] for r in rows if r and r[0] not in ("", "label", "group") and len(r) > 1}
+    if about.get("version") != ["1"] or about.get("name") != [norms["name"]] or about.get("sample_n") != [str(norms["sample"]["n"])]:
+        problems.append("csv: About holds %r" % {k: about.get(k) for k in ("version", "name", "sample_n")})
+    heading = next(i for i, r in enumerate(rows) if r and r[0] == "group")
+    columns = rows[heading]
+    seen = 0
+    for r in rows[heading + 1:]:
+        if not any(r):
+            continue
+        row = dict(zip(columns, r))
+        group = int(row["group"])
+        figures = norms if group == 0 else norms["groups"][group - 1]
+        if row["figure"] == "wide_sd_share":
+            want = figures["reliability"]["wide_sd_share"]
+        else:
+            want = figures["concepts"][int(row["concept"]) - 1][row["figure"]]
+        got = {"n": int(row["n"]), "mean": float(row["mean"]), "sd": float(row["sd"]) if row["sd"] else None}
+        got.update({"p%d" % p: float(row["p%d" % p]) for p in LEVELS})
+        if got != want:
+            problems.append("csv: group %d %s %s: %r, the norm file %r" % (group, row["concept"], row["figure"], got, want))
+        seen += 1
+    if seen != (1 + len(norms["groups"])) * (1 + CONCEPTS * FACTORS):
+        problems.append("csv: %d rows of figures" % seen)
 
 
 if __name__ == "__main__":
