@@ -2,8 +2,9 @@
 // The norm set the window's reports are read against: Group > Norms... chooses a
 // norm file, Group > Without norms leaves it; the choice is remembered for the
 // next start. While a set is chosen every Open and Random appends the section
-// comparing the subject with it, and every group run (Group > Open folder...)
-// reads its tables and its group description against it.
+// comparing the subject with it, every Compare with... both subjects' z, and
+// every group run (Group > Open folder...) reads its tables and its group
+// description against it.
 
 #include <QObject>
 #include <QString>
