@@ -62,11 +62,13 @@ NormMakingChoice DialogProvider::askNormMaking(QWidget* parent, const NormMaking
   auto* fileRow = new QHBoxLayout;
   auto* path = new QLineEdit(request.path, &dialog);
   path->setObjectName(QStringLiteral("normPath"));
-  path->setMinimumWidth(path->fontMetrics().averageCharWidth() * 48);
+  path->setMinimumWidth(path->fontMetrics().averageCharWidth() * 60);
   auto* browse = new QPushButton(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "&Browse...")), &dialog);
   fileRow->addWidget(path, 1);
   fileRow->addWidget(browse);
-  form->addRow(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "&File:")), fileRow);
+  auto* fileLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "&File:")), &dialog);
+  fileLabel->setBuddy(path);  // a row of a layout gets no buddy of its own
+  form->addRow(fileLabel, fileRow);
   layout->addLayout(form);
   QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
     FileDialogRequest files = request.browse;
