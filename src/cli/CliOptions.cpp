@@ -67,10 +67,11 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
       {"norms",
-       "polvec-cli norms build FILES_OR_FOLDERS... --name NAME [--by LABEL[,LABEL]] --out NORMS.json [--key K]\n"
-       "       polvec-cli norms show NORMS.json [--output FILE]\n"
-       "       polvec-cli norms export NORMS.json --out FILE.csv|FILE.xlsx\n"
-       "       polvec-cli norms import FILE.csv|FILE.xlsx --out NORMS.json",
+       "polvec-cli norms build FILES_OR_FOLDERS... --name NAME [--by LABEL[,LABEL]] [--key K]\n"
+       "       polvec-cli norms export NORMS.json\n"
+       "       polvec-cli norms import FILE.csv|FILE.xlsx\n"
+       "         build, export and import take --out NEW_FILE (NORMS.json; FILE.csv or FILE.xlsx for export)\n"
+       "       polvec-cli norms show NORMS.json [--output FILE]",
        {{"--name"}, {"--by"}, {"--out"}, {"--key"}, {"--output"}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "norms takes build, show, export or import and then files and folders")},
