@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 #include "FileError.h"
@@ -108,6 +109,23 @@ const std::map<QString, std::function<QByteArray(QByteArray)>>& FileChanges() {
   return changes;
 }
 
+// Within the 15 significant digits a spreadsheet keeps.
+bool Close(double a, double b) { return std::fabs(a - b) <= 1e-14 * std::max(1.0, std::fabs(a)); }
+
+bool Close(const NormFigures& a, const NormFigures& b) {
+  bool close = a.N == b.N && Close(a.Mean, b.Mean) && a.SD.has_value() == b.SD.has_value() && (!a.SD || Close(*a.SD, *b.SD));
+  for (size_t k = 0; k < a.Percentiles.size(); ++k) close = close && Close(a.Percentiles[k], b.Percentiles[k]);
+  return close;
+}
+
+bool Close(const NormFiguresSet& a, const NormFiguresSet& b) {
+  bool close = a.N == b.N && Close(a.WideSpreadShare, b.WideSpreadShare);
+  for (size_t c = 0; c < kConceptCount; ++c) {
+    for (size_t f = 0; f < kFactorCount; ++f) close = close && Close(a.Concepts[c].Factors[f], b.Concepts[c].Factors[f]);
+  }
+  return close;
+}
+
 }  // namespace
 
 class NormExchangeTest : public QObject {
@@ -154,6 +172,32 @@ class NormExchangeTest : public QObject {
     QCOMPARE(sheet.exitCode, 0);
     QVERIFY(sheet.out.contains("<v>0.30000000000000004</v>"));
     QVERIFY(sheet.out.contains("<v>1e-300</v>"));
+  }
+
+  // A colleague's spreadsheet opens the workbook and saves it again in its own
+  // way (shared texts, its own parts, 15 significant digits): it still reads as
+  // the same set, every text exact and every figure to those digits.
+  void workbookSavedByCalcReadsBack() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("norms.xlsx");
+    const NormSet original = SetOf({"Должность", "Пол"}, 12, "Имя, с \"кавычками\"");
+    batch::WriteNormWorkbook(path.toStdString(), original);
+    const ProcessResult calc = RunProcess("soffice", {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
+                                                      "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
+                                                      dir.filePath("calc"), path},
+                                          {.timeoutMs = 180000});
+    QCOMPARE(calc.exitCode, 0);
+    const NormSet back = batch::ReadNormWorkbook(dir.filePath("calc/norms.xlsx").toStdString());
+    QCOMPARE(back.Name, original.Name);
+    QCOMPARE(back.KeyCheck, original.KeyCheck);
+    QCOMPARE(back.Sample, original.Sample);
+    QCOMPARE(back.GroupedBy, original.GroupedBy);
+    QVERIFY(Close(back.All, original.All));
+    QCOMPARE(back.Groups.size(), original.Groups.size());
+    for (size_t g = 0; g < back.Groups.size(); ++g) {
+      QCOMPARE(back.Groups[g].Values, original.Groups[g].Values);
+      QVERIFY2(Close(back.Groups[g].Figures, original.Groups[g].Figures), qPrintable(QString("group %1").arg(g + 1)));
+    }
   }
 
   void refused_data() {
