@@ -662,6 +662,14 @@ Read the reports against it from the next Open or Random on?</source>
         <source>Not now</source>
         <translation>Не сейчас</translation>
     </message>
+    <message>
+        <source>Reading the group&apos;s data files...</source>
+        <translation>Чтение файлов данных группы...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>NormMakingDialog</name>

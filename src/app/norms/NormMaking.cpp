@@ -1,11 +1,14 @@
 #include "NormMaking.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QMenu>
+#include <QProgressDialog>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "AtomicFile.h"
 #include "CommandFailure.h"
@@ -59,13 +62,31 @@ void NormMaking::make() {
   polvec::batch::NormGroupSubjects group;
   std::optional<polvec::CommandFailure> failure;
   {
-    // The group's files are read again, as the batch read them: a few seconds for thousands.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    failure = polvec::CatchCommandFailure([&] {
-      key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
-      group = polvec::batch::CollectNormSubjects({polvec::FsPath(groupFolder_).string()}, key);
+    // The group's files are read again, as the batch read them, on a thread of
+    // their own: thousands take a while, and the box can stop them.
+    std::atomic<bool> stop{false};
+    QProgressDialog progress(tr("Reading the group's data files..."), tr("Cancel"), 0, 0, window_);
+    progress.setObjectName(QStringLiteral("normProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    connect(&progress, &QProgressDialog::canceled, this, [&stop] { stop.store(true); });
+    QEventLoop loop;
+    const std::string settings = polvec::FsPath(window_->settingsFile()).string();
+    const std::string folder = polvec::FsPath(groupFolder_).string();
+    std::thread reader([&] {
+      try {
+        failure = polvec::CatchCommandFailure([&] {
+          key = polvec::LoadDataFileKey(settings);
+          group = polvec::batch::CollectNormSubjects({folder}, key, &stop);
+        });
+      } catch (const std::exception& e) {  // nothing may leave the thread
+        failure = polvec::CommandFailure{{}, e.what()};
+      }
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QApplication::restoreOverrideCursor();
+    loop.exec();
+    reader.join();
+    if (stop.load()) return;
   }
   if (failure) return dialogs_->showError(window_, FailureMessage(*failure));
   QStringList leftOut;
