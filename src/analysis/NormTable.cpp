@@ -228,10 +228,11 @@ NormSet NormSetFromTables(const std::vector<NormTableLine>& about, const std::ve
       factor = static_cast<size_t>(std::find(std::begin(kFigureNames), std::end(kFigureNames), figure) - std::begin(kFigureNames));
       if (factor == kFactorCount) RefuseCell(line, names[kFigure], QCoreApplication::translate("Norms", "\"%1\" is none of F1, F2, F3, %2").arg(Q(figure), QString::fromUtf8(kWideSpreadRow)));
       const size_t number = CountCell(line, column[kConcept], names[kConcept], false);
-      if (number > kConceptCount || cell(kConceptName) != ConceptNames[number - 1]) {
+      const int conceptNo = number > kConceptCount ? 0 : static_cast<int>(number);
+      if (conceptNo == 0 || cell(kConceptName) != ConceptNames[ConceptIndex(conceptNo)]) {
         RefuseCell(line, names[kConceptName], QCoreApplication::translate("Norms", "concept %1 is not \"%2\"").arg(number).arg(Q(cell(kConceptName))));
       }
-      conceptIndex = number - 1;
+      conceptIndex = ConceptIndex(conceptNo);
     }
     const size_t slot = conceptIndex == kNoConcept ? kConceptCount * kFactorCount : conceptIndex * kFactorCount + factor;
     if (group.seen[slot]) RefuseCell(line, names[kFigure], QCoreApplication::translate("Norms", "this figure of the group is given twice (first %1)").arg(Q(group.seen[slot]->Where)));
@@ -261,7 +262,7 @@ NormSet NormSetFromTables(const std::vector<NormTableLine>& about, const std::ve
       if (group.seen[slot]) continue;
       const QString figure = slot == kConceptCount * kFactorCount
                                  ? QString::fromUtf8(kWideSpreadRow)
-                                 : QStringLiteral("%1 %2").arg(slot / kFactorCount + 1).arg(QString::fromUtf8(kFigureNames[slot % kFactorCount]));
+                                 : QStringLiteral("%1 %2").arg(ConceptNumber(slot / kFactorCount)).arg(QString::fromUtf8(kFigureNames[slot % kFactorCount]));
       Refuse(QCoreApplication::translate("Norms", "group %1 has no row for %2").arg(g).arg(figure));
     }
     group.figures.N = group.n;
