@@ -103,7 +103,7 @@ std::vector<NormTableLine> SheetLines(const WorkbookSheet& sheet) {
 }
 
 NormSet NormSetOfWorkbook(const std::string& path) {
-  const std::vector<WorkbookSheet> sheets = ReadWorkbookSheets(path, kMaxNormFileBytes, kMaxPartBytes);
+  const std::vector<WorkbookSheet> sheets = ReadWorkbookSheets(path, {kAboutSheet, kNormsSheet}, kMaxNormFileBytes, kMaxPartBytes);
   auto lines = [&](const char* name) {
     for (const WorkbookSheet& sheet : sheets) {
       if (sheet.name == name) return SheetLines(sheet);

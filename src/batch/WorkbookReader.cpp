@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "InputError.h"
@@ -164,7 +166,8 @@ std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& n
 
 }  // namespace
 
-std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, size_t maxFileBytes, size_t maxPartBytes) {
+std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, const std::vector<std::string>& wanted,
+                                              size_t maxFileBytes, size_t maxPartBytes) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found) {
@@ -203,7 +206,8 @@ std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, size_t ma
     if (target == targets.end()) {
       Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: the sheet \"%1\" has no part")).arg(xml.attributes().value(QLatin1String("name"))));
     }
-    listed.emplace_back(xml.attributes().value(QLatin1String("name")).toString().toStdString(), target->second);
+    const std::string name = xml.attributes().value(QLatin1String("name")).toString().toStdString();
+    if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) listed.emplace_back(name, target->second);
   }
   if (xml.hasError()) NotWellFormed(workbookPart);
   for (const auto& [name, part] : listed) sheets.push_back({name, SheetRows(NeededPart(zip, part, maxPartBytes), part, shared)});

@@ -20,9 +20,11 @@ struct WorkbookSheet {
   std::vector<WorkbookRow> rows;  // in the file's order; rows without cells are not there
 };
 
-// A workbook larger than `maxFileBytes`, or a part that unpacks to more than
-// `maxPartBytes`, is refused. Throws InputError with one sentence: not a zip
-// file, damaged, a part missing or not well-formed. Translated.
-std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, size_t maxFileBytes, size_t maxPartBytes);
+// The sheets named in `wanted` that the workbook has, in its order; the others
+// are not unpacked. A workbook larger than `maxFileBytes`, or a part that
+// unpacks to more than `maxPartBytes`, is refused. Throws InputError with one
+// sentence: not a zip file, damaged, a part missing or not well-formed. Translated.
+std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, const std::vector<std::string>& wanted,
+                                              size_t maxFileBytes, size_t maxPartBytes);
 
 }  // namespace polvec::batch

@@ -106,6 +106,18 @@ const std::map<QString, std::function<QByteArray(QByteArray)>>& FileChanges() {
       {"not UTF-8", [](QByteArray b) { return b.replace("Студенты", "\xff\xfe"); }},
       {"too large", [](QByteArray b) { return b + QByteArray(kMaxNormFileBytes, '\n'); }},
       {"empty", [](QByteArray) { return QByteArray(); }},
+      {"a sheet damaged", [](QByteArray b) {
+         // The first "Norms" sheet's name is in its local zip header, whose last
+         // two bytes before the name give the extra field's length; the packed
+         // sheet follows them.
+         const QByteArray name = "xl/worksheets/sheet2.xml";
+         const qsizetype at = b.indexOf(name);
+         if (at < 30) return QByteArray();
+         const qsizetype extra = static_cast<uchar>(b[at - 2]) | static_cast<uchar>(b[at - 1]) << 8;
+         const qsizetype data = at + name.size() + extra;
+         for (qsizetype i = data + 40; i < data + 48 && i < b.size(); ++i) b[i] = static_cast<char>(b[i] ^ 0x55);
+         return b;
+       }},
   };
   return changes;
 }
@@ -246,6 +258,7 @@ class NormExchangeTest : public QObject {
     QTest::newRow("csv: too large") << "csv" << "" << "too large" << "larger than" << "" << -1;
     QTest::newRow("csv: empty") << "csv" << "" << "empty" << "\"Norms\" is missing" << "" << -1;
     QTest::newRow("xlsx: cut short") << "xlsx" << "" << "cut short" << "not a workbook" << "" << -1;
+    QTest::newRow("xlsx: a sheet damaged") << "xlsx" << "" << "a sheet damaged" << "the workbook is damaged: its part xl/worksheets/sheet2.xml" << "" << -1;
     QTest::newRow("xlsx: empty") << "xlsx" << "" << "empty" << "not a workbook" << "" << -1;
     QTest::newRow("xlsx: a CSV named .xlsx") << "xlsx" << "" << "csv named xlsx" << "not a workbook" << "" << -1;
   }
