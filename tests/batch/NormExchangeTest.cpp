@@ -175,6 +175,19 @@ class NormExchangeTest : public QObject {
     QCOMPARE(NormSetJson(back), NormSetJson(original));
   }
 
+  // A CSV file as a spreadsheet saves it again: a byte-order mark, CR LF line
+  // ends, every row padded with empty cells, the empty line too.
+  void csvAsASpreadsheetSavesIt() {
+    const NormSet original = SetOf({"Пол"}, 2);
+    const QByteArray csv = QByteArray::fromStdString(NormSetCsv(original));
+    QVERIFY(!csv.contains("\"\n") && !csv.contains("\n\""));  // no line break inside a text here
+    QByteArray saved = "\xEF\xBB\xBF";
+    const QList<QByteArray> lines = csv.chopped(1).split('\n');
+    QVERIFY(lines.contains(QByteArray()));  // the empty line between the tables
+    for (const QByteArray& line : lines) saved += line + ",,,\r\n";
+    QCOMPARE(ParseNormSetCsv(saved.toStdString()), original);
+  }
+
   // A spreadsheet sees numbers as numbers: the workbook's figures are number
   // cells holding every digit, not texts.
   void workbookNumbersAreNumberCells() {
