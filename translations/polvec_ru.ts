@@ -943,6 +943,10 @@ Read the reports against it from the next Open or Random on?</source>
         <source>sheet &quot;%1&quot;, row %2</source>
         <translation>лист «%1», строка %2</translation>
     </message>
+    <message>
+        <source>a grouping label is empty</source>
+        <translation>признак группировки пуст</translation>
+    </message>
 </context>
 <context>
     <name>OnScreenTest</name>

@@ -229,6 +229,8 @@ NormSet ParseNormSet(std::string_view text) {
   set.All = ReadFiguresSet(root, {}, set.Sample.N);
   for (const QJsonValue label : ArrayMember(root, {}, "grouped_by")) {
     if (!label.isString()) Refuse(QCoreApplication::translate("Norms", "\"%1\" is not a text").arg(QStringLiteral("grouped_by")));
+    // No header line has an empty label, and the tables for colleagues could not carry one.
+    if (label.toString().isEmpty()) Refuse(QCoreApplication::translate("Norms", "a grouping label is empty"));
     set.GroupedBy.push_back(label.toString().toStdString());
   }
   if (set.GroupedBy.size() > 2) Refuse(QCoreApplication::translate("Norms", "more than two grouping labels"));

@@ -14,7 +14,7 @@ inline constexpr size_t kMaxNormFileBytes = 8 << 20;
 std::string NormSetJson(const NormSet& set);
 // Throws InputError with one sentence saying what is wrong: not JSON, another
 // version, a concept or figure missing, a figure that is not a finite number,
-// N of 0, percentiles out of order.
+// N of 0, percentiles out of order, an empty grouping label.
 NormSet ParseNormSet(std::string_view json);
 // The file's bytes read and parsed; FileError naming the file for one that cannot
 // be read, is larger than kMaxNormFileBytes or is no norm file. `checksum`, when given, receives the SHA-256 of the

@@ -205,6 +205,7 @@ class NormsTest : public QObject {
     row("percentiles out of order", Replace(good, "\"p95\": 4.95", "\"p95\": 4.0"), "out of order");
     row("more than the group", Replace(good, "\"n\": 2, \"mean\": 4.5", "\"n\": 3, \"mean\": 4.5"), "more subjects");
     row("too large", std::string(kMaxNormFileBytes + 1, ' '), "larger than");
+    row("empty grouping label", Replace(good, "\"grouped_by\": []", "\"grouped_by\": [\"\"]"), "grouping label is empty");
   }
   void refusedFiles() {
     QFETCH(QByteArray, json);
