@@ -21,8 +21,8 @@ constexpr const char* kAboutSheet = "About";
 constexpr const char* kNormsSheet = "Norms";
 // A fixed creation time (2000-01-01 00:00 UTC): the same set gives the same bytes.
 constexpr time_t kCreated = 946684800;
-// A part of the largest norm workbook unpacks to a few MB.
-constexpr size_t kMaxPartBytes = 64 << 20;
+// The sheet of the largest norm set a norm file holds unpacks to about 10 MB.
+constexpr size_t kMaxPartBytes = 32 << 20;
 
 QString Tr(const char* text) { return QCoreApplication::translate("NormWorkbook", text); }
 

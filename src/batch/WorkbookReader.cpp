@@ -15,6 +15,10 @@
 namespace polvec::batch {
 namespace {
 
+// The tables read here are narrow; cells further right are not kept, so that a
+// sheet naming far columns cannot make every row a vector of thousands.
+constexpr int kMaxColumns = 256;
+
 QString Tr(const char* text) { return QCoreApplication::translate("WorkbookReader", text); }
 
 [[noreturn]] void Refuse(const QString& what) { throw InputError(what.toStdString()); }
@@ -119,7 +123,7 @@ int ColumnOf(QStringView reference) {
 std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& name, const std::vector<std::string>& shared) {
   std::vector<WorkbookRow> rows;
   QXmlStreamReader xml(bytes);
-  unsigned nextRow = 1;
+  unsigned row = 0;  // the row being read; 0 before the first
   int nextColumn = 0;
   while (!xml.atEnd()) {
     xml.readNext();
@@ -127,10 +131,9 @@ std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& n
     if (xml.name() == QLatin1String("row")) {
       bool ok = false;
       const unsigned number = xml.attributes().value(QLatin1String("r")).toUInt(&ok);
-      rows.push_back({ok ? number : nextRow, {}});
-      nextRow = rows.back().number + 1;
+      row = ok ? number : row + 1;
       nextColumn = 0;
-    } else if (xml.name() == QLatin1String("c") && !rows.empty()) {
+    } else if (xml.name() == QLatin1String("c") && row != 0) {
       const QXmlStreamAttributes attributes = xml.attributes();
       const int at = ColumnOf(attributes.value(QLatin1String("r")));
       const int column = at >= 0 ? at : nextColumn;
@@ -155,6 +158,8 @@ std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& n
           value = Unescaped(value);
         }
       }
+      if (column >= kMaxColumns) continue;
+      if (rows.empty() || rows.back().number != row) rows.push_back({row, {}});  // a row is kept once it has a cell
       std::vector<std::string>& cells = rows.back().cells;
       if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
       cells[static_cast<size_t>(column)] = value.toStdString();

@@ -3,7 +3,7 @@
 // a number cell gives the number as the file holds it, a text cell its text
 // (shared or inline, "_xHHHH_" read back as the character), an empty cell an
 // empty text. Enough for tables a spreadsheet or this program wrote; formulas
-// give their last computed value.
+// give their last computed value; cells right of the 256th column are left out.
 
 #include <string>
 #include <vector>
