@@ -70,6 +70,9 @@ void NormMaking::make() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     connect(&progress, &QProgressDialog::canceled, this, [&stop] { stop.store(true); });
+    progress.setValue(0);
+    // Until the box shows, the window takes clicks: not this command's again.
+    mmMakeNorms_->setEnabled(false);
     QEventLoop loop;
     const std::string settings = polvec::FsPath(window_->settingsFile()).string();
     const std::string folder = polvec::FsPath(groupFolder_).string();
@@ -86,6 +89,7 @@ void NormMaking::make() {
     });
     loop.exec();
     reader.join();
+    mmMakeNorms_->setEnabled(true);
     if (stop.load()) return;
   }
   if (failure) return dialogs_->showError(window_, FailureMessage(*failure));
