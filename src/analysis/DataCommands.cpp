@@ -29,10 +29,10 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   report.AppendReportLine("");
   report.SetReportAlignment(Alignment::Right);
   // The indents line the three label and value lines up at their colons.
-  static const char* const kIndents[3] = {"    ", " ", ""};
-  for (size_t pair = 0; pair < 3; ++pair) {
-    const std::string label = ShownHeaderText(subject.HeaderLines[3 + 2 * pair], 3 + 2 * pair);
-    const std::string value = ShownHeaderText(subject.HeaderLines[4 + 2 * pair], 4 + 2 * pair);
+  static const char* const kIndents[kHeaderLabelPairs] = {"    ", " ", ""};
+  for (size_t pair = 0; pair < kHeaderLabelPairs; ++pair) {
+    const std::string label = ShownHeaderText(HeaderLabel(subject.HeaderLines, pair), HeaderLabelLine(pair));
+    const std::string value = ShownHeaderText(HeaderValue(subject.HeaderLines, pair), HeaderValueLine(pair));
     report.AppendReportLine(
         LineBuilder()
             .markup(std::string(kIndents[pair]) + std::string(kBoldMark))

@@ -86,8 +86,8 @@ void AppendUndefinedZNote(ReportLines& report) {
 const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subject, std::vector<std::string>* group) {
   std::array<std::string, kHeaderLabelPairs> labels, values;
   for (size_t pair = 0; pair < kHeaderLabelPairs; ++pair) {
-    labels[pair] = ShownHeaderText(subject.HeaderLines[HeaderLabelLine(pair)], HeaderLabelLine(pair));
-    values[pair] = ShownHeaderText(subject.HeaderLines[HeaderValueLine(pair)], HeaderValueLine(pair));
+    labels[pair] = ShownHeaderText(HeaderLabel(subject.HeaderLines, pair), HeaderLabelLine(pair));
+    values[pair] = ShownHeaderText(HeaderValue(subject.HeaderLines, pair), HeaderValueLine(pair));
   }
   return NormFiguresFor(set, labels, values, group);
 }

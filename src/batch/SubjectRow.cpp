@@ -13,8 +13,8 @@ SubjectRow MakeSubjectRow(std::string file, std::string outputName, const Subjec
   row.name = subject.FullName;
   row.date = subject.TestDate;
   for (size_t pair = 0; pair < row.labels.size(); ++pair) {
-    row.labels[pair] = ShownHeaderText(subject.HeaderLines[HeaderLabelLine(pair)], HeaderLabelLine(pair));
-    row.values[pair] = ShownHeaderText(subject.HeaderLines[HeaderValueLine(pair)], HeaderValueLine(pair));
+    row.labels[pair] = ShownHeaderText(HeaderLabel(subject.HeaderLines, pair), HeaderLabelLine(pair));
+    row.values[pair] = ShownHeaderText(HeaderValue(subject.HeaderLines, pair), HeaderValueLine(pair));
   }
   for (size_t f = 0; f < kFactorCount; ++f) {
     row.factorMean[f] = static_cast<double>(results.FactorMean[f]);

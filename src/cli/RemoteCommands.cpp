@@ -111,10 +111,10 @@ int RunInviteCommand(const Arguments& args) {
   }
   return Guarded([&] {
     std::array<std::string, kHeaderLineCount> header;
-    header[0] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-    header[1] = args.value("--code");
-    header[2] = args.value("--name");
-    if (header[1].find_first_not_of(' ') == std::string::npos) {
+    HeaderDate(header) = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    HeaderCode(header) = args.value("--code");
+    HeaderName(header) = args.value("--name");
+    if (HeaderCode(header).find_first_not_of(' ') == std::string::npos) {
       throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "the code must not be empty")).toStdString());
     }
     remote::RequireStorableHeader(header, DataFileKey(args));
@@ -185,7 +185,7 @@ int RunInvitationsCommand(const Arguments& args) {
     }
     for (const remote::Invitation& invitation : list.invitations()) {
       std::cout << invitation.Id << '\t' << remote::StateName(invitation.InvitationState) << '\t' << invitation.code()
-                << '\t' << invitation.Header[2] << '\t' << invitation.Created << '\n';
+                << '\t' << HeaderName(invitation.Header) << '\t' << invitation.Created << '\n';
     }
     return 0;
   });

@@ -235,9 +235,9 @@ int ConvertRatingField(std::string_view field) {
 }
 
 void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix& ratings) {
-  subject.TestDate = ShownHeaderText(text.line(0), 0);
-  subject.Code = DecodeCp1251(text.line(1));
-  subject.FullName = DecodeCp1251(text.line(2));
+  subject.TestDate = ShownHeaderText(text.line(kHeaderDateLine), kHeaderDateLine);
+  subject.Code = DecodeCp1251(text.line(kHeaderCodeLine));
+  subject.FullName = DecodeCp1251(text.line(kHeaderNameLine));
   for (size_t i = 0; i < kHeaderLineCount; ++i) subject.HeaderLines[i] = text.line(i);
   for (int r = 1; r <= kConceptCount; ++r) {
     const std::string& row = text.line(static_cast<size_t>(8 + r));

@@ -50,7 +50,7 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
 // What a writer of compatible data files takes: the nine header texts (UTF-8:
 // date, code, full name, three label and value pairs) and the ratings.
 struct DataFileContent {
-  std::array<std::string, kHeaderLineCount> Header;
+  HeaderTexts Header;
   RatingMatrix Ratings;
 };
 

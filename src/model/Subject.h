@@ -10,10 +10,28 @@
 namespace polvec {
 
 inline constexpr int kHeaderLineCount = 9;
+// The nine header texts of a data file in line order (as UTF-8 texts or as the
+// raw lines): the test date, the code, the full name, three labels with their values.
+using HeaderTexts = std::array<std::string, kHeaderLineCount>;
+inline constexpr size_t kHeaderDateLine = 0;
+inline constexpr size_t kHeaderCodeLine = 1;
+inline constexpr size_t kHeaderNameLine = 2;
 // Lines 3..8 of the header: three pairs of a label (Пол, Должность ...) and its value.
 inline constexpr size_t kHeaderLabelPairs = 3;
 constexpr size_t HeaderLabelLine(size_t pair) { return 3 + 2 * pair; }
 constexpr size_t HeaderValueLine(size_t pair) { return 4 + 2 * pair; }
+
+// The header's lines by name, to read or to fill: HeaderCode(draft.Header).
+template <typename Texts>
+decltype(auto) HeaderDate(Texts& header) { return (header[kHeaderDateLine]); }
+template <typename Texts>
+decltype(auto) HeaderCode(Texts& header) { return (header[kHeaderCodeLine]); }
+template <typename Texts>
+decltype(auto) HeaderName(Texts& header) { return (header[kHeaderNameLine]); }
+template <typename Texts>
+decltype(auto) HeaderLabel(Texts& header, size_t pair) { return (header[HeaderLabelLine(pair)]); }
+template <typename Texts>
+decltype(auto) HeaderValue(Texts& header, size_t pair) { return (header[HeaderValueLine(pair)]); }
 
 struct SubjectInfo {
   std::string Code;      // UTF-8; also the stem of every file name the program proposes
@@ -21,7 +39,7 @@ struct SubjectInfo {
   std::string TestDate;  // UTF-8, as written in the data file or today's short date
   // Lines 0..8 of the last data file, raw Windows-1251 bytes: the distance file
   // copies them byte for byte.
-  std::array<std::string, kHeaderLineCount> HeaderLines;
+  HeaderTexts HeaderLines;
 };
 
 // Row-major: concept r (1..32), scale k (1..18) is cell (r - 1) * 18 + (k - 1).

@@ -19,7 +19,7 @@ struct SubjectDraft {
   Kind DraftKind = Kind::Test;
   // The nine header texts of the data file (UTF-8): date, code, full name,
   // three label and value pairs.
-  std::array<std::string, kHeaderLineCount> Header;
+  HeaderTexts Header;
   // Stored (keyed) ratings in concept order; 0 is a rating not given yet.
   RatingMatrix Ratings;
   // The concepts in the order the subject meets them (1..32 each once).

@@ -18,13 +18,13 @@ struct Invitation {
   enum class State { Sent, Imported, Withdrawn, Answered };
   std::string Id;  // 32 lowercase hexadecimal digits
   // The nine header texts of the data file (UTF-8), as for a test on screen.
-  std::array<std::string, kHeaderLineCount> Header;
+  HeaderTexts Header;
   bool Shuffled = false;
   std::string Created;  // ISO 8601 local time
   State InvitationState = State::Sent;
   std::string Imported;  // when, ISO 8601 local time
   std::string DataFile;  // the data file it was saved as
-  const std::string& code() const { return Header[1]; }
+  const std::string& code() const { return HeaderCode(Header); }
 };
 
 class InvitationList {

@@ -48,7 +48,7 @@ ReceivedAnswer ReceiveAnswer(std::string_view text, const std::filesystem::path&
         *invitation);
   }
   received.Content.Header = invitation->Header;
-  received.Content.Header[0] = TestDate(received.Answer.Finished);
+  HeaderDate(received.Content.Header) = TestDate(received.Answer.Finished);
   received.Content.Ratings = received.Answer.Ratings;
   return received;
 }

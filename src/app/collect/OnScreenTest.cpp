@@ -114,8 +114,9 @@ void OnScreenTest::showPage(int page) {
   if (draft_.Page == kClosingPage) {
     // What the psychologist checks before saving.
     summary_->setText(tr("%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5")
-                          .arg(QString::fromStdString(draft_.Header[1]), QString::fromStdString(draft_.Header[2]),
-                               QString::fromStdString(draft_.Header[0]))
+                          .arg(QString::fromStdString(polvec::HeaderCode(draft_.Header)),
+                               QString::fromStdString(polvec::HeaderName(draft_.Header)),
+                               QString::fromStdString(polvec::HeaderDate(draft_.Header)))
                           .arg(draft_.answeredCount())
                           .arg(draft_.Order == polvec::FixedConceptOrder() ? tr("по номерам") : tr("перемешанный")));
     pages_->setCurrentWidget(closingPage_);

@@ -97,7 +97,7 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
     : QWidget(parent, Qt::Window), draft_(draft), dialogs_(dialogs), save_(std::move(save)) {
   setObjectName(QStringLiteral("RatingsGrid"));
   setAttribute(Qt::WA_DeleteOnClose);
-  const QString code = QString::fromStdString(draft_.Header[1]);
+  const QString code = QString::fromStdString(polvec::HeaderCode(draft_.Header));
   const QString subject = DraftSubject(draft_);
   setWindowTitle(draft_.DraftKind == polvec::SubjectDraft::Kind::Edit ? tr("Edit ratings: %1").arg(subject)
                                                                       : tr("Enter ratings: %1").arg(subject));
@@ -111,7 +111,9 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
 
   auto* layout = new QVBoxLayout(this);
   auto* who = new QLabel(
-      tr("%1   %2   %3").arg(code, QString::fromStdString(draft_.Header[2]), QString::fromStdString(draft_.Header[0])),
+      tr("%1   %2   %3")
+          .arg(code, QString::fromStdString(polvec::HeaderName(draft_.Header)),
+               QString::fromStdString(polvec::HeaderDate(draft_.Header))),
       this);
   QFont bold = who->font();
   bold.setBold(true);

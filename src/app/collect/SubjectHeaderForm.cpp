@@ -63,11 +63,11 @@ QValidator::State Cp1251Validator::validate(QString& input, int&) const {
 
 HeaderTexts SubjectHeaderForm::NewSubjectHeader() {
   HeaderTexts header;
-  header[0] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+  polvec::HeaderDate(header) = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
   // The labels of the sample subjects; the psychologist may rename them.
-  header[3] = "Пол";
-  header[5] = "Возраст";
-  header[7] = "Должность";
+  polvec::HeaderLabel(header, 0) = "Пол";
+  polvec::HeaderLabel(header, 1) = "Возраст";
+  polvec::HeaderLabel(header, 2) = "Должность";
   return header;
 }
 
@@ -84,27 +84,28 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   layout->addLayout(form);
 
   // Fields in data-file line order; the form shows code and name first.
-  fields_[0] = addField("date", initial[0]);
-  fields_[1] = addField("code", initial[1]);
-  fields_[2] = addField("fullName", initial[2]);
-  form->addRow(tr("&Code:"), fields_[1]);
+  polvec::HeaderDate(fields_) = addField("date", polvec::HeaderDate(initial));
+  polvec::HeaderCode(fields_) = addField("code", polvec::HeaderCode(initial));
+  polvec::HeaderName(fields_) = addField("fullName", polvec::HeaderName(initial));
+  form->addRow(tr("&Code:"), polvec::HeaderCode(fields_));
   codeWarning_ = new QLabel(this);
   codeWarning_->setObjectName(QStringLiteral("codeWarning"));
   codeWarning_->setStyleSheet(QStringLiteral("color: #9a5b00;"));
   codeWarning_->hide();
   form->addRow(QString(), codeWarning_);
-  form->addRow(tr("Full &name:"), fields_[2]);
-  form->addRow(tr("&Date:"), fields_[0]);
-  for (int pair = 0; pair < 3; ++pair) {
-    const auto line = static_cast<size_t>(3 + 2 * pair);
-    fields_[line] = addField(pair == 0 ? "label1" : pair == 1 ? "label2" : "label3", initial[line]);
-    fields_[line + 1] = addField(pair == 0 ? "value1" : pair == 1 ? "value2" : "value3", initial[line + 1]);
+  form->addRow(tr("Full &name:"), polvec::HeaderName(fields_));
+  form->addRow(tr("&Date:"), polvec::HeaderDate(fields_));
+  for (size_t pair = 0; pair < polvec::kHeaderLabelPairs; ++pair) {
+    const size_t label = polvec::HeaderLabelLine(pair);
+    const size_t value = polvec::HeaderValueLine(pair);
+    fields_[label] = addField(pair == 0 ? "label1" : pair == 1 ? "label2" : "label3", initial[label]);
+    fields_[value] = addField(pair == 0 ? "value1" : pair == 1 ? "value2" : "value3", initial[value]);
     auto* row = new QHBoxLayout;
-    row->addWidget(fields_[line], 2);
-    row->addWidget(fields_[line + 1], 3);
+    row->addWidget(fields_[label], 2);
+    row->addWidget(fields_[value], 3);
     form->addRow(tr("Label and value %1:").arg(pair + 1), row);
   }
-  fields_[1]->setPlaceholderText(tr("required; also the name of the data file"));
+  polvec::HeaderCode(fields_)->setPlaceholderText(tr("required; also the name of the data file"));
 
   shuffle_ = new QCheckBox(tr("&Shuffle the order of the concepts for this subject"), this);
   shuffle_->setObjectName(QStringLiteral("shuffle"));
@@ -131,14 +132,16 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   QPushButton* ok = buttons_->button(QDialogButtonBox::Ok);
   ok->setDefault(true);
 
-  QWidget* order[] = {fields_[1], fields_[2], fields_[0], fields_[3], fields_[4], fields_[5],
-                      fields_[6], fields_[7], fields_[8], shuffle_,   ok};
+  QWidget* order[] = {polvec::HeaderCode(fields_),     polvec::HeaderName(fields_),     polvec::HeaderDate(fields_),
+                      polvec::HeaderLabel(fields_, 0), polvec::HeaderValue(fields_, 0), polvec::HeaderLabel(fields_, 1),
+                      polvec::HeaderValue(fields_, 1), polvec::HeaderLabel(fields_, 2), polvec::HeaderValue(fields_, 2),
+                      shuffle_,                        ok};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-  connect(fields_[1], &QLineEdit::textChanged, this, &SubjectHeaderForm::codeChanged);
+  connect(polvec::HeaderCode(fields_), &QLineEdit::textChanged, this, &SubjectHeaderForm::codeChanged);
   codeChanged();
-  fields_[1]->setFocus();
+  polvec::HeaderCode(fields_)->setFocus();
   // Room for a full name and for the messages under the fields.
-  fields_[2]->setMinimumWidth(360);
+  polvec::HeaderName(fields_)->setMinimumWidth(360);
 }
 
 QLineEdit* SubjectHeaderForm::addField(const char* name, const std::string& text) {
@@ -173,7 +176,7 @@ void SubjectHeaderForm::hideMessage() {
 }
 
 void SubjectHeaderForm::codeChanged() {
-  const QString code = fields_[1]->text();
+  const QString code = polvec::HeaderCode(fields_)->text();
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(!code.trimmed().isEmpty());
   // What the file names make of the code, character by character: a "." inside
   // the code stays, only a leading one is hidden by file managers.
@@ -214,8 +217,8 @@ HeaderTexts SubjectHeaderForm::header() const {
 bool SubjectHeaderForm::shuffled() const { return shuffle_->isEnabled() && shuffle_->isChecked(); }
 
 void SubjectHeaderForm::accept() {
-  if (fields_[1]->text().trimmed().isEmpty()) {
-    fields_[1]->setFocus();
+  if (polvec::HeaderCode(fields_)->text().trimmed().isEmpty()) {
+    polvec::HeaderCode(fields_)->setFocus();
     return;
   }
   hideMessage();

@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-using HeaderTexts = std::array<std::string, polvec::kHeaderLineCount>;
+using HeaderTexts = polvec::HeaderTexts;
 
 // Refuses a character that no data file holds (FirstUnstorableCharacter) and
 // says which through refused().
