@@ -280,6 +280,25 @@ the semantic differential</source>
     </message>
 </context>
 <context>
+    <name>FailureWording</name>
+    <message>
+        <source>The command stopped on an unexpected error: %1</source>
+        <translation>Команда прервана непредвиденной ошибкой: %1</translation>
+    </message>
+    <message>
+        <source>%1
+
+%2</source>
+        <translation>%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>The command stopped on an unexpected error.</source>
+        <translation>Команда прервана непредвиденной ошибкой.</translation>
+    </message>
+</context>
+<context>
     <name>FileDialog</name>
     <message>
         <source>%1 bytes</source>
@@ -583,6 +602,10 @@ the semantic differential</source>
     <message>
         <source>Discard the changes</source>
         <translation>Отбросить изменения</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

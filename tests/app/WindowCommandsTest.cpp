@@ -21,6 +21,7 @@
 
 #include "DataFile.h"
 #include "ReportDocument.h"
+#include "MainMenuBar.h"
 #include "WindowFixture.h"
 
 namespace {

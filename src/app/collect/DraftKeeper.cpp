@@ -1,6 +1,7 @@
 #include "DraftKeeper.h"
 
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FileError.h"
 
 namespace {
@@ -56,8 +57,9 @@ void DraftKeeper::discard() {
 }
 
 QString DraftSubject(const polvec::SubjectDraft& draft) {
-  QString who = QString::fromStdString(draft.Header[1]);
-  if (!draft.Header[2].empty()) who += QLatin1Char(' ') + QString::fromStdString(draft.Header[2]);
+  QString who = QString::fromStdString(polvec::HeaderCode(draft.Header));
+  const std::string& name = polvec::HeaderName(draft.Header);
+  if (!name.empty()) who += QLatin1Char(' ') + QString::fromStdString(name);
   return who;
 }
 

@@ -17,6 +17,7 @@
 #include "BlankForm.h"
 #include "DataFileLayout.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "FsPath.h"
@@ -69,29 +70,29 @@ void SubjectCollection::createMenu() {
   // so it speaks the user's language like the Group menu.
   mmNew = new QMenu(tr("&New"), bar);
   mmNew->setObjectName(QStringLiteral("mmNew"));
-  mmTestSubject = mmNew->addAction(tr("Test a subject..."), this, &SubjectCollection::testSubject);
+  mmTestSubject = mmNew->addAction(tr("Test a subject..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::testSubject));
   mmTestSubject->setObjectName(QStringLiteral("mmTestSubject"));
   mmTestSubject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   mmEnterRatings =
-      mmNew->addAction(tr("Enter ratings from a form..."), this, &SubjectCollection::enterRatings);
+      mmNew->addAction(tr("Enter ratings from a form..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::enterRatings));
   mmEnterRatings->setObjectName(QStringLiteral("mmEnterRatings"));
   mmEnterRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   mmNew->addSeparator();
-  mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, &SubjectCollection::editRatings);
+  mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::editRatings));
   mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
   mmEditRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   mmEditRatings->setEnabled(false);
   mmNew->addSeparator();
   mmBlankForm =
-      mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, &SubjectCollection::saveBlankForm);
+      mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::saveBlankForm));
   mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
   mmBlankForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   mmNew->addSeparator();
   mmResumeUnfinished =
-      mmNew->addAction(tr("Resume unfinished..."), this, &SubjectCollection::resumeUnfinished);
+      mmNew->addAction(tr("Resume unfinished..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::resumeUnfinished));
   mmResumeUnfinished->setObjectName(QStringLiteral("mmResumeUnfinished"));
   mmPreviousVersions =
-      mmNew->addAction(tr("Previous versions..."), this, &SubjectCollection::showPreviousVersions);
+      mmNew->addAction(tr("Previous versions..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::showPreviousVersions));
   mmPreviousVersions->setObjectName(QStringLiteral("mmPreviousVersions"));
   createRemoteMenu();
   // The window's shortcuts work while the menu is closed.
@@ -127,13 +128,8 @@ void SubjectCollection::dataCommandFinished() {
 }
 
 bool SubjectCollection::loadKey(std::string& key) {
-  try {
-    key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
-    return true;
-  } catch (const std::exception& e) {
-    dialogs_->showError(window_, QString::fromStdString(e.what()));
-    return false;
-  }
+  return RunShowingFailure(dialogs_, window_,
+                           [&] { key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile())); });
 }
 
 void SubjectCollection::askHeader(SubjectHeaderForm::Purpose purpose, const HeaderTexts& initial,
@@ -234,12 +230,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   std::string key;
   if (!loadKey(key)) return false;
   std::string bytes;
-  try {
-    bytes = polvec::BuildDataFileBytes(content, key);
-  } catch (const polvec::InputError& e) {
-    dialogs_->showError(parent, QString::fromStdString(e.what()));
-    return false;
-  }
+  if (!RunShowingFailure(dialogs_, parent, [&] { bytes = polvec::BuildDataFileBytes(content, key); })) return false;
   if (!sourceFile.isEmpty()) {
     const CorrectionSaved saved = replaceCorrected(parent, bytes, correction);
     if (saved != CorrectionSaved::AsNewFile) return saved == CorrectionSaved::Replaced;
@@ -248,7 +239,7 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   request.title = tr("Save the subject's data file");
   request.folder = window_->dialogFolder(false, parent);
   request.proposedName =
-      proposedName(content.Header[1], sourceFile.isEmpty() ? neverOver : sourceFile, QDir(request.folder));
+      proposedName(polvec::HeaderCode(content.Header), sourceFile.isEmpty() ? neverOver : sourceFile, QDir(request.folder));
   request.filter = QStringLiteral("CRY files (*.cry)");
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);
@@ -260,20 +251,19 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   for (const QString& kept : {neverOver, sourceFile, window_->currentDataFile(), compared}) {
     if (!kept.isEmpty() && polvec::IsSameFile(polvec::FsPath(kept), polvec::FsPath(path))) {
       dialogs_->showError(
-          parent, path + QStringLiteral("\n\n") +
-                      (kept == neverOver ? tr("this holds the earlier import of the same answer; it is not overwritten")
-                                         : QCoreApplication::translate(
-                                               "MainWindow", "this is the data file shown; it is not overwritten")));
+          parent, FailureMessage({polvec::FsPath(path).string(),
+                                  (kept == neverOver
+                                       ? tr("this holds the earlier import of the same answer; it is not overwritten")
+                                       : QCoreApplication::translate("MainWindow",
+                                                                     "this is the data file shown; it is not overwritten"))
+                                      .toStdString()}));
       return false;
     }
   }
   if (!window_->mayReplaceReport(parent)) return false;
-  try {
-    polvec::WriteFileAtomically(polvec::FsPath(path), bytes, polvec::kUserNamedOutput);
-  } catch (const polvec::FileError& e) {
-    dialogs_->showError(parent, FailureMessage({e.path(), e.reason()}));
+  if (!RunShowingFailure(dialogs_, parent,
+                         [&] { polvec::WriteFileAtomically(polvec::FsPath(path), bytes, polvec::kUserNamedOutput); }))
     return false;
-  }
   if (savedAs) *savedAs = path;
   // The file is safe now; an analysis that fails still says so through Open.
   window_->openDataFile(path);
@@ -290,13 +280,11 @@ void SubjectCollection::saveBlankForm() {
   request.defaultSuffix = QStringLiteral("pdf");
   const QString path = dialogs_->getSaveFileName(window_, request);
   if (path.isEmpty()) return;
-  try {
+  RunShowingFailure(dialogs_, window_, [&] {
     const QByteArray pdf = BlankFormPdf();
     polvec::WriteFileAtomically(polvec::FsPath(path),
                                 std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
                                 polvec::kUserNamedOutput);
     window_->showFileWritten(path);
-  } catch (const polvec::FileError& e) {
-    dialogs_->showError(window_, FailureMessage({e.path(), e.reason()}));
-  }
+  });
 }

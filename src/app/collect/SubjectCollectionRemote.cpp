@@ -10,6 +10,7 @@
 #include "AtomicFile.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "InputError.h"
 #include "MainWindow.h"
@@ -23,29 +24,18 @@ namespace {
 
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
-// Runs a step, showing its failure in one box; false when it failed.
-template <typename Step>
-bool Shown(DialogProvider* dialogs, QWidget* parent, Step step) {
-  try {
-    step();
-    return true;
-  } catch (const polvec::FileError& e) {
-    dialogs->showError(parent, FailureMessage({e.path(), e.reason()}));
-  } catch (const std::exception& e) {
-    dialogs->showError(parent, QString::fromStdString(e.what()));
-  }
-  return false;
-}
-
 }  // namespace
 
 void SubjectCollection::createRemoteMenu() {
   mmNew->addSeparator();
-  mmInviteRemotely = mmNew->addAction(tr("Invite to test remotely..."), this, &SubjectCollection::inviteRemotely);
+  mmInviteRemotely = mmNew->addAction(tr("Invite to test remotely..."), this,
+                                      CommandSlot(dialogs_, window_, this, &SubjectCollection::inviteRemotely));
   mmInviteRemotely->setObjectName(QStringLiteral("mmInviteRemotely"));
-  mmOpenAnswers = mmNew->addAction(tr("Open answers..."), this, &SubjectCollection::openAnswers);
+  mmOpenAnswers = mmNew->addAction(tr("Open answers..."), this,
+                                   CommandSlot(dialogs_, window_, this, &SubjectCollection::openAnswers));
   mmOpenAnswers->setObjectName(QStringLiteral("mmOpenAnswers"));
-  mmInvitations = mmNew->addAction(tr("Invitations..."), this, &SubjectCollection::showInvitations);
+  mmInvitations = mmNew->addAction(tr("Invitations..."), this,
+                                   CommandSlot(dialogs_, window_, this, &SubjectCollection::showInvitations));
   mmInvitations->setObjectName(QStringLiteral("mmInvitations"));
   window_->setAnswerOpener([this](const QString& path) { openAnswerFile(path); });
 }
@@ -56,12 +46,12 @@ void SubjectCollection::inviteRemotely() {
     FileDialogRequest request;
     request.title = tr("Save the invitation page");
     request.folder = QDir::homePath();
-    request.proposedName = QString::fromStdString(polvec::SafeFileStem(header[1])) + QStringLiteral(".html");
+    request.proposedName = QString::fromStdString(polvec::SafeFileStem(polvec::HeaderCode(header))) + QStringLiteral(".html");
     request.filter = QStringLiteral("HTML files (*.html)");
     request.defaultSuffix = QStringLiteral("html");
     const QString path = dialogs_->getSaveFileName(window_, request);
     if (path.isEmpty()) return;
-    Shown(dialogs_, window_, [&] {
+    RunShowingFailure(dialogs_, window_, [&] {
       polvec::remote::SendInvitation(polvec::remote::DefaultRemoteFolder(), header, form.shuffled(),
                                      [&](const std::string& page) {
                                        polvec::WriteFileAtomically(FsPath(path), page, polvec::kUserNamedOutput);
@@ -87,7 +77,7 @@ void SubjectCollection::openAnswers() {
 
 bool SubjectCollection::openAnswerFile(const QString& path) {
   std::string text;
-  const bool read = Shown(dialogs_, window_, [&] {
+  const bool read = RunShowingFailure(dialogs_, window_, [&] {
     text = polvec::ReadRegularFile(FsPath(path).string(), polvec::remote::kMaxAnswerTextBytes + 1);
   });
   return read && openAnswerText(text);
@@ -99,7 +89,7 @@ bool SubjectCollection::openAnswerText(const std::string& text) {
   polvec::remote::ReceivedAnswer received;
   std::string alreadyImported;
   QString earlier;
-  const bool read = Shown(dialogs_, window_, [&] {
+  const bool read = RunShowingFailure(dialogs_, window_, [&] {
     list = polvec::remote::InvitationList::Load(folder);
     try {
       received = polvec::remote::ReceiveAnswer(text, folder, list);
@@ -119,13 +109,13 @@ bool SubjectCollection::openAnswerText(const std::string& text) {
     question.defaultAnswer = 1;
     question.escapeAnswer = 1;
     if (dialogs_->askChoice(window_, question) != 0) return false;
-    if (!Shown(dialogs_, window_, [&] { received = polvec::remote::ReceiveAnswer(text, folder, list, true); })) {
+    if (!RunShowingFailure(dialogs_, window_, [&] { received = polvec::remote::ReceiveAnswer(text, folder, list, true); })) {
       return false;
     }
   }
   // Checked: until it is saved, the list says the answer came.
-  if (!Shown(dialogs_, window_, [&] { polvec::remote::MarkAnswered(list, received.InvitationSent.Id); })) return false;
+  if (!RunShowingFailure(dialogs_, window_, [&] { polvec::remote::MarkAnswered(list, received.InvitationSent.Id); })) return false;
   QString saved;
   if (!saveSubject(window_, received.Content, {}, &saved, earlier)) return false;
-  return Shown(dialogs_, window_, [&] { polvec::remote::MarkImported(list, received.InvitationSent.Id, FsPath(saved)); });
+  return RunShowingFailure(dialogs_, window_, [&] { polvec::remote::MarkImported(list, received.InvitationSent.Id, FsPath(saved)); });
 }

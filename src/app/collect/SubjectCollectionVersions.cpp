@@ -12,6 +12,7 @@
 #include "AtomicFile.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "FsPath.h"

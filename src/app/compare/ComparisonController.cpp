@@ -12,6 +12,7 @@
 #include "DataChecks.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FsPath.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
@@ -27,7 +28,8 @@ ComparisonController::ComparisonController(MainWindow* window, DialogProvider* d
   mmCompare = new QAction(menu_icons::Open(), tr("Co&mpare with..."), window_);
   mmCompare->setObjectName(QStringLiteral("mmCompare"));
   mmCompare->setToolTip(tr("Compare the open result (A) with another result (B): a retest or another person"));
-  connect(mmCompare, &QAction::triggered, this, &ComparisonController::mmCompareClick);
+  connect(mmCompare, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, this, &ComparisonController::mmCompareClick));
   window_->menuBar()->addAction(mmCompare);
 }
 

@@ -131,12 +131,6 @@ QString QtDialogProvider::getExistingDirectory(QWidget* parent, const FileDialog
   return folders.isEmpty() ? QString() : folders.first();
 }
 
-QString FailureMessage(const polvec::CommandFailure& failure) {
-  if (failure.OutOfMemory) return QCoreApplication::translate("MainWindow", "Out of memory");
-  const QString reason = QString::fromStdString(failure.Reason);
-  return failure.Path.empty() ? reason : QString::fromStdString(polvec::ShownFileName(failure.Path)) + QStringLiteral("\n\n") + reason;
-}
-
 void DialogProvider::showWarning(QWidget* parent, const QString& message) {
   QMessageBox::warning(parent, QStringLiteral("Tavrin.Polvec"), message);
 }

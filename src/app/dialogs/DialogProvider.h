@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <functional>
 
-#include "CommandFailure.h"
-
 class QFileDialog;
 class QLocale;
 class QPrinter;
@@ -153,7 +151,3 @@ QString SuffixOfFilter(const QString& filter);
 
 // The first of the filters separated by ";;".
 QString FirstFilter(const QString& filters);
-
-// A failed command as its error box says it: the file on a line of its own and
-// the reason below it, or the reason alone.
-QString FailureMessage(const polvec::CommandFailure& failure);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "BatchInputs.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "FsPath.h"
 #include "InputError.h"
@@ -22,7 +23,8 @@ BackgroundGroupRun::~BackgroundGroupRun() {
 }
 
 void BackgroundGroupRun::run(std::string key, unsigned threads) {
-  try {
+  // Nothing may leave the run's thread: a failure is worded here, as for any command.
+  const std::optional<QString> failure = CatchWindowFailure([&] {
     const std::string folder = polvec::FsPath(groupFolder_).string();
     const polvec::batch::BatchInputs inputs = polvec::batch::FindBatchInputs({folder});
     total_.store(inputs.size());
@@ -49,15 +51,8 @@ void BackgroundGroupRun::run(std::string key, unsigned threads) {
       error_ = tr("%1 is the data file %2: the group's files were not written")
                    .arg(QString::fromStdString(outcome_.refusal->output), QString::fromStdString(outcome_.refusal->input));
     }
-  } catch (const polvec::FileError& e) {
-    error_ = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
-  } catch (const polvec::InputError& e) {
-    error_ = QString::fromStdString(e.what());
-  } catch (const std::bad_alloc&) {
-    error_ = tr("Out of memory");
-  } catch (const std::exception& e) {
-    error_ = QString::fromStdString(e.what());
-  }
+  });
+  if (failure) error_ = *failure;
   // Delivered on the window's thread, and dropped if the run is gone by then.
   QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
 }

@@ -20,6 +20,7 @@
 #include "BackgroundGroupRun.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "FsPath.h"
 #include "GroupWindow.h"
@@ -59,13 +60,13 @@ GroupController::GroupController(MainWindow* window, DialogProvider* dialogs)
   mmGroup->setObjectName(QStringLiteral("mmGroup"));
   mmGroup->setIcon(menu_icons::Group());
   mmGroupOpen = NewAction(window_, "mmGroupOpen", tr("Open folder..."));
-  connect(mmGroupOpen, &QAction::triggered, this, &GroupController::mmGroupOpenClick);
+  connect(mmGroupOpen, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &GroupController::mmGroupOpenClick));
   mmGroup->addAction(mmGroupOpen);
   mmGroupTable = NewAction(window_, "mmGroupTable", tr("Table"));
-  connect(mmGroupTable, &QAction::triggered, this, &GroupController::mmGroupTableClick);
+  connect(mmGroupTable, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &GroupController::mmGroupTableClick));
   mmGroup->addAction(mmGroupTable);
   mmGroupExport = NewAction(window_, "mmGroupExport", tr("Export table..."));
-  connect(mmGroupExport, &QAction::triggered, this, &GroupController::mmGroupExportClick);
+  connect(mmGroupExport, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &GroupController::mmGroupExportClick));
   mmGroup->addAction(mmGroupExport);
   // The table and its export wait for a group run.
   mmGroupTable->setEnabled(false);
@@ -109,18 +110,13 @@ void GroupController::mmGroupOpenClick() {
 
 void GroupController::openGroupFolder(const QString& folder) {
   if (groupRun_) return;
-  QString error;
-  try {
+  const std::optional<QString> error = CatchWindowFailure([&] {
     const std::string key = polvec::LoadDataFileKey(polvec::FsPath(window_->settingsFile()));
     const QString out = newGroupResultsFolder(folder);
     groupRun_ = std::make_unique<BackgroundGroupRun>(folder, polvec::FsPath(out), key, groupThreads_, norms_);
-  } catch (const polvec::FileError& e) {
-    error = QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason());
-  } catch (const polvec::InputError& e) {
-    error = QString::fromStdString(e.what());
-  }
-  if (!error.isEmpty()) {
-    dialogs_->showError(window_, error);
+  });
+  if (error) {
+    dialogs_->showError(window_, *error);
     return;
   }
   mmGroupOpen->setEnabled(false);
@@ -213,10 +209,8 @@ void GroupController::mmGroupExportClick() {
   request.defaultSuffix = QStringLiteral("xlsx");
   const QString path = dialogs_->getSaveFileName(window_, request);
   if (path.isEmpty()) return;
-  try {
+  RunShowingFailure(dialogs_, window_, [&] {
     groupWindow_->exportTable(path);
     window_->showFileWritten(path);
-  } catch (const polvec::FileError& e) {
-    dialogs_->showError(window_, QString::fromStdString(e.path()) + QStringLiteral("\n\n") + QString::fromStdString(e.reason()));
-  }
+  });
 }

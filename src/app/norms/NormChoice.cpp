@@ -11,6 +11,7 @@
 #include "CommandFailure.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FsPath.h"
 #include "GroupController.h"
 #include "MainWindow.h"
@@ -21,9 +22,9 @@ NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choi
     : QObject(window), window_(window), dialogs_(dialogs), choiceFile_(std::move(choiceFile)) {
   QMenu* menu = window_->group()->menu();
   menu->addSeparator();
-  mmNorms_ = menu->addAction(tr("Norms..."), this, &NormChoice::choose);
+  mmNorms_ = menu->addAction(tr("Norms..."), this, CommandSlot(dialogs_, window_, this, &NormChoice::choose));
   mmNorms_->setObjectName(QStringLiteral("mmNorms"));
-  mmNoNorms_ = menu->addAction(tr("Without norms"), this, &NormChoice::clear);
+  mmNoNorms_ = menu->addAction(tr("Without norms"), this, CommandSlot(dialogs_, window_, this, &NormChoice::clear));
   mmNoNorms_->setObjectName(QStringLiteral("mmNoNorms"));
   window_->setReportAddition([this](polvec::SubjectAnalysis& analysis, const polvec::AnalysisSettings& settings) {
     if (chosen_) polvec::AppendNormComparison(chosen_->Set, chosen_->File, settings, analysis);

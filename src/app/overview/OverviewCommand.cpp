@@ -13,6 +13,7 @@
 #include "ChartFiles.h"
 #include "DialogProvider.h"
 #include "DrawnOutputs.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "FsPath.h"
 #include "MainWindow.h"
@@ -53,9 +54,10 @@ OverviewCommand::OverviewCommand(MainWindow* window, QMenu* chartMenu, QStackedW
   view_ = new OverviewView(panel);
   view_->setObjectName(QStringLiteral("OverviewD"));
   panel->addWidget(view_);
-  connect(action_, &QAction::triggered, this, &OverviewCommand::toggle);
-  connect(view_->saveButton(), &QPushButton::clicked, this, &OverviewCommand::savePage);
-  connect(view_->printButton(), &QPushButton::clicked, this, &OverviewCommand::printPage);
+  connect(action_, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, [this] { toggle(action_->isChecked()); }));
+  connect(view_->saveButton(), &QPushButton::clicked, this, CommandSlot(dialogs_, window_, this, &OverviewCommand::savePage));
+  connect(view_->printButton(), &QPushButton::clicked, this, CommandSlot(dialogs_, window_, this, &OverviewCommand::printPage));
   // Whatever brings something else to the front (Analysis, a factor plane, a new subject) ends the page.
   connect(panel, &QStackedWidget::currentChanged, this, [this] { action_->setChecked(panel_->currentWidget() == view_); });
 }

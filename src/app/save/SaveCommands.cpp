@@ -16,6 +16,7 @@
 #include "ChartView.h"
 #include "DialogProvider.h"
 #include "DrawnOutputs.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "FsPath.h"
 #include "GifWriter.h"
@@ -102,11 +103,11 @@ SaveCommands::SaveCommands(MainWindow* window, QMenu* saveMenu, DialogProvider* 
   mmPrint = new QAction(tr("Print..."), window_);
   mmPrint->setObjectName(QStringLiteral("mmPrint"));
   mmPrint->setShortcut(QKeySequence::Print);
-  connect(mmPrint, &QAction::triggered, this, &SaveCommands::printReport);
+  connect(mmPrint, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &SaveCommands::printReport));
   saveMenu->addAction(mmPrint);
   mmPrintPreview = new QAction(tr("Print Preview..."), window_);
   mmPrintPreview->setObjectName(QStringLiteral("mmPrintPreview"));
-  connect(mmPrintPreview, &QAction::triggered, this, &SaveCommands::previewReport);
+  connect(mmPrintPreview, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &SaveCommands::previewReport));
   saveMenu->addAction(mmPrintPreview);
 }
 

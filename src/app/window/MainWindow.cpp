@@ -1,22 +1,36 @@
 #include "MainWindow.h"
 
-#include <QApplication>
-#include <QMenu>
+#include <QCloseEvent>
 #include <QDir>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QVBoxLayout>
 
 #include "AboutBox.h"
+#include "AnalysisPanel.h"
 #include "ChartView.h"
+#include "CommandKeys.h"
 #include "ComparisonController.h"
+#include "DataChecks.h"
+#include "DataFile.h"
+#include "DataFileDrop.h"
 #include "DialogProvider.h"
+#include "DistanceFile.h"
+#include "FailureWording.h"
+#include "FileError.h"
+#include "FileIdentity.h"
+#include "FsPath.h"
+#include "GroupController.h"
+#include "MainMenuBar.h"
 #include "MenuIcons.h"
 #include "OverviewCommand.h"
-#include "ReportDocument.h"
+#include "RandomRatings.h"
+#include "ReportEdits.h"
 #include "ReportView.h"
+#include "SaveCommands.h"
+#include "Settings.h"
+#include "UiGuards.h"
+#include "UserLocale.h"
+#include "ViewCommands.h"
 #include "WindowComparison.h"
 
 namespace {
@@ -27,106 +41,184 @@ constexpr int kWrittenMessageMilliseconds = 30000;
 }  // namespace
 
 MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidget* parent)
-    : QMainWindow(parent), AppFolder(appFolder.endsWith('/') ? appFolder : appFolder + '/'), dialogs_(dialogs) {
+    : QMainWindow(parent), dialogs_(dialogs), folders_(appFolder, dialogs) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   setWindowIcon(menu_icons::Program());
   resize(1024, 651);
-  createAnalysisPanel();
-  createReportPopupMenu();
-  createMenus();
+  panel_ = new AnalysisPanel(this);
+  // The bar in its order: the features add their menus between the window's own.
+  menus_ = new MainMenuBar(this, dialogs_);
+  menus_->addDataCommands();
+  compare_ = new ComparisonController(this, dialogs_);
+  menus_->addViewMenus();
+  menus_->addSaveMenu();
+  save_ = new SaveCommands(this, menus_->mmSaveData, dialogs_);
+  group_ = new GroupController(this, dialogs_);
+  menus_->addAboutItem();
+  compare_->action()->setEnabled(false);
+  menus_->disableSubjectCommands();
+  views_ = new ViewCommands(this, menus_, panel_);
+  edits_ = new ReportEdits(this, panel_->reAnalysis, dialogs_);
   // Where the saving commands say what they wrote.
   statusBar()->setObjectName(QStringLiteral("statusBar"));
-  overview_ = new OverviewCommand(this, mmChart, paAnalysis, dialogs_);
+  overview_ = new OverviewCommand(this, menus_->mmChart, panel_->paAnalysis, dialogs_);
   aboutBox_ = new AboutBox(this);
-  addDesktopIntegration();
+  AddCommandKeys(this, *menus_, overview_->action());
+  // Data files dropped on the window open as through Open.
+  drop_ = new DataFileDrop(this, [this](const QString& path) {
+    RunShowingFailure(dialogs_, this, [&] { openDataFile(path); });
+  });
+  drop_->watch(this);
+  drop_->watch(panel_->reAnalysis->viewport());
+  drop_->watch(panel_->ChartD);
+}
+
+void MainWindow::setAnswerOpener(std::function<void(const QString& path)> open) {
+  drop_->setAnswerOpener([this, open = std::move(open)](const QString& path) {
+    RunShowingFailure(dialogs_, this, [&] { open(path); });
+  });
 }
 
 MainWindow::~MainWindow() = default;
 
 const WindowComparison* MainWindow::comparison() const { return compare_->comparison(); }
-
-void MainWindow::createAnalysisPanel() {
-  auto* client = new QWidget(this);
-  client->setObjectName(QStringLiteral("ClientArea"));
-  auto* layout = new QVBoxLayout(client);
-  layout->setContentsMargins(0, 0, 0, 0);
-
-  // The report and the chart fill the panel; the one in front is the one seen.
-  paAnalysis = new QStackedWidget(client);
-  paAnalysis->setObjectName(QStringLiteral("paAnalysis"));
-  paAnalysis->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  paAnalysis->setLineWidth(1);
-  paAnalysis->setContentsMargins(1, 1, 1, 1);
-  layout->addWidget(paAnalysis);
-
-  reAnalysis = new ReportView(paAnalysis);
-  reAnalysis->setObjectName(QStringLiteral("reAnalysis"));
-  reAnalysis->setFrameShape(QFrame::NoFrame);
-  reAnalysis->setAcceptRichText(true);
-  reAnalysis->setLineWrapMode(QTextEdit::WidgetWidth);
-  reAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  reAnalysis->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  QPalette palette = reAnalysis->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  palette.setColor(QPalette::Text, Qt::black);
-  reAnalysis->setPalette(palette);
-  reAnalysis->setFont(ReportFont());
-  // Every report document belongs to the editor itself, so a new report can be
-  // built aside and swapped in whole.
-  auto* document = new QTextDocument(reAnalysis);
-  document->setDefaultFont(ReportFont());
-  reAnalysis->setDocument(document);
-  paAnalysis->addWidget(reAnalysis);
-
-  ChartD = new ChartView(paAnalysis);
-  ChartD->setObjectName(QStringLiteral("ChartD"));
-  paAnalysis->addWidget(ChartD);
-
-  paAnalysis->setCurrentWidget(reAnalysis);
-  paAnalysis->hide();
-  setCentralWidget(client);
+ReportView* MainWindow::reportView() const { return panel_->reAnalysis; }
+ChartView* MainWindow::chartView() const { return panel_->ChartD; }
+QString MainWindow::dialogFolder(bool results, QWidget* parent) {
+  return folders_.dialogFolder(results, parent ? parent : this);
 }
 
-void MainWindow::createReportPopupMenu() {
-  PopupMenu1 = new QMenu(reAnalysis);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  PopupMenu1->setToolTipsVisible(true);
-  struct Item {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    QKeySequence::StandardKey key;
-    void (QTextEdit::*slot)();
-  };
-  const Item items[] = {
-      {"Copy1", "Copy", "Copy Text", QKeySequence::Copy, &QTextEdit::copy},
-      {"CutItem", "Cut", "Cut Text", QKeySequence::Cut, &QTextEdit::cut},
-      {"PasteItem", "Paste", "Paste Text", QKeySequence::Paste, &QTextEdit::paste},
-      {nullptr, nullptr, nullptr, QKeySequence::UnknownKey, nullptr},
-      {"SelectAll1", "Select All", "", QKeySequence::SelectAll, &QTextEdit::selectAll},
-  };
-  for (const Item& item : items) {
-    if (!item.name) {
-      PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
-      continue;
-    }
-    QAction* action = PopupMenu1->addAction(QString::fromLatin1(item.caption));
-    action->setObjectName(QString::fromLatin1(item.name));
-    action->setToolTip(QString::fromLatin1(*item.hint ? item.hint : item.caption));
-    action->setStatusTip(QString::fromLatin1(item.hint));
-    // The editor has these keys itself; the menu only shows them.
-    action->setShortcut(item.key);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, reAnalysis, item.slot);
-  }
-  reAnalysis->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(reAnalysis, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { PopupMenu1->popup(reAnalysis->viewport()->mapToGlobal(pos)); });
+bool MainWindow::mayReplaceReport(QWidget* asker) { return edits_->mayReplaceReport(asker ? asker : this); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Nothing may leave the event: a failure while asking keeps the window open.
+  bool mayClose = false;
+  RunShowingFailure(dialogs_, this, [&] { mayClose = mayReplaceReport(); });
+  if (mayClose)
+    event->accept();
+  else
+    event->ignore();
 }
+
+void MainWindow::mmFactors12Click(QAction* item) { views_->mmFactors12Click(item); }
+void MainWindow::mmSelObjectsClick() { views_->mmSelObjectsClick(); }
+void MainWindow::mmAnalysClick() { views_->mmAnalysClick(); }
+int MainWindow::checkedFactorPair() const { return views_->checkedFactorPair(); }
+void MainWindow::mmSaveDataClick() { save_->saveAnalysis(); }
+void MainWindow::mmSaveChartClick() { save_->mmSaveChartClick(); }
+void MainWindow::showAboutBox() { aboutBox_->showBox(); }
 
 void MainWindow::showFileWritten(const QString& path) {
   statusBar()->showMessage(tr("Saved: %1").arg(QDir::toNativeSeparators(path)), kWrittenMessageMilliseconds);
 }
 
-void MainWindow::showAboutBox() { aboutBox_->showBox(); }
+template <typename Body>
+void MainWindow::runCommand(Body body) {
+  std::optional<QString> error;
+  {
+    BusyCursor busy;
+    error = CatchWindowFailure(body);
+  }
+  // The message comes once the busy cursor is gone, so the user can answer it.
+  if (error) dialogs_->showError(this, *error);
+}
+
+void MainWindow::runCommandBody(const std::function<void()>& body) { runCommand(body); }
+
+polvec::AnalysisSettings MainWindow::analysisSettings() const {
+  polvec::AnalysisSettings settings;
+  settings.DecimalSeparator = polvec::UserDecimalSeparator();
+  return settings;
+}
+
+void MainWindow::writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile) {
+  polvec::WriteDistanceFileInto(programFolders().Results, analysis,
+                                dataFile.isEmpty() ? std::nullopt : std::optional(polvec::FsPath(dataFile)));
+}
+
+void MainWindow::mmOpenClick() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Загрузка данных семантического дифференциала");
+  request.folder = dialogFolder(false);
+  request.filter = QStringLiteral("CRY files (*.cry)");
+  const QString path = dialogs_->getOpenFileName(this, request);
+  if (path.isEmpty()) return;
+  openDataFile(path);
+}
+
+void MainWindow::openDataFile(const QString& path) {
+  if (!mayReplaceReport()) return;
+  std::string doubt;
+  // Taken before the file is read: a change while it is read counts as a change.
+  const std::string stamp = polvec::FileChangeStamp(polvec::FsPath(path));
+  runCommand([&] {
+    const std::string key = polvec::LoadDataFileKey(polvec::FsPath(settingsFile()));
+    const polvec::DataFileText file = polvec::LoadDataFile(polvec::FsPath(path).string(), key);
+    // The new subject is analysed aside: a file that fails leaves the shown
+    // report, with the user's edits, and the menus as they were.
+    auto next = std::make_unique<polvec::SubjectAnalysis>();
+    polvec::AnalyzeDataFile(file, analysisSettings(), *next);
+    if (reportAddition_) reportAddition_(*next, analysisSettings());
+    writeDistanceFile(*next, path);
+    dataFile_ = path;
+    dataFileStamp_ = stamp;
+    doubt = polvec::DataFileWarning(polvec::CheckDataFile(next->Subject, next->Ratings));
+    FinishDataCommand(std::move(next));
+  });
+  // The report is shown; one box says what the file looked like.
+  if (!doubt.empty()) dialogs_->showWarning(this, tr("%1: %2").arg(path, QString::fromStdString(doubt)));
+}
+
+void MainWindow::mmRandomClick() {
+  if (!mayReplaceReport()) return;
+  runCommand([&] {
+    polvec::RatingMatrix ratings;
+    polvec::GenerateRandomRatings(ratings);
+    auto next = std::make_unique<polvec::SubjectAnalysis>();
+    polvec::AnalyzeRandomRatings(ratings, polvec::UserShortDate(), polvec::UserLongTime(), analysisSettings(), *next);
+    if (reportAddition_) reportAddition_(*next, analysisSettings());
+    writeDistanceFile(*next);
+    dataFile_.clear();
+    dataFileStamp_.clear();
+    FinishDataCommand(std::move(next));
+  });
+}
+
+void MainWindow::showComparisonReport(const polvec::FormattedReport& report) {
+  panel_->showReport(report);
+  views_->reportInFront();
+}
+
+void MainWindow::FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next) {
+  panel_->showReport(next->Formatted);
+  analysis_ = std::move(next);
+  compare_->endComparison();
+  SetMenuEnabled(menus_->mmChart, true);
+  SetMenuEnabled(menus_->mmSaveData, true);
+  panel_->ChartD->setSubjectLine(QString::fromStdString(polvec::ChartSubjectLine(analysis_->Subject)));
+  // Two windows with two subjects are told apart in the task bar.
+  const polvec::SubjectInfo& subject = analysis_->Subject;
+  QString title = kCaption + QStringLiteral(" - ") + QString::fromStdString(subject.Code);
+  if (!subject.FullName.empty()) title += QLatin1Char(' ') + QString::fromStdString(subject.FullName);
+  // "[*]" shows "*" while the report holds edits not saved; a "[*]" of the subject's own stays text.
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowFilePath(dataFile_);
+  panel_->paAnalysis->show();
+  views_->reportInFront();
+  emit dataCommandFinished();
+}
+
+// Save never replaces a data file whose report is shown (by its name, another
+// name or a link): the subject's, or B's while a comparison is shown.
+void MainWindow::requireNotTheDataFile(const QString& path) const {
+  const auto shown = [&](const QString& file) {
+    return !file.isEmpty() && polvec::IsSameFile(polvec::FsPath(file), polvec::FsPath(path));
+  };
+  if (shown(dataFile_) || (comparison() && shown(comparison()->bFile))) {
+    throw polvec::FileError(
+        polvec::FsPath(path).string(),
+        QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten").toStdString());
+  }
+}

@@ -1,10 +1,13 @@
 #pragma once
-// The main window: the menu bar, the report and the chart lying one in
-// front of the other in the analysis panel, the data commands and the menu
-// states. The features have controllers of their own attached to it: the group
-// (GroupController), the comparison (ComparisonController), saving and printing
-// (SaveCommands), the overview (OverviewCommand). A thin front over the
-// analysis core: the core computes and formats, the window shows, asks and writes.
+// The main window: the two data commands (Open, Random), the subject shown and
+// what every command shares. Its parts are small objects attached to it: the
+// menu bar (MainMenuBar), the analysis panel with the report and the chart
+// (AnalysisPanel), Chart, Concepts and Analysis (ViewCommands), the guard of an
+// edited report (ReportEdits), the program's folders (WindowFolders); the
+// features have controllers of their own: the group (GroupController), the
+// comparison (ComparisonController), saving and printing (SaveCommands), the
+// overview (OverviewCommand). A thin front over the analysis core: the core
+// computes and formats, the window shows, asks and writes.
 
 #include <QMainWindow>
 #include <QString>
@@ -15,20 +18,22 @@
 #include "ReportLines.h"
 #include "ResultComparison.h"
 #include "ProgramFolders.h"
+#include "WindowFolders.h"
 
 class AboutBox;
+class AnalysisPanel;
 class ChartView;
 class ComparisonController;
 class DataFileDrop;
 class OverviewCommand;
 class DialogProvider;
 class GroupController;
+class MainMenuBar;
 class QAction;
-class QActionGroup;
-class QMenu;
-class QStackedWidget;
+class ReportEdits;
 class ReportView;
 class SaveCommands;
+class ViewCommands;
 struct WindowComparison;
 
 class MainWindow : public QMainWindow {
@@ -44,17 +49,13 @@ class MainWindow : public QMainWindow {
   static inline const QString kCaption = QStringLiteral("Tavrin.Polvec - 2008");
 
   // The folder with a trailing "/".
-  const QString& appFolder() const { return AppFolder; }
-  // Data, Results and polvec.ini, every command's: the user's own folders when
-  // polvec.ini names them (made on first use), else those beside the program.
-  // Throws FileError naming a folder that cannot be made, or polvec.ini.
-  polvec::ProgramFolders programFolders() const;
-  QString dataFolder() const;
-  QString resultsFolder() const;
-  QString settingsFile() const;
-  // Where a file dialog of a command starts: Data or Results. A folder that
-  // cannot be made is said to the user (over `parent`, else the window), and
-  // the dialog opens all the same, so that the user can choose another.
+  const QString& appFolder() const { return folders_.appFolder(); }
+  // The program's folders (WindowFolders); a dialog folder that cannot be made
+  // is said over `parent`, else the window.
+  polvec::ProgramFolders programFolders() const { return folders_.programFolders(); }
+  QString dataFolder() const { return folders_.dataFolder(); }
+  QString resultsFolder() const { return folders_.resultsFolder(); }
+  QString settingsFile() const { return folders_.settingsFile(); }
   QString dialogFolder(bool results, QWidget* parent = nullptr);
   // The subject of the last data command that succeeded, if any.
   const polvec::SubjectAnalysis* analysis() const { return analysis_.get(); }
@@ -63,9 +64,9 @@ class MainWindow : public QMainWindow {
   // FileChangeStamp of that file as it was read.
   const std::string& currentDataFileStamp() const { return dataFileStamp_; }
 
-  // Before a command replaces a report the user changed: Save (as Save >
-  // Analysis), Discard or Cancel. True when the report may go.
-  // `asker` is the window the question belongs to (the main window by default).
+  // Before a command replaces a report the user changed (ReportEdits): true
+  // when the report may go. `asker` is the window the question belongs to (the
+  // main window by default).
   bool mayReplaceReport(QWidget* asker = nullptr);
 
   // The commands, as the menus call them.
@@ -78,6 +79,7 @@ class MainWindow : public QMainWindow {
   // Puts a comparison's report in front, as after a data command, with the
   // charts (shift charts then) to be picked.
   void showComparisonReport(const polvec::FormattedReport& report);
+  // Chart, Concepts and Analysis (ViewCommands).
   void mmFactors12Click(QAction* item);
   void mmSelObjectsClick();
   void mmAnalysClick();
@@ -102,8 +104,8 @@ class MainWindow : public QMainWindow {
   // Saving and printing, their commands and formats.
   SaveCommands* save() const { return save_; }
   // The report as displayed and the chart as shown, for the commands that write them.
-  ReportView* reportView() const { return reAnalysis; }
-  ChartView* chartView() const { return ChartD; }
+  ReportView* reportView() const;
+  ChartView* chartView() const;
   // The factor pair of the Chart menu checked: 1 (F1-F2), 2 (F1-F3) or 3 (F2-F3).
   int checkedFactorPair() const;
   // Says in the status bar which file a command wrote.
@@ -131,63 +133,35 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void createMenus();
-  void createReportPopupMenu();
-  void createAnalysisPanel();
-  void setMenuEnabled(QMenu* menu, bool enabled);
-  // Shortcuts of the commands and data files dropped on the window.
-  void addDesktopIntegration();
-
   // Shows a finished analysis: the report from its top, in front of the chart,
   // and the menu states of a fresh subject. Called only when the analysis succeeded.
   void FinishDataCommand(std::unique_ptr<polvec::SubjectAnalysis> next);
-  // Puts the formatted report into the report view, scrolled to its top.
-  void showReport(const polvec::FormattedReport& report);
   polvec::AnalysisSettings analysisSettings() const;
   // The analysed subject's distance file into Results; a failure fails the
   // command before its report is shown. Throws FileError.
   // `dataFile`, the data file analysed, is never replaced by it.
   void writeDistanceFile(const polvec::SubjectAnalysis& analysis, const QString& dataFile = {});
-  // Runs a command body under the busy cursor; a file or input error ends it
-  // with a message once the cursor is back.
+  // Runs a command body under the busy cursor; its failure ends it with a
+  // message once the cursor is back.
   template <typename Body>
   void runCommand(Body body);
 
-  QString AppFolder;
   DialogProvider* dialogs_;
+  WindowFolders folders_;
   std::unique_ptr<polvec::SubjectAnalysis> analysis_;
   QString dataFile_;
   std::string dataFileStamp_;
+  std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> reportAddition_;
 
-  QStackedWidget* paAnalysis = nullptr;
-  ReportView* reAnalysis = nullptr;
-  ChartView* ChartD = nullptr;
+  AnalysisPanel* panel_ = nullptr;
+  MainMenuBar* menus_ = nullptr;
+  ViewCommands* views_ = nullptr;
+  ReportEdits* edits_ = nullptr;
+  ComparisonController* compare_ = nullptr;
+  SaveCommands* save_ = nullptr;
+  GroupController* group_ = nullptr;
   OverviewCommand* overview_ = nullptr;
   AboutBox* aboutBox_ = nullptr;
-
-  QAction* mmOpen = nullptr;
-  QAction* mmRandom = nullptr;
-  ComparisonController* compare_ = nullptr;
-  QMenu* mmChart = nullptr;
-  QActionGroup* factorPairs_ = nullptr;
-  QAction* mmFactors12 = nullptr;
-  QAction* mmFactors13 = nullptr;
-  QAction* mmFactors23 = nullptr;
-  QAction* mmSelObjects = nullptr;
-  QAction* mmAnalys = nullptr;
-  QMenu* mmSaveData = nullptr;
-  QAction* Analys1 = nullptr;
-  QAction* mmSaveChart = nullptr;
-  SaveCommands* save_ = nullptr;
-  QAction* mmAbout = nullptr;
-  QMenu* PopupMenu1 = nullptr;
-
-  GroupController* group_ = nullptr;
-  std::function<void(polvec::SubjectAnalysis&, const polvec::AnalysisSettings&)> reportAddition_;
   DataFileDrop* drop_ = nullptr;
   ComparisonAddition comparisonAddition_;
 };
-
-// A command's two-state flag, kept in its menu item (the Tag).
-int Tag(const QAction* item);
-void SetTag(QAction* item, int tag);

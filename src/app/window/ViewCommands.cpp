@@ -1,66 +1,80 @@
-// Chart, Concepts and Analysis: the factor plane (or, while a comparison is
-// shown, the shift chart) of a pair, the concept list beside it, and which of
-// the report and the chart is in front.
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QStackedWidget>
 
+#include "AnalysisPanel.h"
 #include "ChartView.h"
 #include "ComparisonController.h"
 #include "FactorPairs.h"
+#include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "ReportView.h"
 #include "WindowComparison.h"
 
-int MainWindow::checkedFactorPair() const { return mmFactors12->isChecked() ? 1 : mmFactors13->isChecked() ? 2 : 3; }
+ViewCommands::ViewCommands(MainWindow* window, MainMenuBar* menus, AnalysisPanel* panel)
+    : QObject(window), window_(window), menus_(menus), panel_(panel) {}
 
-void MainWindow::mmFactors12Click(QAction* item) {
-  if (!analysis_) return;
+int ViewCommands::checkedFactorPair() const {
+  return menus_->mmFactors12->isChecked() ? 1 : menus_->mmFactors13->isChecked() ? 2 : 3;
+}
+
+void ViewCommands::mmFactors12Click(QAction* item) {
+  const polvec::SubjectAnalysis* analysis = window_->analysis();
+  if (!analysis) return;
   const int pair = polvec::FactorPairOfTag(Tag(item));
-  const WindowComparison* comparison = compare_->comparison();
+  const WindowComparison* comparison = window_->comparison();
   if (pair != 0 && comparison) {
-    ChartD->plotShiftChart(pair, comparison->figuresA.Results.NormalizedScores,
-                           comparison->figuresB.Results.NormalizedScores, comparison->figures.MostMoved,
-                           polvec::ShiftChartSubjectLine(analysis_->Subject, comparison->b));
+    panel_->ChartD->plotShiftChart(pair, comparison->figuresA.Results.NormalizedScores,
+                                   comparison->figuresB.Results.NormalizedScores, comparison->figures.MostMoved,
+                                   polvec::ShiftChartSubjectLine(analysis->Subject, comparison->b));
   } else if (pair != 0) {
-    ChartD->plotFactorPlane(pair, analysis_->Results.NormalizedScores);
+    panel_->ChartD->plotFactorPlane(pair, analysis->Results.NormalizedScores);
   }
   item->setChecked(true);
-  paAnalysis->setCurrentWidget(ChartD);
-  mmAnalys->setEnabled(true);
-  SetTag(mmAnalys, 0);
-  mmSelObjects->setEnabled(true);
-  mmSaveChart->setEnabled(true);
+  panel_->paAnalysis->setCurrentWidget(panel_->ChartD);
+  menus_->mmAnalys->setEnabled(true);
+  SetTag(menus_->mmAnalys, 0);
+  menus_->mmSelObjects->setEnabled(true);
+  menus_->mmSaveChart->setEnabled(true);
 }
 
-void MainWindow::mmAnalysClick() {
-  switch (Tag(mmAnalys)) {
+void ViewCommands::mmAnalysClick() {
+  switch (Tag(menus_->mmAnalys)) {
     case 0:  // chart in front: bring the report
-      paAnalysis->setCurrentWidget(reAnalysis);
-      SetTag(mmAnalys, 1);
-      mmSelObjects->setEnabled(false);
-      mmSaveChart->setEnabled(false);
+      panel_->paAnalysis->setCurrentWidget(panel_->reAnalysis);
+      SetTag(menus_->mmAnalys, 1);
+      menus_->mmSelObjects->setEnabled(false);
+      menus_->mmSaveChart->setEnabled(false);
       break;
     case 1:  // report in front: bring the chart back
-      paAnalysis->setCurrentWidget(ChartD);
-      SetTag(mmAnalys, 0);
-      mmSelObjects->setEnabled(true);
-      mmSaveChart->setEnabled(true);
+      panel_->paAnalysis->setCurrentWidget(panel_->ChartD);
+      SetTag(menus_->mmAnalys, 0);
+      menus_->mmSelObjects->setEnabled(true);
+      menus_->mmSaveChart->setEnabled(true);
       break;
     default: break;
   }
 }
 
-void MainWindow::mmSelObjectsClick() {
-  switch (Tag(mmSelObjects)) {
+void ViewCommands::mmSelObjectsClick() {
+  switch (Tag(menus_->mmSelObjects)) {
     case 0:
-      ChartD->setConceptListVisible(true);
-      SetTag(mmSelObjects, 1);
+      panel_->ChartD->setConceptListVisible(true);
+      SetTag(menus_->mmSelObjects, 1);
       break;
     case 1:
-      ChartD->setConceptListVisible(false);
-      SetTag(mmSelObjects, 0);
+      panel_->ChartD->setConceptListVisible(false);
+      SetTag(menus_->mmSelObjects, 0);
       break;
     default: break;
   }
+}
+
+void ViewCommands::reportInFront() {
+  menus_->mmAnalys->setEnabled(false);
+  menus_->mmSelObjects->setEnabled(false);
+  menus_->mmSaveChart->setEnabled(false);
+  panel_->paAnalysis->setCurrentWidget(panel_->reAnalysis);
+  panel_->reAnalysis->setFocus();
 }
