@@ -26,19 +26,21 @@ DraftKeeper::~DraftKeeper() {
 bool DraftKeeper::writeNow() {
   pending_.stop();
   if (discarded_) return true;
-  try {
+  // Also called by the destructor and a timer: nothing may leave it.
+  const std::optional<QString> failure = CatchWindowFailure([&] {
     polvec::SubjectDraft draft = snapshot_();
     folder_.save(id_, draft);
+  });
+  if (!failure) {
     sinceWrite_.start();
     return true;
-  } catch (const polvec::FileError& e) {
-    lastError_ = FailureMessage({e.path(), e.reason()});
-    if (!failed_) {
-      failed_ = true;
-      emit writeFailed(lastError_);
-    }
-    return false;
   }
+  lastError_ = *failure;
+  if (!failed_) {
+    failed_ = true;
+    emit writeFailed(lastError_);
+  }
+  return false;
 }
 
 void DraftKeeper::changed() {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "DraftKeeper.h"
 #include "QuestionnaireTables.h"
 #include "ScaleSheet.h"
@@ -50,9 +51,9 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
   pages_->addWidget(closingPage_);
 
   auto* back = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-  connect(back, &QShortcut::activated, this, &OnScreenTest::goBack);
+  connect(back, &QShortcut::activated, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goBack));
   auto* altBack = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-  connect(altBack, &QShortcut::activated, this, &OnScreenTest::goBack);
+  connect(altBack, &QShortcut::activated, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goBack));
   // Maximised when shown; until then, and without a window manager, inside the screen.
   screen_fit::OpenWithin(this, QSize(1024, 600));
   showPage(draft_.Page);
@@ -95,8 +96,8 @@ QWidget* OnScreenTest::buildConceptPage() {
   // The focus stays on the scales; the keys reach the buttons through the window.
   back_->setFocusPolicy(Qt::NoFocus);
   next_->setFocusPolicy(Qt::NoFocus);
-  connect(back_, &QPushButton::clicked, this, &OnScreenTest::goBack);
-  connect(next_, &QPushButton::clicked, this, &OnScreenTest::goNext);
+  connect(back_, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goBack));
+  connect(next_, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goNext));
   buttons->addWidget(back_);
   buttons->addStretch(1);
   buttons->addWidget(next_);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "FailureWording.h"
 #include "OnScreenTest.h"
 
 QLabel* OnScreenTest::textLabel(const QString& text, int pointScale, QWidget* parent) {
@@ -49,7 +50,7 @@ QWidget* OnScreenTest::buildInstructionPage() {
   auto* start = new QPushButton(tr("Начать (Enter)"), page);
   start->setObjectName(QStringLiteral("start"));
   start->setFocusPolicy(Qt::NoFocus);
-  connect(start, &QPushButton::clicked, this, &OnScreenTest::goNext);
+  connect(start, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goNext));
   layout->addSpacing(12);
   layout->addWidget(start, 0, Qt::AlignHCenter);
   layout->addStretch(1);
@@ -74,11 +75,11 @@ QWidget* OnScreenTest::buildClosingPage() {
   auto* buttons = new QHBoxLayout;
   auto* back = new QPushButton(tr("← Назад"), page);
   back->setFocusPolicy(Qt::NoFocus);
-  connect(back, &QPushButton::clicked, this, &OnScreenTest::goBack);
+  connect(back, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goBack));
   auto* saveButton = new QPushButton(tr("Сохранить (Enter)"), page);
   saveButton->setObjectName(QStringLiteral("save"));
   saveButton->setFocusPolicy(Qt::NoFocus);
-  connect(saveButton, &QPushButton::clicked, this, &OnScreenTest::save);
+  connect(saveButton, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &OnScreenTest::save));
   buttons->addStretch(1);
   buttons->addWidget(back);
   buttons->addWidget(saveButton);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "DraftKeeper.h"
 #include "QuestionnaireTables.h"
 #include "RatingBlock.h"
@@ -133,7 +134,7 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
     }
   connect(table_, &RatingsTable::typed, this,
           [this](int row, int column, int value) { setRating(row, column, value); });
-  connect(table_, &RatingsTable::pasteRequested, this, &RatingsGrid::paste);
+  connect(table_, &RatingsTable::pasteRequested, this, CommandSlot(dialogs_, this, this, &RatingsGrid::paste));
   connect(table_, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { currentCellChanged(row, column); });
 
@@ -143,12 +144,12 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   bottom->addWidget(status_, 1);
   auto* pasteButton = new QPushButton(tr("&Paste (Ctrl+V)"), this);
   pasteButton->setFocusPolicy(Qt::NoFocus);
-  connect(pasteButton, &QPushButton::clicked, this, &RatingsGrid::paste);
+  connect(pasteButton, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &RatingsGrid::paste));
   bottom->addWidget(pasteButton);
   saveButton_ = new QPushButton(tr("&Save... (Ctrl+S)"), this);
   saveButton_->setObjectName(QStringLiteral("save"));
   saveButton_->setFocusPolicy(Qt::NoFocus);
-  connect(saveButton_, &QPushButton::clicked, this, &RatingsGrid::save);
+  connect(saveButton_, &QPushButton::clicked, this, CommandSlot(dialogs_, this, this, &RatingsGrid::save));
   bottom->addWidget(saveButton_);
   auto* closeButton = new QPushButton(tr("Close"), this);
   closeButton->setFocusPolicy(Qt::NoFocus);
@@ -156,7 +157,7 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   bottom->addWidget(closeButton);
   layout->addLayout(bottom);
   auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-  connect(saveKey, &QShortcut::activated, this, &RatingsGrid::save);
+  connect(saveKey, &QShortcut::activated, this, CommandSlot(dialogs_, this, this, &RatingsGrid::save));
 
   // Maximised when shown; until then, and without a window manager, inside the screen.
   screen_fit::OpenWithin(this, QSize(1024, 600));

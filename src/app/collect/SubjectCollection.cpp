@@ -138,7 +138,7 @@ void SubjectCollection::askHeader(SubjectHeaderForm::Purpose purpose, const Head
   if (!loadKey(key)) return;
   auto* form = new SubjectHeaderForm(purpose, initial, key, window_);
   form->setAttribute(Qt::WA_DeleteOnClose);
-  connect(form, &QDialog::accepted, this, [form, accepted] { accepted(*form); });
+  connect(form, &QDialog::accepted, this, CommandSlot(dialogs_, window_, [form, accepted] { accepted(*form); }));
   form->open();
 }
 

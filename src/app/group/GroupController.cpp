@@ -179,9 +179,11 @@ void GroupController::finishGroupRun() {
     screen_fit::OpenWithin(groupWindow_, QSize(1300, 640));
     // The subject's report comes to the front; the table stays open behind it.
     connect(groupWindow_, &GroupWindow::openSubject, this, [this](const QString& path) {
-      window_->openDataFile(path);
-      window_->raise();
-      window_->activateWindow();
+      RunShowingFailure(dialogs_, window_, [&] {
+        window_->openDataFile(path);
+        window_->raise();
+        window_->activateWindow();
+      });
     });
   }
   groupWindow_->setGroup(run->groupFolder(), QString::fromStdString(run->outFolder().string()), run->takeRows(),
