@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "MainWindow.h"
 #include "MenuIcons.h"
 #include "NormChoice.h"
@@ -43,8 +44,10 @@ int main(int argc, char** argv) {
   window.setGeometry(window.screen()->availableGeometry());
   window.showMaximized();
   // Opened once the window is up, so that an error box has the window behind it.
-  if (!dataFile.isEmpty()) QTimer::singleShot(0, &window, [&window, dataFile] { window.openDataFile(dataFile); });
+  if (!dataFile.isEmpty()) {
+    QTimer::singleShot(0, &window, CommandSlot(&dialogs, &window, [&window, dataFile] { window.openDataFile(dataFile); }));
+  }
   // An unfinished subject of an earlier run is offered once the window is up.
-  QTimer::singleShot(0, collection, &SubjectCollection::offerDrafts);
+  QTimer::singleShot(0, collection, CommandSlot(&dialogs, &window, collection, &SubjectCollection::offerDrafts));
   return app.exec();
 }
