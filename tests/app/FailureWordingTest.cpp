@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ios>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -99,6 +100,10 @@ class FailureWordingTest : public QObject {
                                  << QStringLiteral("/srv/Results/x\n\nPermission denied");
     QTest::newRow("system error") << Thrower([] { throw std::system_error(ENOSPC, std::generic_category(), "write"); })
                                   << QStringLiteral("No space left on device");
+    // Another library's category is named, its English message left out.
+    QTest::newRow("error of another category")
+        << Thrower([] { throw std::system_error(std::make_error_code(std::io_errc::stream), "read"); })
+        << QStringLiteral("The command stopped on an unexpected error: iostream 1");
     QTest::newRow("program fault") << ThrowerOf("program fault")
                                    << QStringLiteral("The command stopped on an unexpected error: factor pair 7");
     QTest::newRow("not an exception class") << Thrower([] { throw 42; })

@@ -15,9 +15,14 @@ std::optional<std::string> SystemReason(const std::error_code& code) {
   return polvec::SystemErrorText(code.value());
 }
 
-QString ProgramFault(const char* what) {
-  return QCoreApplication::translate("FailureWording", "The command stopped on an unexpected error: %1")
-      .arg(QString::fromUtf8(what));
+QString ProgramFault(const QString& what) {
+  return QCoreApplication::translate("FailureWording", "The command stopped on an unexpected error: %1").arg(what);
+}
+
+// A code of another category by its name and number: its message is the
+// library's English.
+QString ProgramFault(const std::error_code& code) {
+  return ProgramFault(QStringLiteral("%1 %2").arg(QString::fromLatin1(code.category().name())).arg(code.value()));
 }
 
 }  // namespace
@@ -37,12 +42,12 @@ QString UnexpectedFailureMessage(const std::exception_ptr& failure) {
     return FailureMessage({{}, polvec::OutOfMemoryText(), true});
   } catch (const std::filesystem::filesystem_error& e) {
     if (const auto reason = SystemReason(e.code())) return FailureMessage({e.path1().string(), *reason});
-    return ProgramFault(e.what());
+    return ProgramFault(e.code());
   } catch (const std::system_error& e) {
     if (const auto reason = SystemReason(e.code())) return FailureMessage({{}, *reason});
-    return ProgramFault(e.what());
+    return ProgramFault(e.code());
   } catch (const std::exception& e) {
-    return ProgramFault(e.what());
+    return ProgramFault(QString::fromUtf8(e.what()));
   } catch (...) {
     return QCoreApplication::translate("FailureWording", "The command stopped on an unexpected error.");
   }
