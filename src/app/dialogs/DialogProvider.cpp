@@ -1,6 +1,7 @@
 #include "DialogProvider.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -8,11 +9,14 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
+#include "ListChoiceDialog.h"
 #include "ScreenFit.h"
 
 namespace {
@@ -134,3 +138,23 @@ QString QtDialogProvider::getExistingDirectory(QWidget* parent, const FileDialog
 void DialogProvider::showWarning(QWidget* parent, const QString& message) {
   QMessageBox::warning(parent, QStringLiteral("Tavrin.Polvec"), message);
 }
+
+int DialogProvider::askChoice(QWidget* parent, const ChoiceRequest& request) {
+  QMessageBox box(request.warning ? QMessageBox::Warning : QMessageBox::Question, request.title, request.text,
+                  QMessageBox::NoButton, parent);
+  QList<QPushButton*> buttons;
+  for (const QString& answer : request.answers) buttons << box.addButton(answer, QMessageBox::ActionRole);
+  if (request.defaultAnswer >= 0 && request.defaultAnswer < buttons.size())
+    box.setDefaultButton(buttons[request.defaultAnswer]);
+  if (request.escapeAnswer >= 0 && request.escapeAnswer < buttons.size())
+    box.setEscapeButton(buttons[request.escapeAnswer]);
+  box.exec();
+  const int chosen = static_cast<int>(buttons.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+  return chosen >= 0 ? chosen : request.escapeAnswer;
+}
+
+ListChoice DialogProvider::askListChoice(QWidget* parent, const ListChoiceRequest& request) {
+  return RunListChoiceDialog(parent, request);
+}
+
+void DialogProvider::showFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }

@@ -1,8 +1,5 @@
-// The real list to choose from: the request's text, its rows in a table and
-// one button per answer; answers that need a row wait for one, and those that
-// do not apply to the selected row are off.
+#include "ListChoiceDialog.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -10,12 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "DialogProvider.h"
-
-ListChoice DialogProvider::askListChoice(QWidget* parent, const ListChoiceRequest& request) {
+ListChoice RunListChoiceDialog(QWidget* parent, const ListChoiceRequest& request) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("ListChoiceDialog"));
   dialog.setWindowTitle(request.title);
@@ -79,5 +73,3 @@ ListChoice DialogProvider::askListChoice(QWidget* parent, const ListChoiceReques
   if (dialog.exec() != QDialog::Accepted) return {request.escapeAnswer, -1};
   return choice;
 }
-
-void DialogProvider::showFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
