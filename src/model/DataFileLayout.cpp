@@ -39,7 +39,9 @@ constexpr MovedLines kMoves[] = {{0, 1, 3}, {3, 4, 4}, {4, 5, 5}, {5, 6, 6}, {6,
 
 }  // namespace
 
-bool TakesTrailingBlanks(size_t line) { return line == 0 || (line >= 3 && line < kHeaderLineCount); }
+bool TakesTrailingBlanks(size_t line) {
+  return line == kHeaderDateLine || (line >= HeaderLabelLine(0) && line < kHeaderLineCount);
+}
 
 std::string ShownHeaderText(std::string_view rawLine, size_t line) {
   if (TakesTrailingBlanks(line)) {
@@ -107,9 +109,9 @@ HeaderLayout LayOutHeader(const HeaderTextLines& encoded, std::string_view key) 
 
 std::string HeaderFieldName(size_t line) {
   switch (line) {
-    case 0: return QCoreApplication::translate("DataFile", "the date").toStdString();
-    case 1: return QCoreApplication::translate("DataFile", "the code").toStdString();
-    case 2: return QCoreApplication::translate("DataFile", "the full name").toStdString();
+    case kHeaderDateLine: return QCoreApplication::translate("DataFile", "the date").toStdString();
+    case kHeaderCodeLine: return QCoreApplication::translate("DataFile", "the code").toStdString();
+    case kHeaderNameLine: return QCoreApplication::translate("DataFile", "the full name").toStdString();
     default: {
       const char* text = line % 2 ? QT_TRANSLATE_NOOP("DataFile", "label %1") : QT_TRANSLATE_NOOP("DataFile", "value %1");
       return QCoreApplication::translate("DataFile", text).arg((line - 1) / 2).toStdString();

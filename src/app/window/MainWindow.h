@@ -17,7 +17,6 @@
 #include "DataCommands.h"
 #include "ReportLines.h"
 #include "ResultComparison.h"
-#include "ProgramFolders.h"
 #include "WindowFolders.h"
 
 class AboutBox;
