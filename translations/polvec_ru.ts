@@ -178,6 +178,10 @@ the semantic differential</source>
         <source>Compare %1 with result B</source>
         <translation>Сравнение %1 с результатом B</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>DataChecks</name>

@@ -76,5 +76,5 @@ void ComparisonController::compareWith(const QString& path) {
   });
   // As Open does: the comparison is shown, and one box says what B looked like
   // (A, the open subject, had its box when it was opened).
-  if (!doubt.empty()) dialogs_->showWarning(window_, path + QStringLiteral(": ") + QString::fromStdString(doubt));
+  if (!doubt.empty()) dialogs_->showWarning(window_, tr("%1: %2").arg(path, QString::fromStdString(doubt)));
 }
