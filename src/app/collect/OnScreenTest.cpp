@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 #include "DialogProvider.h"
-#include "FailureWording.h"
 #include "DraftKeeper.h"
+#include "FailureWording.h"
+#include "OnScreenTestPages.h"
 #include "QuestionnaireTables.h"
 #include "ScaleSheet.h"
 #include "ScreenFit.h"
@@ -43,9 +44,12 @@ OnScreenTest::OnScreenTest(const polvec::SubjectDraft& draft, const polvec::Draf
   auto* layout = new QVBoxLayout(this);
   pages_ = new QStackedWidget(this);
   layout->addWidget(pages_);
-  instructionPage_ = buildInstructionPage();
+  instructionPage_ = new InstructionPage(this);
+  connect(instructionPage_, &InstructionPage::started, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goNext));
   conceptPage_ = buildConceptPage();
-  closingPage_ = buildClosingPage();
+  closingPage_ = new ClosingPage(this);
+  connect(closingPage_, &ClosingPage::backRequested, this, CommandSlot(dialogs_, this, this, &OnScreenTest::goBack));
+  connect(closingPage_, &ClosingPage::saveRequested, this, CommandSlot(dialogs_, this, this, &OnScreenTest::save));
   pages_->addWidget(instructionPage_);
   pages_->addWidget(conceptPage_);
   pages_->addWidget(closingPage_);
@@ -78,7 +82,7 @@ QWidget* OnScreenTest::buildConceptPage() {
   top->addWidget(counter_);
   top->addWidget(progress_, 1);
   layout->addLayout(top);
-  conceptName_ = textLabel(QString(), 220, page);
+  conceptName_ = TestTextLabel(QString(), 220, page);
   conceptName_->setObjectName(QStringLiteral("conceptName"));
   conceptName_->setAlignment(Qt::AlignCenter);
   QFont f = conceptName_->font();
@@ -114,12 +118,13 @@ void OnScreenTest::showPage(int page) {
   }
   if (draft_.Page == kClosingPage) {
     // What the psychologist checks before saving.
-    summary_->setText(tr("%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5")
-                          .arg(QString::fromStdString(polvec::HeaderCode(draft_.Header)),
-                               QString::fromStdString(polvec::HeaderName(draft_.Header)),
-                               QString::fromStdString(polvec::HeaderDate(draft_.Header)))
-                          .arg(draft_.answeredCount())
-                          .arg(draft_.Order == polvec::FixedConceptOrder() ? tr("по номерам") : tr("перемешанный")));
+    closingPage_->setSummary(
+        tr("%1 %2 · %3 · оценок: %4 из 576 · порядок понятий: %5")
+            .arg(QString::fromStdString(polvec::HeaderCode(draft_.Header)),
+                 QString::fromStdString(polvec::HeaderName(draft_.Header)),
+                 QString::fromStdString(polvec::HeaderDate(draft_.Header)))
+            .arg(draft_.answeredCount())
+            .arg(draft_.Order == polvec::FixedConceptOrder() ? tr("по номерам") : tr("перемешанный")));
     pages_->setCurrentWidget(closingPage_);
     setFocus();
     return;

@@ -10,8 +10,10 @@
 #include "DataFile.h"
 #include "SubjectDraft.h"
 
+class ClosingPage;
 class DialogProvider;
 class DraftKeeper;
+class InstructionPage;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,11 +44,7 @@ class OnScreenTest : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // A wrapped label in the window's font scaled by `pointScale` per cent.
-  static QLabel* textLabel(const QString& text, int pointScale, QWidget* parent);
-  QWidget* buildInstructionPage();
   QWidget* buildConceptPage();
-  QWidget* buildClosingPage();
   void showPage(int page);
   int conceptOnPage(int page) const { return draft_.Order[static_cast<size_t>(page - 1)]; }
   void rowChosen(int row, int position);
@@ -59,12 +57,11 @@ class OnScreenTest : public QWidget {
   bool finished_ = false;  // saved or discarded: closes without asking
 
   QStackedWidget* pages_ = nullptr;
-  QWidget* instructionPage_ = nullptr;
+  InstructionPage* instructionPage_ = nullptr;
   QWidget* conceptPage_ = nullptr;
-  QWidget* closingPage_ = nullptr;
+  ClosingPage* closingPage_ = nullptr;
   QLabel* conceptName_ = nullptr;
   QLabel* counter_ = nullptr;
-  QLabel* summary_ = nullptr;
   QProgressBar* progress_ = nullptr;
   ScaleSheet* sheet_ = nullptr;
   QPushButton* back_ = nullptr;
