@@ -60,6 +60,10 @@ class FailingDialogs : public ScriptedDialogs {
     fire();
     return ScriptedDialogs::setUpPrinter(parent, printer, withCharts);
   }
+  void showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) override {
+    fire();
+    ScriptedDialogs::showPrintPreview(parent, printer, withCharts, paint);
+  }
   QString getExistingDirectory(QWidget* parent, const FileDialogRequest& request) override {
     fire();
     return ScriptedDialogs::getExistingDirectory(parent, request);
@@ -132,6 +136,7 @@ class FailureWordingTest : public QObject {
     QTest::newRow("Save > Analysis") << QByteArray("Analys1") << "out of memory" << memory;
     QTest::newRow("Save > Chart") << QByteArray("mmSaveChart") << "program fault" << fault;
     QTest::newRow("Print") << QByteArray("mmPrint") << "out of memory" << memory;
+    QTest::newRow("Print Preview") << QByteArray("mmPrintPreview") << "program fault" << fault;
     QTest::newRow("Group > Open folder") << QByteArray("mmGroupOpen") << "file system" << system;
     QTest::newRow("Group > Export table") << QByteArray("mmGroupExport") << "out of memory" << memory;
     QTest::newRow("Norms") << QByteArray("mmNorms") << "program fault" << fault;

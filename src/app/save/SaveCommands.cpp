@@ -218,8 +218,11 @@ void SaveCommands::previewReport() {
   if (!window_->analysis()) return;
   QPrinter printer(QPrinter::HighResolution);
   SetUpReportPrinter(printer, printedReport(false));
+  // The preview paints from a slot of its own: a failure is said, never thrown into it.
   dialogs_->showPrintPreview(window_, printer, false, [this](QPrinter& target, bool withCharts) {
-    polvec::PaintReportPages(target, *window_->reportView()->document(), printedReport(withCharts));
+    RunShowingFailure(dialogs_, window_, [&] {
+      polvec::PaintReportPages(target, *window_->reportView()->document(), printedReport(withCharts));
+    });
   });
 }
 
