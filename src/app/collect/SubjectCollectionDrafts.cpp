@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "DraftKeeper.h"
 #include "FsPath.h"
 #include "MainWindow.h"
@@ -67,7 +68,9 @@ bool SubjectCollection::refuseSecondWindow() {
 
 void SubjectCollection::watchCollectionWindow(QWidget* window) {
   // The next waiting draft is offered once this subject's window is gone.
-  connect(window, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &SubjectCollection::offerNext); });
+  connect(window, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, CommandSlot(dialogs_, window_, this, &SubjectCollection::offerNext));
+  });
 }
 
 void SubjectCollection::offerDrafts() {
