@@ -186,15 +186,18 @@ void OnScreenTest::save() {
 
 void OnScreenTest::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  // The keys run the buttons' commands, as those do: nothing thrown leaves the event.
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
-    if (draft_.Page == kClosingPage)
-      save();
-    else
-      goNext();
+    RunShowingFailure(dialogs_, this, [this] {
+      if (draft_.Page == kClosingPage)
+        save();
+      else
+        goNext();
+    });
     return;
   }
   if (key == Qt::Key_PageDown) {
-    goNext();
+    RunShowingFailure(dialogs_, this, [this] { goNext(); });
     return;
   }
   // Escape and every other key do nothing here: the subject cannot leave by accident.
