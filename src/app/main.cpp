@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   window.showMaximized();
   // Opened once the window is up, so that an error box has the window behind it.
   if (!dataFile.isEmpty()) {
-    QTimer::singleShot(0, &window, CommandSlot(&dialogs, &window, [&window, dataFile] { window.openDataFile(dataFile); }));
+    QTimer::singleShot(0, &window,
+                       CommandSlot(&dialogs, &window, [&window, dataFile] { window.openDataFile(dataFile); }));
   }
   // An unfinished subject of an earlier run is offered once the window is up.
   QTimer::singleShot(0, collection, CommandSlot(&dialogs, &window, collection, &SubjectCollection::offerDrafts));

@@ -149,7 +149,8 @@ class FailureWordingTest : public QObject {
     QFETCH(QString, message);
     QTemporaryDir program;
     QTemporaryDir scratch;
-    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Data")) && QDir(program.path()).mkpath(QStringLiteral("Results")));
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Data")));
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Results")));
     FailingDialogs dialogs;
     MainWindow window(program.path(), &dialogs);
     new SubjectCollection(&window, &dialogs, scratch.filePath(QStringLiteral("drafts")),

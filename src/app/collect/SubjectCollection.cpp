@@ -70,29 +70,35 @@ void SubjectCollection::createMenu() {
   // so it speaks the user's language like the Group menu.
   mmNew = new QMenu(tr("&New"), bar);
   mmNew->setObjectName(QStringLiteral("mmNew"));
-  mmTestSubject = mmNew->addAction(tr("Test a subject..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::testSubject));
+  mmTestSubject = mmNew->addAction(tr("Test a subject..."), this,
+                                   CommandSlot(dialogs_, window_, this, &SubjectCollection::testSubject));
   mmTestSubject->setObjectName(QStringLiteral("mmTestSubject"));
   mmTestSubject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   mmEnterRatings =
-      mmNew->addAction(tr("Enter ratings from a form..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::enterRatings));
+      mmNew->addAction(tr("Enter ratings from a form..."), this,
+                       CommandSlot(dialogs_, window_, this, &SubjectCollection::enterRatings));
   mmEnterRatings->setObjectName(QStringLiteral("mmEnterRatings"));
   mmEnterRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   mmNew->addSeparator();
-  mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::editRatings));
+  mmEditRatings = mmNew->addAction(tr("Edit ratings..."), this,
+                                   CommandSlot(dialogs_, window_, this, &SubjectCollection::editRatings));
   mmEditRatings->setObjectName(QStringLiteral("mmEditRatings"));
   mmEditRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   mmEditRatings->setEnabled(false);
   mmNew->addSeparator();
   mmBlankForm =
-      mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::saveBlankForm));
+      mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this,
+                       CommandSlot(dialogs_, window_, this, &SubjectCollection::saveBlankForm));
   mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
   mmBlankForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   mmNew->addSeparator();
   mmResumeUnfinished =
-      mmNew->addAction(tr("Resume unfinished..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::resumeUnfinished));
+      mmNew->addAction(tr("Resume unfinished..."), this,
+                       CommandSlot(dialogs_, window_, this, &SubjectCollection::resumeUnfinished));
   mmResumeUnfinished->setObjectName(QStringLiteral("mmResumeUnfinished"));
   mmPreviousVersions =
-      mmNew->addAction(tr("Previous versions..."), this, CommandSlot(dialogs_, window_, this, &SubjectCollection::showPreviousVersions));
+      mmNew->addAction(tr("Previous versions..."), this,
+                       CommandSlot(dialogs_, window_, this, &SubjectCollection::showPreviousVersions));
   mmPreviousVersions->setObjectName(QStringLiteral("mmPreviousVersions"));
   createRemoteMenu();
   // The window's shortcuts work while the menu is closed.
@@ -250,13 +256,11 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   const QString compared = window_->comparison() ? window_->comparison()->bFile : QString();
   for (const QString& kept : {neverOver, sourceFile, window_->currentDataFile(), compared}) {
     if (!kept.isEmpty() && polvec::IsSameFile(polvec::FsPath(kept), polvec::FsPath(path))) {
-      dialogs_->showError(
-          parent, FailureMessage({polvec::FsPath(path).string(),
-                                  (kept == neverOver
-                                       ? tr("this holds the earlier import of the same answer; it is not overwritten")
-                                       : QCoreApplication::translate("MainWindow",
-                                                                     "this is the data file shown; it is not overwritten"))
-                                      .toStdString()}));
+      const QString reason =
+          kept == neverOver
+              ? tr("this holds the earlier import of the same answer; it is not overwritten")
+              : QCoreApplication::translate("MainWindow", "this is the data file shown; it is not overwritten");
+      dialogs_->showError(parent, FailureMessage({polvec::FsPath(path).string(), reason.toStdString()}));
       return false;
     }
   }

@@ -46,7 +46,8 @@ void SubjectCollection::inviteRemotely() {
     FileDialogRequest request;
     request.title = tr("Save the invitation page");
     request.folder = QDir::homePath();
-    request.proposedName = QString::fromStdString(polvec::SafeFileStem(polvec::HeaderCode(header))) + QStringLiteral(".html");
+    request.proposedName =
+        QString::fromStdString(polvec::SafeFileStem(polvec::HeaderCode(header))) + QStringLiteral(".html");
     request.filter = QStringLiteral("HTML files (*.html)");
     request.defaultSuffix = QStringLiteral("html");
     const QString path = dialogs_->getSaveFileName(window_, request);
@@ -117,5 +118,6 @@ bool SubjectCollection::openAnswerText(const std::string& text) {
   if (!RunShowingFailure(dialogs_, window_, [&] { polvec::remote::MarkAnswered(list, received.InvitationSent.Id); })) return false;
   QString saved;
   if (!saveSubject(window_, received.Content, {}, &saved, earlier)) return false;
-  return RunShowingFailure(dialogs_, window_, [&] { polvec::remote::MarkImported(list, received.InvitationSent.Id, FsPath(saved)); });
+  return RunShowingFailure(dialogs_, window_,
+                           [&] { polvec::remote::MarkImported(list, received.InvitationSent.Id, FsPath(saved)); });
 }

@@ -60,13 +60,16 @@ GroupController::GroupController(MainWindow* window, DialogProvider* dialogs)
   mmGroup->setObjectName(QStringLiteral("mmGroup"));
   mmGroup->setIcon(menu_icons::Group());
   mmGroupOpen = NewAction(window_, "mmGroupOpen", tr("Open folder..."));
-  connect(mmGroupOpen, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &GroupController::mmGroupOpenClick));
+  connect(mmGroupOpen, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, this, &GroupController::mmGroupOpenClick));
   mmGroup->addAction(mmGroupOpen);
   mmGroupTable = NewAction(window_, "mmGroupTable", tr("Table"));
-  connect(mmGroupTable, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &GroupController::mmGroupTableClick));
+  connect(mmGroupTable, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, this, &GroupController::mmGroupTableClick));
   mmGroup->addAction(mmGroupTable);
   mmGroupExport = NewAction(window_, "mmGroupExport", tr("Export table..."));
-  connect(mmGroupExport, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &GroupController::mmGroupExportClick));
+  connect(mmGroupExport, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, this, &GroupController::mmGroupExportClick));
   mmGroup->addAction(mmGroupExport);
   // The table and its export wait for a group run.
   mmGroupTable->setEnabled(false);

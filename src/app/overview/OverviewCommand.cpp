@@ -56,8 +56,10 @@ OverviewCommand::OverviewCommand(MainWindow* window, QMenu* chartMenu, QStackedW
   panel->addWidget(view_);
   connect(action_, &QAction::triggered, this,
           CommandSlot(dialogs_, window_, [this] { toggle(action_->isChecked()); }));
-  connect(view_->saveButton(), &QPushButton::clicked, this, CommandSlot(dialogs_, window_, this, &OverviewCommand::savePage));
-  connect(view_->printButton(), &QPushButton::clicked, this, CommandSlot(dialogs_, window_, this, &OverviewCommand::printPage));
+  connect(view_->saveButton(), &QPushButton::clicked, this,
+          CommandSlot(dialogs_, window_, this, &OverviewCommand::savePage));
+  connect(view_->printButton(), &QPushButton::clicked, this,
+          CommandSlot(dialogs_, window_, this, &OverviewCommand::printPage));
   // Whatever brings something else to the front (Analysis, a factor plane, a new subject) ends the page.
   connect(panel, &QStackedWidget::currentChanged, this, [this] { action_->setChecked(panel_->currentWidget() == view_); });
 }

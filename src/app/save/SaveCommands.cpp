@@ -103,11 +103,13 @@ SaveCommands::SaveCommands(MainWindow* window, QMenu* saveMenu, DialogProvider* 
   mmPrint = new QAction(tr("Print..."), window_);
   mmPrint->setObjectName(QStringLiteral("mmPrint"));
   mmPrint->setShortcut(QKeySequence::Print);
-  connect(mmPrint, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &SaveCommands::printReport));
+  connect(mmPrint, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, this, &SaveCommands::printReport));
   saveMenu->addAction(mmPrint);
   mmPrintPreview = new QAction(tr("Print Preview..."), window_);
   mmPrintPreview->setObjectName(QStringLiteral("mmPrintPreview"));
-  connect(mmPrintPreview, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &SaveCommands::previewReport));
+  connect(mmPrintPreview, &QAction::triggered, this,
+          CommandSlot(dialogs_, window_, this, &SaveCommands::previewReport));
   saveMenu->addAction(mmPrintPreview);
 }
 

@@ -15,8 +15,9 @@ bool ReportEdits::mayReplaceReport(QWidget* asker) {
   if (!analysis || !report_->document()->isModified()) return true;
   ChoiceRequest request;
   request.title = MainWindow::tr("The report was changed");
-  request.text = MainWindow::tr("The report of %1 holds changes that are not saved. Save the report before it is replaced?")
-                     .arg(QString::fromStdString(analysis->Subject.Code));
+  request.text =
+      MainWindow::tr("The report of %1 holds changes that are not saved. Save the report before it is replaced?")
+          .arg(QString::fromStdString(analysis->Subject.Code));
   enum Answer { Save, Discard, Cancel };
   request.answers = {MainWindow::tr("Save..."), MainWindow::tr("Discard the changes"), MainWindow::tr("Cancel")};
   request.defaultAnswer = Save;
