@@ -48,10 +48,6 @@ the semantic differential</source>
         <source>%1 is the data file %2: the group&apos;s files were not written</source>
         <translation>%1 — это файл данных %2: файлы группы не записаны</translation>
     </message>
-    <message>
-        <source>Out of memory</source>
-        <translation>Недостаточно памяти</translation>
-    </message>
 </context>
 <context>
     <name>BatchInputs</name>
