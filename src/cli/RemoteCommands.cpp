@@ -87,7 +87,7 @@ int InviteFromTable(const Arguments& args) {
     const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     for (const remote::InvitationRow& row : rows) {
       std::array<std::string, kHeaderLineCount> header = row.Header;
-      header[0] = today;
+      HeaderDate(header) = today;
       const std::filesystem::path page = folder / (row.PageStem + ".html");
       const remote::Invitation invitation =
           remote::SendInvitation(remote::DefaultRemoteFolder(), header, args.has("--shuffle"),

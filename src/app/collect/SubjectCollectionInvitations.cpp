@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FileError.h"
 #include "InvitationList.h"
 #include "MainWindow.h"
@@ -40,15 +41,7 @@ void SubjectCollection::showInvitations() {
   enum Answer { Withdraw, Close };
   for (;;) {
     polvec::remote::InvitationList list;
-    try {
-      list = polvec::remote::InvitationList::Load(folder);
-    } catch (const polvec::FileError& e) {
-      dialogs_->showError(window_, FailureMessage({e.path(), e.reason()}));
-      return;
-    } catch (const std::exception& e) {
-      dialogs_->showError(window_, Q(e.what()));
-      return;
-    }
+    if (!RunShowingFailure(dialogs_, window_, [&] { list = polvec::remote::InvitationList::Load(folder); })) return;
     ListChoiceRequest request;
     request.title = tr("Invitations");
     request.text = list.invitations().empty()
@@ -60,7 +53,7 @@ void SubjectCollection::showInvitations() {
       if (invitation.InvitationState == polvec::remote::Invitation::State::Imported) {
         state += QStringLiteral(" ") + ShownDate(invitation.Imported);
       }
-      request.rows << QStringList{Q(invitation.code()), Q(invitation.Header[2]), ShownDate(invitation.Created), state,
+      request.rows << QStringList{Q(invitation.code()), Q(polvec::HeaderName(invitation.Header)), ShownDate(invitation.Created), state,
                                   Q(invitation.Id)};
       const bool open = invitation.InvitationState == polvec::remote::Invitation::State::Sent ||
                         invitation.InvitationState == polvec::remote::Invitation::State::Answered;
@@ -79,18 +72,12 @@ void SubjectCollection::showInvitations() {
     question.title = tr("Withdraw the invitation");
     question.text = tr("Withdraw the invitation of %1 (%2)? An answer to it will be refused from now on; this "
                        "cannot be undone.")
-                        .arg(Q(chosen.code()), chosen.Header[2].empty() ? Q(chosen.Id) : Q(chosen.Header[2]));
+                        .arg(Q(chosen.code()), polvec::HeaderName(chosen.Header).empty() ? Q(chosen.Id) : Q(polvec::HeaderName(chosen.Header)));
     question.answers = {tr("Withdraw"), tr("Cancel")};
     question.defaultAnswer = 1;
     question.escapeAnswer = 1;
     question.warning = true;
     if (dialogs_->askChoice(window_, question) != 0) continue;
-    try {
-      polvec::remote::WithdrawInvitation(list, chosen.Id);
-    } catch (const polvec::FileError& e) {
-      dialogs_->showError(window_, FailureMessage({e.path(), e.reason()}));
-    } catch (const std::exception& e) {
-      dialogs_->showError(window_, Q(e.what()));
-    }
+    RunShowingFailure(dialogs_, window_, [&] { polvec::remote::WithdrawInvitation(list, chosen.Id); });
   }
 }
