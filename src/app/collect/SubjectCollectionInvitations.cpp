@@ -53,8 +53,8 @@ void SubjectCollection::showInvitations() {
       if (invitation.InvitationState == polvec::remote::Invitation::State::Imported) {
         state += QStringLiteral(" ") + ShownDate(invitation.Imported);
       }
-      request.rows << QStringList{Q(invitation.code()), Q(polvec::HeaderName(invitation.Header)), ShownDate(invitation.Created), state,
-                                  Q(invitation.Id)};
+      request.rows << QStringList{Q(invitation.code()), Q(polvec::HeaderName(invitation.Header)),
+                                  ShownDate(invitation.Created), state, Q(invitation.Id)};
       const bool open = invitation.InvitationState == polvec::remote::Invitation::State::Sent ||
                         invitation.InvitationState == polvec::remote::Invitation::State::Answered;
       request.offAnswers << (open ? QList<int>{} : QList<int>{Withdraw});
@@ -68,11 +68,12 @@ void SubjectCollection::showInvitations() {
       return;
 
     const polvec::remote::Invitation& chosen = list.invitations()[static_cast<size_t>(choice.row)];
+    const std::string& name = polvec::HeaderName(chosen.Header);
     ChoiceRequest question;
     question.title = tr("Withdraw the invitation");
     question.text = tr("Withdraw the invitation of %1 (%2)? An answer to it will be refused from now on; this "
                        "cannot be undone.")
-                        .arg(Q(chosen.code()), polvec::HeaderName(chosen.Header).empty() ? Q(chosen.Id) : Q(polvec::HeaderName(chosen.Header)));
+                        .arg(Q(chosen.code()), name.empty() ? Q(chosen.Id) : Q(name));
     question.answers = {tr("Withdraw"), tr("Cancel")};
     question.defaultAnswer = 1;
     question.escapeAnswer = 1;
