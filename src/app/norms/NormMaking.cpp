@@ -14,6 +14,7 @@
 #include "CommandFailure.h"
 #include "DataFile.h"
 #include "DialogProvider.h"
+#include "FailureWording.h"
 #include "FsPath.h"
 #include "GroupController.h"
 #include "MainWindow.h"
@@ -36,7 +37,8 @@ bool Exists(const QString& path) {
 
 NormMaking::NormMaking(MainWindow* window, DialogProvider* dialogs, NormChoice* choice)
     : QObject(window), window_(window), dialogs_(dialogs), choice_(choice) {
-  mmMakeNorms_ = window_->group()->menu()->addAction(tr("Make norms from this group..."), this, &NormMaking::make);
+  mmMakeNorms_ = window_->group()->menu()->addAction(tr("Make norms from this group..."), this,
+                                                     CommandSlot(dialogs_, window_, this, &NormMaking::make));
   mmMakeNorms_->setObjectName(QStringLiteral("mmMakeNorms"));
   mmMakeNorms_->setEnabled(false);  // until a group has run
   connect(window_->group(), &GroupController::groupShown, this, &NormMaking::setGroup);
@@ -82,8 +84,8 @@ void NormMaking::make() {
           key = polvec::LoadDataFileKey(settings);
           group = polvec::batch::CollectNormSubjects({folder}, key, &stop);
         });
-      } catch (const std::exception& e) {  // nothing may leave the thread
-        failure = polvec::CommandFailure{{}, e.what()};
+      } catch (...) {  // nothing may leave the thread
+        failure = polvec::CommandFailure{{}, UnexpectedFailureMessage(std::current_exception()).toStdString()};
       }
       QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
