@@ -10,8 +10,13 @@
 // they are and goes on analysing; a worker that finds the window full takes the
 // hand-on over and waits for the receiver instead, and drain() hands on the rest.
 //
-// Each slot has its own condition: handing on item k makes room for item
-// k + size alone, which lives in k's slot, so only its worker is woken.
+// A worker that had to wait goes on only once half the window is free ahead of
+// its item (item i once i - next < ceil(size / 2)), not as soon as one slot is:
+// while the receiver sets the pace, every hand-on would otherwise wake a worker
+// for one subject, and each worker would sleep once a subject. So the workers
+// wake together, each for a few subjects. Each slot has its own condition: the
+// hand-on that lets item i go wakes only the worker of i, and a receiver left
+// busy wakes one waiting worker to take the hand-on over, not all of them.
 
 #include <condition_variable>
 #include <cstddef>
@@ -26,7 +31,8 @@ namespace polvec::batch {
 template <typename Result>
 class ReorderWindow {
  public:
-  explicit ReorderWindow(size_t size) : slots_(size), rooms_(new std::condition_variable[size]) {}
+  explicit ReorderWindow(size_t size)
+      : slots_(size), rooms_(new std::condition_variable[size]), waiting_(size, 0), resume_((size + 1) / 2) {}
 
   // Waits until item `index` fits in the window; false when the hand-on failed
   // and the batch is over. While it waits it hands on what is ready, if no one
@@ -34,14 +40,19 @@ class ReorderWindow {
   template <typename HandOn>
   bool waitForRoom(size_t index, HandOn&& handOn) {
     std::unique_lock lock(mutex_);
+    size_t ahead = slots_.size();  // how far ahead of next_ the item may start
     for (;;) {
       if (failed_) return false;
-      if (index < next_ + slots_.size()) return true;
+      if (index < next_ + ahead) return true;
       if (!handingOn_ && slots_[next_ % slots_.size()]) {
         handOnReady(lock, handOn, [] { return true; });
         continue;
       }
-      rooms_[index % slots_.size()].wait(lock);
+      ahead = resume_;
+      const size_t slot = index % slots_.size();
+      ++waiting_[slot];
+      rooms_[slot].wait(lock);
+      --waiting_[slot];
     }
   }
 
@@ -69,6 +80,13 @@ class ReorderWindow {
   size_t handedOn() {
     std::lock_guard lock(mutex_);
     return next_;
+  }
+  // The workers waiting for room now.
+  size_t waiting() {
+    std::lock_guard lock(mutex_);
+    size_t count = 0;
+    for (unsigned w : waiting_) count += w;
+    return count;
   }
   void rethrow() {
     if (error_) std::rethrow_exception(error_);
@@ -99,22 +117,36 @@ class ReorderWindow {
       }
       lock.lock();
       slot.reset();
-      rooms_[next_ % slots_.size()].notify_all();  // the slot is free for item next_ + size
       ++next_;
+      // The item that a waiting worker may now start: half the window ahead.
+      wake((next_ + resume_ - 1) % slots_.size());
     }
     handingOn_ = false;
     if (failed_) {
       for (size_t s = 0; s < slots_.size(); ++s) rooms_[s].notify_all();
     } else if (slots_[next_ % slots_.size()]) {
-      // Ready results left behind (the receiver was busy): a worker waiting for
-      // room may take the hand-on over.
-      for (size_t s = 0; s < slots_.size(); ++s) rooms_[s].notify_all();
+      // Ready results left behind (the receiver was busy): one waiting worker
+      // takes the hand-on over, lest every worker sleep with results ready.
+      for (size_t s = 0; s < slots_.size(); ++s) {
+        if (waiting_[s] != 0) {
+          rooms_[s].notify_all();
+          break;
+        }
+      }
     }
+  }
+
+  // With the lock held. More than one worker waits on a slot only when there
+  // are more workers than slots; each checks again whether its item fits.
+  void wake(size_t slot) {
+    if (waiting_[slot] != 0) rooms_[slot].notify_all();
   }
 
   std::mutex mutex_;
   std::vector<std::optional<Result>> slots_;
   std::unique_ptr<std::condition_variable[]> rooms_;  // per slot
+  std::vector<unsigned> waiting_;                     // workers waiting on each slot's condition
+  const size_t resume_;                               // how far ahead a worker that waited may start
   size_t next_ = 0;
   bool handingOn_ = false;
   bool failed_ = false;

@@ -1,11 +1,13 @@
 // The reorder window between the batch's workers and its tables: results handed
 // on in index order, each once, never two hand-ons at a time, never more than the
 // window's size started and not yet handed on, with a receiver that is often
-// busy (the ready results then wait for a later worker or for drain()); and a
+// busy (the ready results then wait for a later worker or for drain()); a
+// worker that had to wait goes on only once half the window is free; and a
 // hand-on that throws stops every worker instead of leaving one waiting.
 
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -100,6 +102,47 @@ class ReorderWindowTest : public QObject {
     QCOMPARE(run.handed.size(), size_t(items));
     for (size_t i = 0; i < run.handed.size(); ++i) QCOMPARE(run.handed[i], i);
     QVERIFY2(run.maxAhead <= size_t(size), qPrintable(QString::number(run.maxAhead)));
+  }
+
+  // One worker waits for room for `item` while the window's first `size` items
+  // are handed on one by one: it must go on exactly when half the window
+  // (rounded up) is free ahead of its item, neither at the first free slot
+  // nor later.
+  void waiterGoesOnOnceHalfTheWindowIsFree_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("handedWhenItGoes");
+    QTest::newRow("window of 8, the next item") << 8 << 8 << 5;
+    QTest::newRow("window of 7, the next item") << 7 << 7 << 4;
+    QTest::newRow("window of 8, an item further on") << 8 << 11 << 8;
+    QTest::newRow("window of 2") << 2 << 2 << 2;
+    QTest::newRow("window of 1") << 1 << 1 << 1;
+  }
+  void waiterGoesOnOnceHalfTheWindowIsFree() {
+    QFETCH(int, size);
+    QFETCH(int, item);
+    QFETCH(int, handedWhenItGoes);
+    ReorderWindow<size_t> window(size);
+    auto handOn = [](size_t) {};
+    for (int i = 0; i < size; ++i) QVERIFY(window.waitForRoom(i, handOn));
+    std::atomic<long> handedAtRelease{-1};
+    std::thread waiter([&] {
+      const bool room = window.waitForRoom(item, handOn);
+      handedAtRelease = room ? static_cast<long>(window.handedOn()) : -2;
+    });
+    QTRY_COMPARE(window.waiting(), size_t(1));
+    using namespace std::chrono;
+    for (int i = 0; i < size && handedAtRelease < 0; ++i) {
+      window.complete(i, i, handOn, [] { return true; });
+      // Long enough for an early release to show; at the expected point, long
+      // enough for a loaded machine to run the waiter.
+      const auto patience = i + 1 < handedWhenItGoes ? milliseconds(20) : seconds(10);
+      for (const auto until = steady_clock::now() + patience; handedAtRelease < 0 && steady_clock::now() < until;) {
+        std::this_thread::sleep_for(microseconds(200));
+      }
+    }
+    waiter.join();
+    QCOMPARE(handedAtRelease.load(), long(handedWhenItGoes));
   }
 
   // Returning at all is half the check: a worker left waiting would hang here.
