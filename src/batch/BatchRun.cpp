@@ -167,9 +167,16 @@ void WriteSubjectFiles(const std::filesystem::path& out, const std::string& stem
   if (options.overview) options.writeOverview(out / OverviewFileName(stem, chartSuffix), analysis);
 }
 
-// Analyses one subject and writes its files.
-std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path, const GroupNames& names,
-                                          const BatchOptions& options, SubjectAnalysis& analysis) {
+// A subject as the workers hand it on: a data file that failed has no record.
+struct HandedSubject {
+  bool analysed = false;
+  SubjectRecord record;
+};
+
+// Analyses one subject, writes its files and fills `record`, which the worker
+// keeps from subject to subject.
+void AnalyzeOne(size_t index, const std::string& path, const GroupNames& names, const BatchOptions& options,
+                SubjectAnalysis& analysis, SubjectRecord& record) {
   AnalysisSettings settings;
   settings.DecimalSeparator = options.decimalSeparator;
   AnalyzeDataFile(LoadDataFile(path, options.key), settings, analysis);
@@ -180,14 +187,12 @@ std::unique_ptr<SubjectRecord> AnalyzeOne(size_t index, const std::string& path,
                          .toStdString());
   }
   if (!options.analyseOnly) WriteSubjectFiles(options.outFolder, stem, options, analysis);
-  auto record = std::make_unique<SubjectRecord>();
-  record->index = index;
-  record->row = MakeSubjectRow(path, stem, analysis.Subject, analysis.Ratings, analysis.Results);
-  record->subject = analysis.Subject;
-  record->ratings = analysis.Ratings;
-  record->results = analysis.Results;
-  record->warning = DataFileWarning(CheckDataFile(analysis.Subject, analysis.Ratings));
-  return record;
+  record.index = index;
+  record.row = MakeSubjectRow(path, stem, analysis.Subject, analysis.Ratings, analysis.Results);
+  record.subject = analysis.Subject;
+  record.ratings = analysis.Ratings;
+  record.results = analysis.Results;
+  record.warning = DataFileWarning(CheckDataFile(analysis.Subject, analysis.Ratings));
 }
 
 std::string FailuresText(const BatchOutcome& outcome, size_t files) {
@@ -263,40 +268,45 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   std::optional<GroupReportBuilder> groupReport;
   if (options.groupReport && !options.analyseOnly) groupReport.emplace(*options.groupReport, options.norms.get());
   const unsigned threads = WorkerCount(options.jobs, inputs.size());
-  ReorderWindow<std::unique_ptr<SubjectRecord>> window(options.window != 0 ? options.window : 4 * size_t{threads});
+  ReorderWindow<HandedSubject> window(options.window != 0 ? options.window : 4 * size_t{threads});
   // In path order, on one thread at a time: the subject's rows, then the front's hook.
-  auto handOn = [&](const std::unique_ptr<SubjectRecord>& record) {
-    if (!record) return;  // a failure: no rows
-    if (tables) tables->add(*record);
+  auto handOn = [&](const HandedSubject& handed) {
+    if (!handed.analysed) return;  // a failure: no rows
+    const SubjectRecord& record = handed.record;
+    if (tables) tables->add(record);
     ++outcome.analysed;
-    if (!record->warning.empty()) {
-      if (warnings) warnings->write(record->row.file + ": " + record->warning + '\n');
+    if (!record.warning.empty()) {
+      if (warnings) warnings->write(record.row.file + ": " + record.warning + '\n');
       ++outcome.doubtful;
     }
-    if (options.subjectDone) options.subjectDone(*record);
+    if (options.subjectDone) options.subjectDone(record);
   };
   // A worker that finds the workbook's queue full leaves the ready subjects in the
   // window and analyses the next; one that finds the window full waits for it.
   auto canHandOn = [&] { return !tables || !tables->wouldWait(); };
   std::atomic<size_t> next{0};
-  // One analysis per thread, used again and again: its lists keep their room.
+  // One analysis and one record per thread, used again and again: their lists
+  // keep their room.
   std::vector<SubjectAnalysis> analyses(threads);
+  std::vector<HandedSubject> handed(threads);
   HeapTrim heapTrim;
   OnThreads(threads, [&](unsigned worker) {
     for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
       if (!window.waitForRoom(i, handOn)) return;
-      std::unique_ptr<SubjectRecord> record;
+      HandedSubject& subject = handed[worker];
+      subject.analysed = false;
       if (names.named(i)) {
         const std::string path = inputs.path(i);
         const std::string reason = Guard(path, [&] {
-          record = AnalyzeOne(i, path, names, options, analyses[worker]);
+          AnalyzeOne(i, path, names, options, analyses[worker], subject.record);
+          subject.analysed = true;
           if (groupReport) groupReport->add(i, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
         if (ReleaseLargeReport(analyses[worker])) heapTrim.largeReleased();
         if (!reason.empty()) failures.add(i, reason);
       }
-      window.complete(i, std::move(record), handOn, canHandOn);
+      window.complete(i, subject, handOn, canHandOn);
       heapTrim.subjectDone(i);
       if (options.fileDone) options.fileDone();
     }

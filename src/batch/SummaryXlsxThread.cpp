@@ -29,16 +29,18 @@ void SummaryXlsxThread::stopAndJoin() {
 }
 
 void SummaryXlsxThread::add(const SubjectRow& row, const AnalysisResults& results) {
-  Subject subject{row, results};
   std::unique_lock lock(mutex_);
-  if (!error_ && queue_.size() >= kQueued) {
+  if (!error_ && queuedCount_ >= kQueued) {
     feederWaiting_ = true;
-    room_.wait(lock, [&] { return error_ || queue_.size() <= kQueued / 2; });
+    room_.wait(lock, [&] { return error_ || queuedCount_ <= kQueued / 2; });
     feederWaiting_ = false;
   }
   if (error_) std::rethrow_exception(error_);
-  queue_.push_back(std::move(subject));
-  queued_.store(queue_.size(), std::memory_order_relaxed);
+  if (queuedCount_ == queue_.size()) queue_.emplace_back();
+  Subject& subject = queue_[queuedCount_++];
+  subject.row = row;
+  subject.results = results;
+  queued_.store(queuedCount_, std::memory_order_relaxed);
   const bool wake = writerWaiting_;
   lock.unlock();
   if (wake) work_.notify_one();
@@ -56,26 +58,26 @@ void SummaryXlsxThread::commit() {
 
 void SummaryXlsxThread::run() {
   try {
-    std::deque<Subject> block;
+    std::vector<Subject> block;
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (!finished_ && queue_.empty()) {
+      if (!finished_ && queuedCount_ == 0) {
         writerWaiting_ = true;
-        work_.wait(lock, [&] { return finished_ || !queue_.empty(); });
+        work_.wait(lock, [&] { return finished_ || queuedCount_ != 0; });
         writerWaiting_ = false;
       }
       if (abandoned_) return;
-      if (queue_.empty()) break;  // finished, every row written
+      if (queuedCount_ == 0) break;  // finished, every row written
       block.swap(queue_);
+      const size_t count = std::exchange(queuedCount_, 0);
       queued_.store(0, std::memory_order_relaxed);
       const bool wake = feederWaiting_;
       lock.unlock();
       if (wake) room_.notify_one();
-      for (const Subject& subject : block) {
-        book_.addSubject(subject.row);
-        book_.addConcepts(subject.row, subject.results);
+      for (size_t k = 0; k < count; ++k) {
+        book_.addSubject(block[k].row);
+        book_.addConcepts(block[k].row, block[k].results);
       }
-      block.clear();
       lock.lock();
     }
     lock.unlock();
@@ -84,7 +86,7 @@ void SummaryXlsxThread::run() {
   } catch (...) {
     std::lock_guard lock(mutex_);
     error_ = std::current_exception();
-    queue_.clear();
+    queuedCount_ = 0;
     queued_.store(0, std::memory_order_relaxed);
     room_.notify_one();
   }

@@ -10,15 +10,18 @@
 // The rows change hands in blocks: the workbook's thread takes every queued
 // subject at once, and is woken only when the queue was empty; a full queue
 // wakes its one feeder only once half of it is free. So the threads meet once
-// every few dozen subjects, not twice a subject.
+// every few dozen subjects, not twice a subject. The two blocks swap places and
+// keep their subjects from one round to the next: a subject's rows are copied
+// into lists that already have their room, and nothing is freed on the other
+// thread.
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "AnalysisResults.h"
 #include "SubjectRow.h"
@@ -65,8 +68,9 @@ class SummaryXlsxThread {
   std::mutex mutex_;
   std::condition_variable work_;  // the workbook's thread waits for rows
   std::condition_variable room_;  // the feeder waits for room
-  std::deque<Subject> queue_;
-  std::atomic<size_t> queued_{0};  // queue_.size(), read without the lock
+  std::vector<Subject> queue_;     // its first queuedCount_ subjects are queued
+  size_t queuedCount_ = 0;
+  std::atomic<size_t> queued_{0};  // queuedCount_, read without the lock
   bool writerWaiting_ = false;
   bool feederWaiting_ = false;
   bool finished_ = false;   // no more rows will come
