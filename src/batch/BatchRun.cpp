@@ -87,6 +87,17 @@ class HeapTrim {
   std::atomic<bool> pending_{false};
 };
 
+// How many subjects may wait for an earlier one: sixteen for each thread that
+// has a core. A degenerate subject takes ten typical ones' time, and the other
+// threads go on past it instead of waiting; and while the workbook sets the
+// pace, a worker that waited goes on for eight subjects before it waits again
+// (with four a thread, 10,000 subjects on 13 threads switched twice as often,
+// and without the workbook took a third longer). A slot holds about 17 KB.
+constexpr size_t kWindowPerThread = 16;
+size_t DefaultWindow(unsigned threads) {
+  return kWindowPerThread * std::min(size_t{threads}, size_t{CoreCount()});
+}
+
 bool Stopped(const BatchOptions& options) {
   return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
 }
@@ -268,7 +279,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   std::optional<GroupReportBuilder> groupReport;
   if (options.groupReport && !options.analyseOnly) groupReport.emplace(*options.groupReport, options.norms.get());
   const unsigned threads = WorkerCount(options.jobs, inputs.size());
-  ReorderWindow<HandedSubject> window(options.window != 0 ? options.window : 4 * size_t{threads});
+  ReorderWindow<HandedSubject> window(options.window != 0 ? options.window : DefaultWindow(threads));
   // In path order, on one thread at a time: the subject's rows, then the front's hook.
   auto handOn = [&](const HandedSubject& handed) {
     if (!handed.analysed) return;  // a failure: no rows

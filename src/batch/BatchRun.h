@@ -64,7 +64,8 @@ struct BatchOptions {
   // When it becomes true the batch takes no further subject; those running
   // finish, and the tables are written for every subject done.
   const std::atomic<bool>* stop = nullptr;
-  // How many subjects may wait for an earlier one; 0 for four per thread.
+  // How many subjects may wait for an earlier one; 0 for sixteen per thread
+  // (at most per core).
   size_t window = 0;
   // When set, the batch adds the group up as it goes and writes its description
   // (group.json, and group.rtf ... as asked) beside the tables, of the subjects
