@@ -12,6 +12,8 @@
 # hash seed, which otherwise names the embedded font subsets differently each run.
 # Run it before merging a change that must not change any output; copy the old
 # build's bin folder aside first.
+# BATCH_ARGS adds options to the first batch of both builds (BATCH_ARGS=--no-xlsx:
+# without the workbook, whose thread then no longer paces the workers).
 set -euo pipefail
 OLD=$1; NEW=$2; COUNT=${3:-3000}; WORK=${4:-/tmp/polvec-compare}
 export QT_HASH_SEED=0
@@ -39,7 +41,7 @@ for loc in C.UTF-8 ru_RU.UTF-8; do
   for side in old new; do
     bin=$OLD; [ $side = new ] && bin=$NEW
     out="$WORK/$side-$loc"; mkdir -p "$out/batch"
-    LC_ALL=$loc "$bin/polvec-cli" batch "$WORK/subjects" --out "$out/batch" --jobs 6 --rtf --gif 12 \
+    LC_ALL=$loc "$bin/polvec-cli" batch "$WORK/subjects" --out "$out/batch" --jobs 6 --rtf --gif 12 ${BATCH_ARGS:-} \
       2> "$out/batch-stderr.txt" || echo "batch exit $?" >> "$out/exits.txt"
     LC_ALL=$loc "$bin/polvec-cli" batch "$WORK/subjects" --out "$out/batch-pdf" --jobs 6 --no-xlsx --pdf \
       --with-charts --chart overview --chart-format pdf 2> "$out/batch-pdf-stderr.txt" \
