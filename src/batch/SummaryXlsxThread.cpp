@@ -41,7 +41,7 @@ void SummaryXlsxThread::add(const SubjectRow& row, const AnalysisResults& result
   subject.row = row;
   subject.results = results;
   queued_.store(queuedCount_, std::memory_order_relaxed);
-  const bool wake = writerWaiting_;
+  const bool wake = writerWaiting_ && queuedCount_ >= kBlock;
   lock.unlock();
   if (wake) work_.notify_one();
 }
@@ -61,9 +61,9 @@ void SummaryXlsxThread::run() {
     std::vector<Subject> block;
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (!finished_ && queuedCount_ == 0) {
+      if (!finished_ && queuedCount_ < kBlock) {
         writerWaiting_ = true;
-        work_.wait(lock, [&] { return finished_ || queuedCount_ != 0; });
+        work_.wait(lock, [&] { return finished_ || queuedCount_ >= kBlock; });
         writerWaiting_ = false;
       }
       if (abandoned_) return;

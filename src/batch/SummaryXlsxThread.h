@@ -8,9 +8,10 @@
 // depend on the order of the rows alone, never on the timing.
 //
 // The rows change hands in blocks: the workbook's thread takes every queued
-// subject at once, and is woken only when the queue was empty; a full queue
-// wakes its one feeder only once half of it is free. So the threads meet once
-// every few dozen subjects, not twice a subject. The two blocks swap places and
+// subject at once, and when it has caught up it waits until half the queue is
+// full again (or the last row is in); a full queue wakes its one feeder only
+// once half of it is free. So the threads meet once every few dozen subjects,
+// not twice a subject, also when one worker feeds a workbook that keeps up. The two blocks swap places and
 // keep their subjects from one round to the next: a subject's rows are copied
 // into lists that already have their room, and nothing is freed on the other
 // thread.
@@ -33,6 +34,8 @@ class SummaryXlsxThread {
  public:
   // With the block being written, at most 2 x kQueued subjects are held.
   static constexpr size_t kQueued = 32;
+  // The workbook's thread, once it waits, goes on with this many subjects.
+  static constexpr size_t kBlock = kQueued / 2;
 
   // Starts the workbook for `subjects` (throws FileError as SummaryXlsx does,
   // also when its folders lack the room) and its thread; `norms` as for SummaryXlsx.
