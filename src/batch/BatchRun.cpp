@@ -58,34 +58,14 @@ constexpr size_t kLargeReportLines = 2000;
 // After a degenerate subject a thread's analysis lets its lists go: else every
 // thread would keep the room of the largest report it ever met (15 threads: 42 to
 // 54 MB instead of 32 to 37 for 10,000 subjects), and a larger group, meeting
-// more of them, would need more memory. True when it did.
-bool ReleaseLargeReport(SubjectAnalysis& analysis) {
-  if (analysis.Report.lines().size() <= kLargeReportLines) return false;
-  analysis = SubjectAnalysis();
-  return true;
+// more of them, would need more memory. Lists that large have mappings of their
+// own (see RunBatch), so their room goes back to the system as they are freed;
+// no trimming of the heap is needed (measured: 100,000 subjects on 13 threads
+// peaked at 43.5 and 45.5 MB without any malloc_trim, 44.7 MB with one every
+// 1,000 subjects, which made the threads wait on the memory map far more often).
+void ReleaseLargeReport(SubjectAnalysis& analysis) {
+  if (analysis.Report.lines().size() > kLargeReportLines) analysis = SubjectAnalysis();
 }
-
-// The room those lists leave in the threads' arenas goes back to the system once
-// every kTrimEvery subjects at most, not after each: malloc_trim walks every
-// arena and unmaps their free pages, and each unmapping interrupts every other
-// thread to flush its TLB. Without any trim, 100,000 subjects on 15 threads
-// peaked at 1.22 to 1.31 times the peak of 1,000, against the 1.3 allowed.
-constexpr size_t kTrimEvery = 1000;
-
-class HeapTrim {
- public:
-  void largeReleased() { pending_.store(true, std::memory_order_relaxed); }
-  void subjectDone(size_t index) {
-#if defined(__GLIBC__)
-    if (index % kTrimEvery == 0 && pending_.exchange(false, std::memory_order_relaxed)) malloc_trim(0);
-#else
-    (void)index;
-#endif
-  }
-
- private:
-  std::atomic<bool> pending_{false};
-};
 
 // How many subjects may wait for an earlier one: sixteen for each thread that
 // has a core. A degenerate subject takes ten typical ones' time, and the other
@@ -239,8 +219,8 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   // The group's lists grow with the group, and once one of them is freed, every
   // thread's arena would keep the room of its analyses' large lists: 100,000
   // subjects on 15 threads needed 20 MB more than 10,000. glibc's own first
-  // thresholds, held fixed, keep them out (measured again without them: 10,000
-  // subjects on 15 threads with the workbook peaked at 45 MB instead of 35-37).
+  // thresholds, held fixed, keep them out (measured again without them: 100,000
+  // subjects on 13 threads with the workbook peaked at 63 MB instead of 44-45).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
@@ -265,9 +245,6 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   }
   // From here on only stemFor answers.
   names.release();
-#if defined(__GLIBC__)
-  malloc_trim(0);  // the codes' room goes back to the system before the analyses need theirs
-#endif
 
   std::optional<GroupTables> tables;
   // In path order like failures.txt; written as the subjects come, like the tables.
@@ -300,7 +277,6 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   // keep their room.
   std::vector<SubjectAnalysis> analyses(threads);
   std::vector<HandedSubject> handed(threads);
-  HeapTrim heapTrim;
   OnThreads(threads, [&](unsigned worker) {
     for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
       if (!window.waitForRoom(i, handOn)) return;
@@ -314,11 +290,10 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
           if (groupReport) groupReport->add(i, analyses[worker]);
           if (options.subjectAnalysed) options.subjectAnalysed(i, analyses[worker]);
         });
-        if (ReleaseLargeReport(analyses[worker])) heapTrim.largeReleased();
+        ReleaseLargeReport(analyses[worker]);
         if (!reason.empty()) failures.add(i, reason);
       }
       window.complete(i, subject, handOn, canHandOn);
-      heapTrim.subjectDone(i);
       if (options.fileDone) options.fileDone();
     }
   });
