@@ -306,6 +306,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
 
   // The tables are finished in their temporary files first: the workbook's row
   // files (30 KB a subject) are gone by then, and the flush does not write them.
+  // The workbook is read back on its own thread meanwhile.
   if (options.analyseOnly) return outcome;
   tables->finish();
   // The subjects' files are on the disk before the tables that list them.

@@ -32,11 +32,13 @@ void GroupTables::add(const SubjectRecord& record) {
 void GroupTables::finish() {
   csv_.write(pending_);
   pending_ = std::string();
-  if (xlsx_) xlsx_->wait();
+  if (xlsx_) xlsx_->waitPacked();
 }
 
-// Neither table is put in place unless both could be written.
+// Neither table is put in place unless both could be written (and the workbook
+// read back).
 void GroupTables::commit() {
+  if (xlsx_) xlsx_->wait();
   csv_.commit();
   if (xlsx_) xlsx_->commit();
 }

@@ -21,9 +21,10 @@ class GroupTables {
   void add(const SubjectRecord& record);
   // Whether add() would wait for the workbook's thread now.
   bool wouldWait() const { return xlsx_ && xlsx_->full(); }
-  // The last row is in: both tables are finished in their temporary files.
+  // The last row is in: both tables are finished in their temporary files; the
+  // workbook is still read back on its thread while the caller goes on.
   void finish();
-  // Puts both under their names; after finish().
+  // Waits for that check and puts both under their names; after finish().
   void commit();
   int conceptSheets() const { return xlsx_ ? xlsx_->conceptSheetCount() : 0; }
 

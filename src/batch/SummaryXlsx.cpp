@@ -260,6 +260,13 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
 
 void SummaryXlsx::close() {
   if (closed_) return;
+  pack();
+  VerifyWorkbook(file_->temporaryPath(), file_->target().string(), written_);
+  closed_ = true;
+}
+
+void SummaryXlsx::pack() {
+  if (packed_) return;
   const XlsxCall call(faults_);
   // A close that failed half-way leaves nothing to put under the name.
   if (book_ == nullptr) fail(Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be finished")).toStdString());
@@ -288,8 +295,7 @@ void SummaryXlsx::close() {
   if (faults_.printedError()) {
     fail(Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the workbook could not be finished")).toStdString());
   }
-  VerifyWorkbook(file_->temporaryPath(), file_->target().string(), written_);
-  closed_ = true;
+  packed_ = true;
 }
 
 void SummaryXlsx::commit() {

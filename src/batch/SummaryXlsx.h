@@ -63,6 +63,9 @@ class SummaryXlsx {
   // Finishes the workbook in its temporary file: the sheets are zipped, which is
   // the long part, and the file is read back and checked. Throws FileError.
   void close();
+  // The first part of close(): the sheets zipped into the temporary file, not
+  // yet read back. Throws FileError.
+  void pack();
   // Finishes the workbook unless close() did, and puts it under the target's
   // name. Throws FileError.
   void commit();
@@ -93,6 +96,7 @@ class SummaryXlsx {
   lxw_format* date_ = nullptr;
   lxw_format* mean_ = nullptr;
   lxw_format* spread_ = nullptr;
+  bool packed_ = false;
   bool closed_ = false;
   bool withConcepts_;
   const NormSet* norms_;

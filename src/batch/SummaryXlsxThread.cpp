@@ -46,6 +46,14 @@ void SummaryXlsxThread::add(const SubjectRow& row, const AnalysisResults& result
   if (wake) work_.notify_one();
 }
 
+void SummaryXlsxThread::waitPacked() {
+  std::unique_lock lock(mutex_);
+  finished_ = true;
+  work_.notify_one();
+  packedOrFailed_.wait(lock, [&] { return packed_ || error_; });
+  if (error_) std::rethrow_exception(error_);
+}
+
 void SummaryXlsxThread::wait() {
   stopAndJoin();
   if (error_) std::rethrow_exception(error_);
@@ -82,13 +90,19 @@ void SummaryXlsxThread::run() {
     }
     lock.unlock();
     // The cells are done: zipping the sheets is the long part of the close.
-    book_.close();
+    book_.pack();
+    lock.lock();
+    packed_ = true;
+    lock.unlock();
+    packedOrFailed_.notify_all();
+    book_.close();  // reads the zip back
   } catch (...) {
     std::lock_guard lock(mutex_);
     error_ = std::current_exception();
     queuedCount_ = 0;
     queued_.store(0, std::memory_order_relaxed);
     room_.notify_one();
+    packedOrFailed_.notify_all();
   }
 }
 

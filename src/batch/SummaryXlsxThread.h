@@ -50,8 +50,12 @@ class SummaryXlsxThread {
   void add(const SubjectRow& row, const AnalysisResults& results);
   // Whether add() would wait now: the caller may do other work first.
   bool full() const { return queued_.load(std::memory_order_relaxed) >= kQueued; }
-  // No more rows: waits until the workbook is finished in its temporary file.
-  // Throws FileError.
+  // No more rows: waits until the workbook is zipped in its temporary file; its
+  // thread then reads it back, while the caller does other work. Throws
+  // FileError.
+  void waitPacked();
+  // No more rows: waits until the workbook is finished in its temporary file and
+  // checked. Throws FileError.
   void wait();
   // Waits for the workbook and puts it under its name. Throws FileError.
   void commit();
@@ -71,12 +75,14 @@ class SummaryXlsxThread {
   std::mutex mutex_;
   std::condition_variable work_;  // the workbook's thread waits for rows
   std::condition_variable room_;  // the feeder waits for room
+  std::condition_variable packedOrFailed_;
   std::vector<Subject> queue_;     // its first queuedCount_ subjects are queued
   size_t queuedCount_ = 0;
   std::atomic<size_t> queued_{0};  // queuedCount_, read without the lock
   bool writerWaiting_ = false;
   bool feederWaiting_ = false;
   bool finished_ = false;   // no more rows will come
+  bool packed_ = false;     // the zip is written; it is being read back
   bool abandoned_ = false;  // the rows left are not wanted
   std::exception_ptr error_;
   std::thread thread_;
