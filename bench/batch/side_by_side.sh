@@ -49,7 +49,8 @@ for jobs in $JOBS; do
   done
   uptime | sed 's/.*load/  load/' >&2
 done
-printf '%-8s %-7s %4s %8s %8s %8s %8s %9s %9s %8s %7s %7s\n' build mode jobs wall_s cpu_s user_s sys_s vol_cs invol_cs peak_MB copy_s best_s
+printf '%-8s %-7s %4s %8s %8s %8s %8s %9s %9s %8s %7s %7s\n' \
+  build mode jobs wall_s cpu_s user_s sys_s vol_cs invol_cs peak_MB copy_s best_s
 sort -k3,3n -k2,2 -k1,1 "$WORK/rows" | awk '
   function least(list,   n, v, i, m) { n = split(list, v, " "); m = v[1];
     for (i = 2; i <= n; ++i) if (v[i] + 0 < m + 0) m = v[i]; return m }
@@ -59,5 +60,6 @@ sort -k3,3n -k2,2 -k1,1 "$WORK/rows" | awk '
   { k = $1 " " $2 " " $3; if (!(k in seen)) { seen[k] = 1; order[++nk] = k }
     for (f = 4; f <= 11; ++f) col[k, f] = col[k, f] " " $f }
   END { for (i = 1; i <= nk; ++i) { k = order[i]; split(k, p, " ");
-    printf "%-8s %-7s %4s %8.2f %8.2f %8.2f %8.2f %9d %9d %8.1f %7.2f %7.2f\n", p[1], p[2], p[3], med(col[k,4]), med(col[k,5]),
-      med(col[k,6]), med(col[k,7]), med(col[k,8]), med(col[k,9]), med(col[k,10]) / 1024, med(col[k,11]), least(col[k,4]) } }'
+    printf "%-8s %-7s %4s %8.2f %8.2f %8.2f %8.2f %9d %9d %8.1f %7.2f %7.2f\n", p[1], p[2], p[3],
+      med(col[k,4]), med(col[k,5]), med(col[k,6]), med(col[k,7]), med(col[k,8]), med(col[k,9]),
+      med(col[k,10]) / 1024, med(col[k,11]), least(col[k,4]) } }'
