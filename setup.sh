@@ -33,6 +33,8 @@ install_missing() {
   fi
 }
 
+# build [CMAKE OPTION...]: the tests' build makes every gcc warning an error
+# (POLVEC_WERROR); the program's own build for running it does not.
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build build -j"$(nproc)"
@@ -57,7 +59,7 @@ sanitizer_tests() {
 case "${1:-}" in
   run)
     install_missing "${RUN_PACKAGES[@]}"
-    build
+    build -DPOLVEC_WERROR=OFF
     if [ -x build/bin/polvec ]; then
       exec build/bin/polvec
     fi
@@ -65,7 +67,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build
+    build -DPOLVEC_WERROR=ON
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     sanitizer_tests
     ;;

@@ -46,7 +46,7 @@ struct AnalysedSubject {
 
 inline void ReadAnalysedSubject(ByteReader& in, size_t inputSize, AnalysedSubject& out) {
   ReadSubject(in, out.subject, out.ratings);
-  out.settings.DecimalSeparator = inputSize % 2 ? "," : ".";
+  out.settings.DecimalSeparator.assign(1, inputSize % 2 ? ',' : '.');
   ComputeAnalysisResults(out.ratings, out.settings, out.results);
 }
 

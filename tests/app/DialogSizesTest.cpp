@@ -249,14 +249,14 @@ void DialogSizesTest::headerFormKeepsItsFields() {
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QMap<QString, int> heights;
-  for (const QLineEdit* field : form.findChildren<QLineEdit*>()) heights[field->objectName()] = field->height();
+  for (const QLineEdit* edit : form.findChildren<QLineEdit*>()) heights[edit->objectName()] = edit->height();
   auto* message = form.findChild<QLabel*>(QStringLiteral("message"));
   QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
   QApplication::sendEvent(form.findChild<QLineEdit*>(field), &press);
   QTRY_VERIFY(message->isVisible());
   QApplication::processEvents();
-  for (const QLineEdit* field : form.findChildren<QLineEdit*>())
-    QVERIFY2(field->height() >= heights[field->objectName()], qPrintable(field->objectName()));
+  for (const QLineEdit* edit : form.findChildren<QLineEdit*>())
+    QVERIFY2(edit->height() >= heights[edit->objectName()], qPrintable(edit->objectName()));
   QVERIFY(message->height() >= message->heightForWidth(message->width()));
   QVERIFY(Screen().contains(form.geometry()));
 }

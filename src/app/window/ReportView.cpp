@@ -25,20 +25,20 @@ QMimeData* ReportView::createMimeDataFromSelection() const {
   QTextCursor(&copied).insertFragment(fragment);
   const polvec::FormattedReport report = ReadReport(copied);
 
-  auto* data = new QMimeData;
+  auto* mime = new QMimeData;
   const std::string rtf = polvec::WriteRtfReport(report);
   const QByteArray rtfBytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   // The names word processors look for: LibreOffice and others on X11, Word on Windows and macOS.
-  for (const char* name : {"text/rtf", "text/richtext", "application/rtf"}) data->setData(QString::fromLatin1(name), rtfBytes);
+  for (const char* name : {"text/rtf", "text/richtext", "application/rtf"}) mime->setData(QString::fromLatin1(name), rtfBytes);
   polvec::HtmlOptions html;
   html.fontFamily = document()->defaultFont().family().toStdString();
   html.inlineStyles = true;
-  data->setHtml(QString::fromStdString(polvec::WriteHtmlReport(report, html)));
-  data->setText(fragment.toPlainText());
+  mime->setHtml(QString::fromStdString(polvec::WriteHtmlReport(report, html)));
+  mime->setText(fragment.toPlainText());
   // Pasting back into the report takes Qt's own form of the piece, which keeps
   // real blanks where the word processors' HTML has no-break ones.
-  data->setData(kOwnFormat, fragment.toHtml().toUtf8());
-  return data;
+  mime->setData(kOwnFormat, fragment.toHtml().toUtf8());
+  return mime;
 }
 
 bool ReportView::canInsertFromMimeData(const QMimeData* source) const {
