@@ -50,12 +50,12 @@ if(POLVEC_DESKTOP_INTEGRATION)
   endforeach()
 endif()
 
-set(CPACK_PACKAGE_NAME polvec)
-set(CPACK_PACKAGE_VENDOR "Polvec")
-set(CPACK_PACKAGE_CONTACT "Polvec developers <polvec@localhost>")
+string(TOLOWER ${PROJECT_NAME} CPACK_PACKAGE_NAME)
+set(CPACK_PACKAGE_VENDOR ${PROJECT_NAME})
+set(CPACK_PACKAGE_CONTACT "${PROJECT_NAME} developers <polvec@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Semantic differential analysis of motivation")
 # The summary is the package's first description line; this is the rest.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Polvec loads one subject's ratings of 32 concepts on 18 bipolar scales from a
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_NAME} loads one subject's ratings of 32 concepts on 18 bipolar scales from a
 .cry data file, or fills them at random, and writes a formatted Russian report:
 factor scores, reliability checks, rankings, distances between the concepts,
 comparisons with reference concepts and a cluster analysis. It draws the

@@ -1100,10 +1100,6 @@ Read the reports against it from the next Open or Random on?</source>
         <source>Append the three factor charts</source>
         <translation>Добавить три графика факторов</translation>
     </message>
-    <message>
-        <source>Polvec</source>
-        <translation>Polvec</translation>
-    </message>
 </context>
 <context>
     <name>ProgramFolders</name>

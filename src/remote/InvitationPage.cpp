@@ -10,6 +10,7 @@
 
 #include "InvitationList.h"
 #include "OpenSsl.h"
+#include "ProgramInfo.h"
 
 namespace polvec::remote {
 namespace {
@@ -92,7 +93,7 @@ std::string MakeInvitationPage(const PageContent& content) {
   const std::string hash =
       QByteArray(digest.data(), static_cast<qsizetype>(digest.size())).toBase64().toStdString();
   Replace(page, "__SCRIPT_HASH__", hash);
-  Replace(page, "__TITLE__", HtmlEscaped("Polvec — " + content.Code));
+  Replace(page, "__TITLE__", HtmlEscaped(std::string(kProgramName) + " — " + content.Code));
   Replace(page, "__DATA__", PageData(content));
   return page;
 }

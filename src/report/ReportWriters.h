@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FormattedReport.h"
+#include "ProgramInfo.h"
 #include "ReportLines.h"
 
 namespace polvec {
@@ -18,7 +19,7 @@ std::string WritePlainReport(const FormattedReport& report);
 // followed by its Windows-1251 byte, which Word, LibreOffice and unrtf all read.
 std::string WriteRtfReport(const FormattedReport& report);
 struct HtmlOptions {
-  std::string title = "Polvec";  // the page's title, usually the subject's code and name
+  std::string title = kProgramName;  // the page's title, usually the subject's code and name
   std::string fontFamily;        // a fixed-width face to name before the report's own
   // Every paragraph carries its font, size and blank-keeping style itself, and
   // runs of blanks are written as no-break blanks: a piece pasted into a word

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 
 #include "ChartView.h"
+#include "ProgramInfo.h"
 #include "ReportPages.h"
 #include "TestProcess.h"
 #include "WindowFixture.h"
@@ -194,7 +195,7 @@ void ReportPrintingTest::previewAndSavedPdfHaveThePrintedPages() {
   QCOMPARE(PdfText(previewed), PdfText(printed));
   QCOMPARE(PdfText(saved), PdfText(printed));
   QCOMPARE(PdfInfo(saved, "Title"), QStringLiteral("REALISTIC_1 Петров Петр Петрович"));
-  QCOMPARE(PdfInfo(saved, "Creator"), QStringLiteral("Polvec"));
+  QCOMPARE(PdfInfo(saved, "Creator"), QString::fromLatin1(polvec::kProgramName));
   // The status bar names the file written.
   QVERIFY(f.window->statusBar()->currentMessage().endsWith(QDir::toNativeSeparators(saved)));
 

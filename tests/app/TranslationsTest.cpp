@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <cerrno>
 
+#include "ProgramInfo.h"
 #include "SystemError.h"
 #include "Translations.h"
 #include "WindowFixture.h"
@@ -164,7 +165,8 @@ void TranslationsTest::windowTextsGoThroughTranslation() {
   const QSet<QString> fixed = {
       "Open", "Random", "Chart", "Factors [1-2]", "Factors [1-3]", "Factors [2-3]", "Concepts", "Analysis",
       "Save", "О программе", "Copy", "Cut", "Paste", "Select All", "Copy Text", "Cut Text", "Paste Text",
-      "About", "Tavrin.Polvec - Analysis", " Version 2.01", "OK", "Tavrin.Polvec - 2008"};
+      "About", "Tavrin.Polvec - Analysis", " Version " + QString::fromLatin1(polvec::kProgramVersion), "OK",
+      "Tavrin.Polvec - 2008"};
   WindowFixture f;
   f.trigger("mmRandom");
   f.trigger("mmFactors12");

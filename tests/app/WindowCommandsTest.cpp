@@ -20,6 +20,7 @@
 #include <QTextFragment>
 
 #include "DataFile.h"
+#include "ProgramInfo.h"
 #include "ReportDocument.h"
 #include "MainMenuBar.h"
 #include "WindowFixture.h"
@@ -368,7 +369,8 @@ void WindowCommandsTest::aboutBoxIsNonModalAndHidesOnOk() {
   QCOMPARE(title->text(), QStringLiteral("Tavrin.Polvec - Analysis"));
   QVERIFY(title->font().bold());
   QVERIFY(qobject_cast<QGraphicsDropShadowEffect*>(title->graphicsEffect()));
-  QCOMPARE(box->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral(" Version 2.01"));
+  QCOMPARE(box->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+           QStringLiteral(" Version ") + QString::fromLatin1(polvec::kProgramVersion));
   // English here (the tests run under the C locale); TranslationsTest reads it in Russian.
   QVERIFY(box->findChild<QLabel*>(QStringLiteral("Description"))->text().contains(QStringLiteral("semantic differential")));
 }

@@ -10,6 +10,7 @@
 
 #include "DataFile.h"
 #include "DataFileLayout.h"
+#include "ProgramInfo.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
 
@@ -344,8 +345,8 @@ class CliTest : public QObject {
     QVERIFY2(seed.exitCode == 0 && seed.err.isEmpty(), qPrintable(Describe(seed)));
     const Result version = RunCli({"--version"});
     QCOMPARE(version.exitCode, 0);
-    QVERIFY2(version.out.startsWith("polvec-cli ") && version.out.count('\n') == 1 && version.err.isEmpty(),
-             version.out.constData());
+    QCOMPARE(version.out, QByteArray(polvec::kCliName) + ' ' + polvec::kProgramVersion + '\n');
+    QVERIFY2(version.err.isEmpty(), version.err.constData());
     const Result versionAndMore = RunCli({"--version", "--bogus"});
     QVERIFY2(versionAndMore.exitCode == 2 && versionAndMore.out.isEmpty() && versionAndMore.err.contains("--version"),
              qPrintable(Describe(versionAndMore)));

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "FormattedReport.h"
+#include "ProgramInfo.h"
 #include "ReportPdf.h"
 #include "TestProcess.h"
 
@@ -195,7 +196,7 @@ void ReportPdfTest::documentInformationAndFonts() {
   const QString pdf = dir_.filePath("info.pdf");
   QCOMPARE(RunCli(CaseArguments("all4", dir_.path()) << "--format" << "pdf" << "--output" << pdf).exitCode, 0);
   QCOMPARE(Info(pdf, "Title"), QStringLiteral("ALL4 Испытуемый Тестовый"));
-  QCOMPARE(Info(pdf, "Creator"), QStringLiteral("Polvec"));
+  QCOMPARE(Info(pdf, "Creator"), QString::fromLatin1(polvec::kProgramName));
   QVERIFY2(Info(pdf, "Page size").startsWith(QLatin1String("842 x 595 pts (A4)")), qPrintable(Info(pdf, "Page size")));
   const Run fonts = RunProgram(QStringLiteral("pdffonts"), {pdf});
   QStringList rows = QString::fromUtf8(fonts.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);

@@ -20,6 +20,7 @@
 #include "OutputFileNames.h"
 #include "OverviewRenderer.h"
 #include "OverviewView.h"
+#include "ProgramInfo.h"
 #include "ReportPages.h"
 #include "ReportPdf.h"
 #include "UserLocale.h"
@@ -125,7 +126,7 @@ void OverviewCommand::printPage() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(polvec::DefaultReportPageLayout());
   printer.setDocName(polvec::PrintedReportOf(analysis->Subject).title);
-  printer.setCreator(QStringLiteral("Polvec"));
+  printer.setCreator(QString::fromLatin1(polvec::kProgramName));
   bool withCharts = false;
   if (!dialogs_->setUpPrinter(window_, printer, withCharts)) return;
   window_->runCommandBody([&] {

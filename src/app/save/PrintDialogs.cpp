@@ -13,6 +13,7 @@
 #include <QLayout>
 
 #include "DialogProvider.h"
+#include "ProgramInfo.h"
 #include "ScreenFit.h"
 
 namespace {
@@ -75,7 +76,7 @@ SaveFileChoice QtDialogProvider::getSaveFile(QWidget* parent, const FileDialogRe
 bool QtDialogProvider::setUpPrinter(QWidget* parent, QPrinter& printer, bool& withCharts) {
   QPrintDialog dialog(&printer, parent);
   auto* options = new QWidget;
-  options->setWindowTitle(QCoreApplication::translate("PrintDialogs", "Polvec"));
+  options->setWindowTitle(QString::fromLatin1(polvec::kProgramName));
   auto* box = new QCheckBox(WithChartsText(), options);
   box->setChecked(withCharts);
   auto* layout = new QGridLayout(options);
