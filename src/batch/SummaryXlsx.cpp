@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FileError.h"
+#include "ProgramInfo.h"
 #include "QuestionnaireTables.h"
 #include "SummaryColumns.h"
 #include "SystemError.h"
@@ -79,7 +80,7 @@ SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts,
   book_ = workbook_new_opt(file_->temporaryPath().c_str(), &options);
   if (book_ == nullptr) fail(LibraryReason(LXW_ERROR_CREATING_XLSX_FILE).toStdString());
   lxw_doc_properties properties{};
-  properties.title = const_cast<char*>("Polvec");
+  properties.title = const_cast<char*>(kProgramName);
   properties.created = kCreated;
   check(workbook_set_properties(book_, &properties));
   heading_ = workbook_add_format(book_);

@@ -13,6 +13,7 @@
 #include "AtomicFile.h"
 #include "DataFile.h"
 #include "FileError.h"
+#include "ProgramInfo.h"
 #include "SystemError.h"
 
 namespace polvec::remote {
@@ -47,7 +48,7 @@ std::string PrivateKeyPem(EVP_PKEY* key) {
 
 std::filesystem::path DefaultRemoteFolder() {
   return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
-         "Polvec" / "remote";
+         kProgramName / "remote";
 }
 
 void PrepareRemoteFolder(const std::filesystem::path& folder) {

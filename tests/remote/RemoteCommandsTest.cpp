@@ -21,6 +21,7 @@
 #include "DataFile.h"
 #include "HostileAnswers.h"
 #include "InvitationList.h"
+#include "ProgramInfo.h"
 #include "Subject.h"
 #include "TestFiles.h"
 
@@ -96,7 +97,7 @@ class RemoteCommandsTest : public QObject {
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     const QString html = QString::fromUtf8(ReadFileBytes(page_));
     QVERIFY(!html.contains(QStringLiteral("Иванова")));
-    QVERIFY(html.contains(QStringLiteral("<title>Polvec — KB07</title>")));
+    QVERIFY(html.contains(QStringLiteral("<title>%1 — KB07</title>").arg(QString::fromLatin1(polvec::kProgramName))));
     QVERIFY(html.contains(QStringLiteral("default-src 'none'")));
     const auto block = QRegularExpression(QStringLiteral("id=\"invitation\">(.*?)</script>")).match(html);
     QVERIFY(block.hasMatch());
