@@ -14,9 +14,10 @@ RUN_PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgl-de
 # librsvg2-bin and imagemagick the SVG and PNG charts, LibreOffice Calc (with
 # unzip) the group's workbook and CSV; Google Benchmark builds bench/; Xvfb and
 # xdotool drive the installed package's window in the package test; headless
-# Chromium, its driver and Selenium answer the remote test's page.
+# Chromium, its driver and Selenium answer the remote test's page; clang-format
+# checks the layout of the sources (format_check).
 TEST_PACKAGES=(unrtf poppler-utils librsvg2-bin imagemagick libreoffice-calc-nogui unzip libbenchmark-dev
-               xvfb xdotool chromium chromium-driver python3-selenium)
+               xvfb xdotool chromium chromium-driver python3-selenium clang-format)
 
 # install_missing PACKAGE...: installs those that are not installed yet.
 install_missing() {
