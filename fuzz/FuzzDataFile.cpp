@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() ==
                         "Код: " + s.Code + "  ФИО: " + s.FullName + "  Дата теста: " + s.TestDate,
                     "the header line shows code, name and date verbatim");
-  for (int pair = 0; pair < 3; ++pair) {
-    const std::string line = report.paragraphs[static_cast<size_t>(2 + pair)].plainText();
+  for (size_t pair = 0; pair < 3; ++pair) {
+    const std::string line = report.paragraphs[2 + pair].plainText();
     // Blanks at the end of a label or value are the writer's layout, not text.
-    const std::string label = ShownHeaderText(file.line(static_cast<size_t>(3 + 2 * pair)), 3 + 2 * pair);
-    const std::string value = ShownHeaderText(file.line(static_cast<size_t>(4 + 2 * pair)), 4 + 2 * pair);
+    const std::string label = ShownHeaderText(file.line(3 + 2 * pair), 3 + 2 * pair);
+    const std::string value = ShownHeaderText(file.line(4 + 2 * pair), 4 + 2 * pair);
     POLVEC_FUZZ_CHECK(line.find(label + ": ") != std::string::npos, "a header label stands whole");
     POLVEC_FUZZ_CHECK(line.size() >= value.size() && line.compare(line.size() - value.size(), value.size(), value) == 0,
                       "a header value ends its line");

@@ -71,13 +71,13 @@ class SheetCount {
     const size_t size = pending_.size();
     // A cell ends with "</c>", and no other tag ends with "c>" (a text's ">" is "&gt;").
     for (const char* p = base;
-         (p = static_cast<const char*>(memmem(p, size - (p - base), "c>", 2))) && p < base + end;) {
+         (p = static_cast<const char*>(memmem(p, size - static_cast<size_t>(p - base), "c>", 2))) && p < base + end;) {
       ++cells_;
       p += 2;
     }
     static constexpr char kRow[] = "<row r=\"";
     for (const char* p = base;
-         (p = static_cast<const char*>(memmem(p, size - (p - base), kRow, 8))) && p < base + end;) {
+         (p = static_cast<const char*>(memmem(p, size - static_cast<size_t>(p - base), kRow, 8))) && p < base + end;) {
       p += 8;
       unsigned number = 0;
       while (p < base + size && *p >= '0' && *p <= '9') number = number * 10 + static_cast<unsigned>(*p++ - '0');
