@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Cp1251.h"
-#include "DistanceFile.h"
 #include "FuzzChecks.h"
 #include "FuzzSubject.h"
-#include "ReportMarkup.h"
-#include "RunAnalysis.h"
+#include "analysis/DistanceFile.h"
+#include "analysis/RunAnalysis.h"
+#include "model/Cp1251.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 

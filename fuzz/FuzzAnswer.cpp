@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "AnswerText.h"
 #include "FuzzChecks.h"
-#include "InputError.h"
-#include "OpenSsl.h"
-#include "SealedAnswer.h"
+#include "model/InputError.h"
+#include "remote/AnswerText.h"
+#include "remote/OpenSsl.h"
+#include "remote/SealedAnswer.h"
 
 #include <openssl/ec.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "FormattedReport.h"
+#include "report/FormattedReport.h"
 
 #define POLVEC_FUZZ_CHECK(condition, what)                                                   \
   do {                                                                                       \

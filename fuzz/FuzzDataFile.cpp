@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "DataFileLayout.h"
-#include "DistanceFile.h"
-#include "OutputFileNames.h"
-#include "InputError.h"
 #include "FuzzChecks.h"
-#include "ReportMarkup.h"
+#include "analysis/DataCommands.h"
+#include "analysis/DistanceFile.h"
+#include "model/DataFile.h"
+#include "model/DataFileLayout.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 

@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "DataFile.h"
 #include "FuzzChecks.h"
-#include "InputError.h"
-#include "InvitationCsv.h"
-#include "RemoteInvite.h"
+#include "model/DataFile.h"
+#include "model/InputError.h"
+#include "remote/InvitationCsv.h"
+#include "remote/RemoteInvite.h"
 
 using namespace polvec;
 using namespace polvec::remote;

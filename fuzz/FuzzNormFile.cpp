@@ -6,9 +6,9 @@
 #include <string>
 
 #include "FuzzChecks.h"
-#include "InputError.h"
-#include "NormSetJson.h"
-#include "NormTableCsv.h"
+#include "analysis/NormSetJson.h"
+#include "analysis/NormTableCsv.h"
+#include "model/InputError.h"
 
 using namespace polvec;
 

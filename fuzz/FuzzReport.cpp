@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "DataCommands.h"
 #include "FuzzChecks.h"
 #include "FuzzSubject.h"
-#include "ReportMarkup.h"
-#include "ReportWriters.h"
-#include "RunAnalysis.h"
+#include "analysis/DataCommands.h"
+#include "analysis/RunAnalysis.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 

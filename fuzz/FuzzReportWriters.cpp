@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FuzzChecks.h"
-#include "ReportMarkup.h"
-#include "ReportWriters.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "DataFile.h"
 #include "FuzzChecks.h"
-#include "RunAnalysis.h"
+#include "analysis/RunAnalysis.h"
+#include "model/DataFile.h"
 
 namespace polvec::fuzz {
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "AtomicFile.h"
-#include "DataFile.h"
-#include "FileError.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
 
 namespace {
 

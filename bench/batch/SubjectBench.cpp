@@ -10,14 +10,14 @@
 #include <vector>
 #include <string>
 
-#include "AtomicFile.h"
-#include "DataCommands.h"
-#include "DistanceFile.h"
-#include "ReportWriters.h"
-#include "BatchFiles.h"
-#include "SubjectRow.h"
-#include "SummaryCsv.h"
-#include "SummaryXlsx.h"
+#include "analysis/DataCommands.h"
+#include "analysis/DistanceFile.h"
+#include "batch/BatchFiles.h"
+#include "batch/SubjectRow.h"
+#include "batch/SummaryCsv.h"
+#include "batch/SummaryXlsx.h"
+#include "model/AtomicFile.h"
+#include "report/ReportWriters.h"
 
 namespace {
 

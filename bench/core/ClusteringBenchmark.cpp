@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "AverageLinkage.h"
-#include "DataCommands.h"
-#include "DataFile.h"
+#include "analysis/AverageLinkage.h"
+#include "analysis/DataCommands.h"
+#include "model/DataFile.h"
 
 using namespace polvec;
 

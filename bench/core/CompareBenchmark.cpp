@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "ComparisonReport.h"
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "GroupReport.h"
-#include "ReportMarkup.h"
+#include "analysis/ComparisonReport.h"
+#include "analysis/DataCommands.h"
+#include "analysis/GroupReport.h"
+#include "model/DataFile.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "DistanceFile.h"
-#include "ReportMarkup.h"
+#include "analysis/DataCommands.h"
+#include "analysis/DistanceFile.h"
+#include "model/DataFile.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 

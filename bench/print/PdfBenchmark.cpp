@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "ChartFiles.h"
-#include "DrawnOutputs.h"
-#include "OverviewRenderer.h"
-#include "ReportPdf.h"
+#include "analysis/DataCommands.h"
+#include "chart/ChartFiles.h"
+#include "chart/OverviewRenderer.h"
+#include "model/DataFile.h"
+#include "print/DrawnOutputs.h"
+#include "print/ReportPdf.h"
 
 using namespace polvec;
 

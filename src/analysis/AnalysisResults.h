@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Subject.h"
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

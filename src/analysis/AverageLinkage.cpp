@@ -1,4 +1,4 @@
-#include "AverageLinkage.h"
+#include "analysis/AverageLinkage.h"
 
 #include <algorithm>
 #include <cmath>

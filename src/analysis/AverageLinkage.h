@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "AnalysisResults.h"
+#include "analysis/AnalysisResults.h"
 
 namespace polvec {
 

@@ -1,11 +1,11 @@
-#include "ComparisonReport.h"
+#include "analysis/ComparisonReport.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "JsonWriter.h"
-#include "NumberFormat.h"
-#include "ReportShapes.h"
+#include "report/JsonWriter.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

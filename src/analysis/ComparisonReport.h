@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "ReportLines.h"
-#include "ResultComparison.h"
-#include "Subject.h"
+#include "analysis/ResultComparison.h"
+#include "model/Subject.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

@@ -1,9 +1,9 @@
-#include "DataCommands.h"
+#include "analysis/DataCommands.h"
 
-#include "DataFileLayout.h"
-#include "ReportMarkup.h"
-#include "ReportShapes.h"
-#include "RunAnalysis.h"
+#include "analysis/RunAnalysis.h"
+#include "model/DataFileLayout.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "AnalysisResults.h"
-#include "DataFile.h"
-#include "FormattedReport.h"
-#include "ReportLines.h"
+#include "analysis/AnalysisResults.h"
+#include "model/DataFile.h"
+#include "report/FormattedReport.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

@@ -1,13 +1,13 @@
-#include "DistanceFile.h"
+#include "analysis/DistanceFile.h"
 
 #include <QCoreApplication>
 
-#include "AtomicFile.h"
-#include "Cp1251.h"
-#include "FileError.h"
-#include "FileIdentity.h"
-#include "NumberFormat.h"
-#include "OutputFileNames.h"
+#include "model/AtomicFile.h"
+#include "model/Cp1251.h"
+#include "model/FileError.h"
+#include "model/FileIdentity.h"
+#include "model/OutputFileNames.h"
+#include "report/NumberFormat.h"
 
 namespace polvec {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "DataCommands.h"
+#include "analysis/DataCommands.h"
 
 namespace polvec {
 

@@ -1,12 +1,12 @@
-#include "GroupNormReport.h"
+#include "analysis/GroupNormReport.h"
 
 #include <cmath>
 #include <optional>
 
-#include "NormStatistics.h"
-#include "NumberFormat.h"
-#include "ReportMarkup.h"
-#include "ReportShapes.h"
+#include "analysis/NormStatistics.h"
+#include "report/NumberFormat.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "GroupSummary.h"
-#include "JsonWriter.h"
-#include "NormReport.h"
-#include "ReportLines.h"
+#include "analysis/GroupSummary.h"
+#include "analysis/NormReport.h"
+#include "report/JsonWriter.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

@@ -1,9 +1,9 @@
-#include "GroupReport.h"
+#include "analysis/GroupReport.h"
 
-#include "GroupNormReport.h"
-#include "JsonWriter.h"
-#include "NumberFormat.h"
-#include "ReportShapes.h"
+#include "analysis/GroupNormReport.h"
+#include "report/JsonWriter.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "GroupSummary.h"
-#include "NormReport.h"
-#include "ReportLines.h"
+#include "analysis/GroupSummary.h"
+#include "analysis/NormReport.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

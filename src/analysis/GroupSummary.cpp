@@ -1,10 +1,10 @@
-#include "GroupSummary.h"
+#include "analysis/GroupSummary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "ReliabilityRules.h"
+#include "analysis/ReliabilityRules.h"
 
 namespace polvec {
 namespace {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "AnalysisResults.h"
-#include "Subject.h"
+#include "analysis/AnalysisResults.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

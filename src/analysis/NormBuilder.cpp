@@ -1,13 +1,13 @@
-#include "NormBuilder.h"
+#include "analysis/NormBuilder.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <algorithm>
 #include <map>
 
-#include "InputError.h"
-#include "TestDate.h"
-#include "NormStatistics.h"
+#include "analysis/NormStatistics.h"
+#include "model/InputError.h"
+#include "model/TestDate.h"
 
 namespace polvec {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "NormSet.h"
+#include "analysis/NormSet.h"
 
 namespace polvec {
 

@@ -1,13 +1,13 @@
-#include "NormReport.h"
+#include "analysis/NormReport.h"
 
 #include <cmath>
 
-#include "DataFileLayout.h"
-#include "NumberFormat.h"
-#include "NormStatistics.h"
-#include "ReliabilityCounts.h"
-#include "ReportMarkup.h"
-#include "ReportShapes.h"
+#include "analysis/NormStatistics.h"
+#include "analysis/ReliabilityCounts.h"
+#include "model/DataFileLayout.h"
+#include "report/NumberFormat.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

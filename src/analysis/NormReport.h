@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "AnalysisResults.h"
-#include "DataCommands.h"
-#include "NormSet.h"
-#include "ReportLines.h"
-#include "ResultComparison.h"
-#include "Subject.h"
+#include "analysis/AnalysisResults.h"
+#include "analysis/DataCommands.h"
+#include "analysis/NormSet.h"
+#include "analysis/ResultComparison.h"
+#include "model/Subject.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "NormSetJson.h"
+#include "analysis/NormSetJson.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -7,10 +7,10 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "JsonWriter.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "report/JsonWriter.h"
 
 namespace polvec {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "NormSet.h"
+#include "analysis/NormSet.h"
 
 namespace polvec {
 

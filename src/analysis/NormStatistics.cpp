@@ -1,4 +1,4 @@
-#include "NormStatistics.h"
+#include "analysis/NormStatistics.h"
 
 #include <algorithm>
 #include <cmath>

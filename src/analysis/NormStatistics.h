@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "NormSet.h"
+#include "analysis/NormSet.h"
 
 namespace polvec {
 

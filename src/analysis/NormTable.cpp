@@ -1,4 +1,4 @@
-#include "NormTable.h"
+#include "analysis/NormTable.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
-#include "InputError.h"
-#include "JsonWriter.h"
-#include "NormSetJson.h"
+#include "analysis/NormSetJson.h"
+#include "model/InputError.h"
+#include "report/JsonWriter.h"
 
 namespace polvec {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "NormSet.h"
+#include "analysis/NormSet.h"
 
 namespace polvec {
 

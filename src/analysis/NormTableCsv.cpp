@@ -1,13 +1,13 @@
-#include "NormTableCsv.h"
+#include "analysis/NormTableCsv.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "NormSetJson.h"
-#include "NormTable.h"
+#include "analysis/NormSetJson.h"
+#include "analysis/NormTable.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
 
 namespace polvec {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "NormSet.h"
-#include "NormTable.h"
+#include "analysis/NormSet.h"
+#include "analysis/NormTable.h"
 
 namespace polvec {
 

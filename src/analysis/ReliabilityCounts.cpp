@@ -1,6 +1,6 @@
-#include "ReliabilityCounts.h"
+#include "analysis/ReliabilityCounts.h"
 
-#include "ReliabilityRules.h"
+#include "analysis/ReliabilityRules.h"
 
 namespace polvec {
 

@@ -2,8 +2,8 @@
 // How many entries the reliability sections of a report list, as numbers for the
 // group's tables: a spreadsheet sorts and filters the doubtful subjects by them.
 
-#include "AnalysisResults.h"
-#include "Subject.h"
+#include "analysis/AnalysisResults.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

@@ -1,8 +1,8 @@
-#include "ReliabilityRules.h"
+#include "analysis/ReliabilityRules.h"
 
 #include <algorithm>
 
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 namespace polvec {
 

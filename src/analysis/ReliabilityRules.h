@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "AnalysisResults.h"
-#include "Subject.h"
+#include "analysis/AnalysisResults.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

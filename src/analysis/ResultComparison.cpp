@@ -1,14 +1,14 @@
-#include "ResultComparison.h"
+#include "analysis/ResultComparison.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
 
-#include "Distances.h"
-#include "FactorScores.h"
-#include "Statistics.h"
-#include "ValueRanking.h"
+#include "analysis/Statistics.h"
+#include "analysis/sections/Distances.h"
+#include "analysis/sections/FactorScores.h"
+#include "analysis/sections/ValueRanking.h"
 
 namespace polvec {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "AnalysisResults.h"
+#include "analysis/AnalysisResults.h"
 
 namespace polvec {
 

@@ -1,13 +1,13 @@
-#include "RunAnalysis.h"
+#include "analysis/RunAnalysis.h"
 
-#include "ClusterAnalysis.h"
-#include "DistanceDistribution.h"
-#include "Distances.h"
-#include "FactorScores.h"
-#include "NeedsSatisfaction.h"
-#include "ReferenceComparisons.h"
-#include "ReliabilityChecks.h"
-#include "ValueRanking.h"
+#include "analysis/sections/ClusterAnalysis.h"
+#include "analysis/sections/DistanceDistribution.h"
+#include "analysis/sections/Distances.h"
+#include "analysis/sections/FactorScores.h"
+#include "analysis/sections/NeedsSatisfaction.h"
+#include "analysis/sections/ReferenceComparisons.h"
+#include "analysis/sections/ReliabilityChecks.h"
+#include "analysis/sections/ValueRanking.h"
 
 namespace polvec {
 namespace {

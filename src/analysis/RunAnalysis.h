@@ -2,8 +2,8 @@
 #include <span>
 #include <string_view>
 
-#include "AnalysisResults.h"
-#include "ReportLines.h"
+#include "analysis/AnalysisResults.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

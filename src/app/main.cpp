@@ -3,16 +3,16 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "CommandLine.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "MainWindow.h"
-#include "MenuIcons.h"
-#include "NormChoice.h"
-#include "NormMaking.h"
-#include "ProgramInfo.h"
-#include "SubjectCollection.h"
-#include "Translations.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/norms/NormChoice.h"
+#include "app/norms/NormMaking.h"
+#include "app/window/CommandLine.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MenuIcons.h"
+#include "generated/ProgramInfo.h"
+#include "l10n/Translations.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

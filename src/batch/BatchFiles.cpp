@@ -1,4 +1,4 @@
-#include "BatchFiles.h"
+#include "batch/BatchFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "AtomicFile.h"
-#include "FileError.h"
-#include "SystemError.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "model/SystemError.h"
 
 namespace polvec::batch {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "AtomicFile.h"
+#include "model/AtomicFile.h"
 
 namespace polvec::batch {
 

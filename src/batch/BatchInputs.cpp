@@ -1,4 +1,4 @@
-#include "BatchInputs.h"
+#include "batch/BatchInputs.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <numeric>
 #include <optional>
 
-#include "FileIdentity.h"
-#include "SystemError.h"
+#include "model/FileIdentity.h"
+#include "model/SystemError.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "FileIdentity.h"
-#include "StringList.h"
+#include "batch/StringList.h"
+#include "model/FileIdentity.h"
 
 namespace polvec::batch {
 

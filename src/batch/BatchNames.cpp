@@ -1,11 +1,11 @@
-#include "BatchNames.h"
+#include "batch/BatchNames.h"
 
 #include <QString>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "OutputFileNames.h"
+#include "model/OutputFileNames.h"
 
 namespace polvec::batch {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "StringList.h"
+#include "batch/StringList.h"
 
 namespace polvec::batch {
 

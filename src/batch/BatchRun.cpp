@@ -1,4 +1,4 @@
-#include "BatchRun.h"
+#include "batch/BatchRun.h"
 
 #include <algorithm>
 #include <functional>
@@ -16,22 +16,22 @@
 #include <malloc.h>
 #endif
 
-#include "AtomicFile.h"
-#include "BatchFiles.h"
-#include "BatchNames.h"
-#include "CommandFailure.h"
-#include "DataChecks.h"
-#include "DataCommands.h"
-#include "DistanceFile.h"
-#include "FileIdentity.h"
-#include "GroupTables.h"
-#include "InputError.h"
-#include "OutFolder.h"
-#include "OutFolderLock.h"
-#include "OutputFileNames.h"
-#include "ReorderWindow.h"
-#include "ReportWriters.h"
-#include "WorkerThreads.h"
+#include "analysis/DataCommands.h"
+#include "analysis/DistanceFile.h"
+#include "batch/BatchFiles.h"
+#include "batch/BatchNames.h"
+#include "batch/GroupTables.h"
+#include "batch/OutFolder.h"
+#include "batch/OutFolderLock.h"
+#include "batch/ReorderWindow.h"
+#include "batch/WorkerThreads.h"
+#include "model/AtomicFile.h"
+#include "model/CommandFailure.h"
+#include "model/DataChecks.h"
+#include "model/FileIdentity.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "report/ReportWriters.h"
 
 namespace polvec::batch {
 namespace {

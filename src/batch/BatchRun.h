@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "BatchInputs.h"
-#include "ChartFileFormat.h"
-#include "DataCommands.h"
-#include "GroupReportFiles.h"
-#include "NormReport.h"
-#include "SubjectRow.h"
+#include "analysis/DataCommands.h"
+#include "analysis/NormReport.h"
+#include "batch/BatchInputs.h"
+#include "batch/GroupReportFiles.h"
+#include "batch/SubjectRow.h"
+#include "chart/ChartFileFormat.h"
 
 namespace polvec::batch {
 

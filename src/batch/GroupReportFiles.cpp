@@ -1,8 +1,8 @@
-#include "GroupReportFiles.h"
+#include "batch/GroupReportFiles.h"
 
-#include "AtomicFile.h"
-#include "ReportMarkup.h"
-#include "ReportWriters.h"
+#include "model/AtomicFile.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportWriters.h"
 
 namespace polvec::batch {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "DataCommands.h"
-#include "FormattedReport.h"
-#include "GroupReport.h"
-#include "GroupSummary.h"
-#include "NormReport.h"
+#include "analysis/DataCommands.h"
+#include "analysis/GroupReport.h"
+#include "analysis/GroupSummary.h"
+#include "analysis/NormReport.h"
+#include "report/FormattedReport.h"
 
 namespace polvec::batch {
 

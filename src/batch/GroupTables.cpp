@@ -1,6 +1,6 @@
-#include "GroupTables.h"
+#include "batch/GroupTables.h"
 
-#include "NormReport.h"
+#include "analysis/NormReport.h"
 
 namespace polvec::batch {
 namespace {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "AtomicFile.h"
-#include "BatchRun.h"
-#include "SummaryCsv.h"
-#include "SummaryXlsxThread.h"
+#include "batch/BatchRun.h"
+#include "batch/SummaryCsv.h"
+#include "batch/SummaryXlsxThread.h"
+#include "model/AtomicFile.h"
 
 namespace polvec::batch {
 

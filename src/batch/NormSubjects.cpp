@@ -1,11 +1,11 @@
-#include "NormSubjects.h"
+#include "batch/NormSubjects.h"
 
 #include <QCryptographicHash>
 
-#include "BatchInputs.h"
-#include "BatchRun.h"
-#include "NormReport.h"
-#include "WorkerThreads.h"
+#include "analysis/NormReport.h"
+#include "batch/BatchInputs.h"
+#include "batch/BatchRun.h"
+#include "batch/WorkerThreads.h"
 
 namespace polvec::batch {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "NormBuilder.h"
+#include "analysis/NormBuilder.h"
 
 namespace polvec::batch {
 

@@ -1,18 +1,18 @@
-#include "NormWorkbook.h"
+#include "batch/NormWorkbook.h"
 
 #include <xlsxwriter.h>
 
 #include <QCoreApplication>
 #include <charconv>
 
-#include "FileError.h"
-#include "InputError.h"
-#include "NormSetJson.h"
-#include "NormTable.h"
-#include "WorkbookCheck.h"
-#include "WorkbookReader.h"
-#include "WorkbookText.h"
-#include "XlsxLibraryHooks.h"
+#include "analysis/NormSetJson.h"
+#include "analysis/NormTable.h"
+#include "batch/WorkbookCheck.h"
+#include "batch/WorkbookReader.h"
+#include "batch/WorkbookText.h"
+#include "batch/XlsxLibraryHooks.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
 
 namespace polvec::batch {
 namespace {

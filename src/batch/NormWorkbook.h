@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "AtomicFile.h"
-#include "NormSet.h"
-#include "NormTable.h"
+#include "analysis/NormSet.h"
+#include "analysis/NormTable.h"
+#include "model/AtomicFile.h"
 
 namespace polvec::batch {
 

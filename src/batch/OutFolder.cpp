@@ -1,4 +1,4 @@
-#include "OutFolder.h"
+#include "batch/OutFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,13 +11,13 @@
 #include <cstring>
 #include <functional>
 
-#include "FileError.h"
-#include "FileIdentity.h"
-#include "GroupReportFiles.h"
-#include "OutFolderLock.h"
-#include "OutputFileNames.h"
-#include "SystemError.h"
-#include "TemporaryFileName.h"
+#include "batch/GroupReportFiles.h"
+#include "batch/OutFolderLock.h"
+#include "model/FileError.h"
+#include "model/FileIdentity.h"
+#include "model/OutputFileNames.h"
+#include "model/SystemError.h"
+#include "model/TemporaryFileName.h"
 
 namespace polvec::batch {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "BatchInputs.h"
-#include "BatchNames.h"
-#include "BatchRun.h"
-#include "FileIdentity.h"
+#include "batch/BatchInputs.h"
+#include "batch/BatchNames.h"
+#include "batch/BatchRun.h"
+#include "model/FileIdentity.h"
 
 namespace polvec::batch {
 

@@ -1,4 +1,4 @@
-#include "OutFolderLock.h"
+#include "batch/OutFolderLock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <cerrno>
 
-#include "FileError.h"
-#include "SystemError.h"
+#include "model/FileError.h"
+#include "model/SystemError.h"
 
 namespace polvec::batch {
 namespace {

@@ -1,6 +1,6 @@
-#include "SubjectRow.h"
+#include "batch/SubjectRow.h"
 
-#include "DataFileLayout.h"
+#include "model/DataFileLayout.h"
 
 namespace polvec::batch {
 

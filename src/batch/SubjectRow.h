@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "AnalysisResults.h"
-#include "ReliabilityCounts.h"
-#include "Subject.h"
+#include "analysis/AnalysisResults.h"
+#include "analysis/ReliabilityCounts.h"
+#include "model/Subject.h"
 
 namespace polvec::batch {
 

@@ -1,4 +1,4 @@
-#include "SummaryColumns.h"
+#include "batch/SummaryColumns.h"
 
 namespace polvec::batch {
 

@@ -1,11 +1,11 @@
-#include "SummaryCsv.h"
+#include "batch/SummaryCsv.h"
 
 #include <charconv>
 
-#include "NormReport.h"
-#include "NumberFormat.h"
-#include "QuestionnaireTables.h"
-#include "SummaryColumns.h"
+#include "analysis/NormReport.h"
+#include "batch/SummaryColumns.h"
+#include "model/QuestionnaireTables.h"
+#include "report/NumberFormat.h"
 
 namespace polvec::batch {
 namespace {

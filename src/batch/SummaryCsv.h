@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "AnalysisResults.h"
-#include "NormSet.h"
-#include "Subject.h"
-#include "SubjectRow.h"
+#include "analysis/AnalysisResults.h"
+#include "analysis/NormSet.h"
+#include "batch/SubjectRow.h"
+#include "model/Subject.h"
 
 namespace polvec::batch {
 

@@ -1,4 +1,4 @@
-#include "SummaryXlsx.h"
+#include "batch/SummaryXlsx.h"
 
 #include <xlsxwriter.h>
 
@@ -8,13 +8,13 @@
 #include <new>
 #include <string>
 
-#include "FileError.h"
-#include "ProgramInfo.h"
-#include "QuestionnaireTables.h"
-#include "SummaryColumns.h"
-#include "SystemError.h"
-#include "TestDate.h"
-#include "WorkbookText.h"
+#include "batch/SummaryColumns.h"
+#include "batch/WorkbookText.h"
+#include "generated/ProgramInfo.h"
+#include "model/FileError.h"
+#include "model/QuestionnaireTables.h"
+#include "model/SystemError.h"
+#include "model/TestDate.h"
 
 namespace polvec::batch {
 namespace {

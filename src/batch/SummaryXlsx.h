@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisResults.h"
-#include "AtomicFile.h"
-#include "NormReport.h"
-#include "SubjectRow.h"
-#include "SummaryColumns.h"
-#include "WorkbookCheck.h"
-#include "XlsxLibraryHooks.h"
+#include "analysis/AnalysisResults.h"
+#include "analysis/NormReport.h"
+#include "batch/SubjectRow.h"
+#include "batch/SummaryColumns.h"
+#include "batch/WorkbookCheck.h"
+#include "batch/XlsxLibraryHooks.h"
+#include "model/AtomicFile.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;

@@ -1,4 +1,4 @@
-#include "SummaryXlsxThread.h"
+#include "batch/SummaryXlsxThread.h"
 
 #include <utility>
 

@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "AnalysisResults.h"
-#include "SubjectRow.h"
-#include "SummaryXlsx.h"
+#include "analysis/AnalysisResults.h"
+#include "batch/SubjectRow.h"
+#include "batch/SummaryXlsx.h"
 
 namespace polvec::batch {
 

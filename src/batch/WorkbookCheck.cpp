@@ -1,4 +1,4 @@
-#include "WorkbookCheck.h"
+#include "batch/WorkbookCheck.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "FileError.h"
-#include "QuestionnaireTables.h"
+#include "model/FileError.h"
+#include "model/QuestionnaireTables.h"
 
 namespace polvec::batch {
 namespace {

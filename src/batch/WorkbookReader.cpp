@@ -1,4 +1,4 @@
-#include "WorkbookReader.h"
+#include "batch/WorkbookReader.h"
 
 #include <unzip.h>
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <memory>
 
-#include "InputError.h"
+#include "model/InputError.h"
 
 namespace polvec::batch {
 namespace {

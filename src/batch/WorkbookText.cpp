@@ -1,8 +1,8 @@
-#include "WorkbookText.h"
+#include "batch/WorkbookText.h"
 
 #include <cstdio>
 
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 namespace polvec::batch {
 namespace {

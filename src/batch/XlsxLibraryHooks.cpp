@@ -1,4 +1,4 @@
-#include "XlsxLibraryHooks.h"
+#include "batch/XlsxLibraryHooks.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "ChartFiles.h"
+#include "chart/ChartFiles.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -7,10 +7,10 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include "AtomicFile.h"
-#include "FileError.h"
-#include "GifWriter.h"
-#include "ProgramInfo.h"
+#include "chart/GifWriter.h"
+#include "generated/ProgramInfo.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
 
 namespace polvec {
 namespace {

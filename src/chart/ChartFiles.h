@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "AtomicFile.h"
-#include "ChartFileFormat.h"
+#include "chart/ChartFileFormat.h"
+#include "model/AtomicFile.h"
 
 namespace polvec {
 

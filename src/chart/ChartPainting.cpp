@@ -1,11 +1,11 @@
-#include "ChartPainting.h"
+#include "chart/ChartPainting.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
-#include "ChartRenderer.h"
-#include "UserLocale.h"
+#include "chart/ChartRenderer.h"
+#include "model/UserLocale.h"
 
 namespace polvec {
 namespace {

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "FactorChart.h"
+#include "chart/FactorChart.h"
 
 namespace polvec {
 

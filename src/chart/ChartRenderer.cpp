@@ -1,6 +1,6 @@
-#include "ChartRenderer.h"
+#include "chart/ChartRenderer.h"
 
-#include "ChartPainting.h"
+#include "chart/ChartPainting.h"
 
 namespace polvec {
 namespace {

@@ -9,8 +9,8 @@
 #include <QSize>
 #include <vector>
 
-#include "ChartPainting.h"
-#include "FactorChart.h"
+#include "chart/ChartPainting.h"
+#include "chart/FactorChart.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "FactorChart.h"
+#include "chart/FactorChart.h"
 
 #include <stdexcept>
 #include <string>

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "AnalysisResults.h"
-#include "FactorPairs.h"
+#include "analysis/AnalysisResults.h"
+#include "model/FactorPairs.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "GifWriter.h"
+#include "chart/GifWriter.h"
 
 #include <QCoreApplication>
 #include <gif_lib.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "FileError.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
 
 namespace polvec {
 namespace {

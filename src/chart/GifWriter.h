@@ -2,7 +2,7 @@
 #include <QImage>
 #include <filesystem>
 
-#include "AtomicFile.h"
+#include "model/AtomicFile.h"
 
 namespace polvec {
 

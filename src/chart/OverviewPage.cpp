@@ -1,11 +1,11 @@
-#include "OverviewPage.h"
+#include "chart/OverviewPage.h"
 
-#include "FactorChart.h"
-#include "GroupReport.h"
-#include "JsonWriter.h"
-#include "NumberFormat.h"
-#include "ReliabilityRules.h"
-#include "RunAnalysis.h"
+#include "analysis/GroupReport.h"
+#include "analysis/ReliabilityRules.h"
+#include "analysis/RunAnalysis.h"
+#include "chart/FactorChart.h"
+#include "report/JsonWriter.h"
+#include "report/NumberFormat.h"
 
 namespace polvec {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "AnalysisResults.h"
-#include "AverageLinkage.h"
-#include "GroupSummary.h"
-#include "Subject.h"
+#include "analysis/AnalysisResults.h"
+#include "analysis/AverageLinkage.h"
+#include "analysis/GroupSummary.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

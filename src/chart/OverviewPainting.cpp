@@ -1,4 +1,4 @@
-#include "OverviewPainting.h"
+#include "chart/OverviewPainting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 namespace polvec {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "OverviewRenderer.h"
+#include "chart/OverviewRenderer.h"
 
 namespace polvec::overview {
 

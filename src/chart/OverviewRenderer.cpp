@@ -1,11 +1,11 @@
-#include "OverviewRenderer.h"
+#include "chart/OverviewRenderer.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
-#include "OverviewPainting.h"
+#include "chart/OverviewPainting.h"
 
 namespace polvec {
 namespace {

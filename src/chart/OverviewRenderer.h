@@ -8,7 +8,7 @@
 #include <QRectF>
 #include <QSize>
 
-#include "OverviewPage.h"
+#include "chart/OverviewPage.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "ShiftChart.h"
+#include "chart/ShiftChart.h"
 
 #include <algorithm>
 

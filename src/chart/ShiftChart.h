@@ -10,7 +10,7 @@
 #include <array>
 #include <span>
 
-#include "FactorChart.h"
+#include "chart/FactorChart.h"
 
 namespace polvec {
 

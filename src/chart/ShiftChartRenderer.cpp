@@ -1,10 +1,10 @@
-#include "ShiftChartRenderer.h"
+#include "chart/ShiftChartRenderer.h"
 
 #include <QLineF>
 #include <QPolygonF>
 #include <cmath>
 
-#include "ChartPainting.h"
+#include "chart/ChartPainting.h"
 
 namespace polvec {
 namespace {

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QSize>
 
-#include "ChartRenderer.h"
-#include "ShiftChart.h"
+#include "chart/ChartRenderer.h"
+#include "chart/ShiftChart.h"
 
 namespace polvec {
 

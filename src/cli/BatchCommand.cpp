@@ -1,31 +1,31 @@
 // The command line of the batch and what it tells the user on standard error;
 // the group engine (src/batch) does the work and writes the files.
 
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 #include <QCoreApplication>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "BatchFiles.h"
-#include "BatchInputs.h"
-#include "BatchInterrupt.h"
-#include "BatchProgress.h"
-#include "BatchRun.h"
-#include "CliCommands.h"
-#include "CommandFailure.h"
-#include "DataFile.h"
-#include "DrawnOutputs.h"
-#include "FactorPairs.h"
-#include "FileError.h"
-#include "FileIdentity.h"
-#include "GroupReportFiles.h"
-#include "NormSetJson.h"
-#include "Settings.h"
-#include "SystemError.h"
-#include "UserLocale.h"
-#include "WorkerThreads.h"
+#include "analysis/NormSetJson.h"
+#include "batch/BatchFiles.h"
+#include "batch/BatchInputs.h"
+#include "batch/BatchRun.h"
+#include "batch/GroupReportFiles.h"
+#include "batch/WorkerThreads.h"
+#include "cli/BatchInterrupt.h"
+#include "cli/BatchProgress.h"
+#include "cli/CliCommands.h"
+#include "model/CommandFailure.h"
+#include "model/DataFile.h"
+#include "model/FactorPairs.h"
+#include "model/FileError.h"
+#include "model/FileIdentity.h"
+#include "model/Settings.h"
+#include "model/SystemError.h"
+#include "model/UserLocale.h"
+#include "print/DrawnOutputs.h"
 
 namespace polvec::cli {
 namespace {

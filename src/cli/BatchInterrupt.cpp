@@ -1,4 +1,4 @@
-#include "BatchInterrupt.h"
+#include "cli/BatchInterrupt.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "ChartExport.h"
+#include "cli/ChartExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,12 +8,12 @@
 #include <QGuiApplication>
 #include <string_view>
 
-#include "ChartRenderer.h"
-#include "DrawnOutputs.h"
-#include "FactorPairs.h"
-#include "MessageText.h"
-#include "UserLocale.h"
-#include "OverviewRenderer.h"
+#include "chart/ChartRenderer.h"
+#include "chart/OverviewRenderer.h"
+#include "model/FactorPairs.h"
+#include "model/MessageText.h"
+#include "model/UserLocale.h"
+#include "print/DrawnOutputs.h"
 
 namespace polvec::cli {
 

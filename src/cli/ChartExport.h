@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "ChartFiles.h"
-#include "CliCommands.h"
-#include "DataCommands.h"
-#include "OverviewPage.h"
+#include "analysis/DataCommands.h"
+#include "chart/ChartFiles.h"
+#include "chart/OverviewPage.h"
+#include "cli/CliCommands.h"
 
 namespace polvec::cli {
 

@@ -2,7 +2,7 @@
 // The command-line tool's commands. Each returns the process exit code:
 // 0 done, 1 a file or input error (one line on standard error), 2 bad usage.
 
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 #include <filesystem>
 #include <map>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CliOutput.h"
-#include "CommandFailure.h"
-#include "Subject.h"
+#include "cli/CliOutput.h"
+#include "model/CommandFailure.h"
+#include "model/Subject.h"
 
 namespace polvec::cli {
 

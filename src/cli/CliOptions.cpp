@@ -1,8 +1,8 @@
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 #include <QCoreApplication>
 
-#include "MessageText.h"
+#include "model/MessageText.h"
 
 namespace polvec::cli {
 namespace {

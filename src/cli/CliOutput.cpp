@@ -1,12 +1,12 @@
-#include "CliOutput.h"
+#include "cli/CliOutput.h"
 
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
 
-#include "ProgramInfo.h"
-#include "SystemError.h"
+#include "generated/ProgramInfo.h"
+#include "model/SystemError.h"
 
 namespace polvec::cli {
 namespace {

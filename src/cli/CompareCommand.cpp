@@ -1,21 +1,21 @@
 // polvec-cli compare: two results side by side, with nothing written but the
 // report itself (no distance files: the comparison is not an analysis of either).
 
-#include "CompareCommand.h"
+#include "cli/CompareCommand.h"
 
 
-#include "ChartExport.h"
-#include "ComparisonReport.h"
-#include "GifWriter.h"
-#include "OverviewRenderer.h"
-#include "ShiftChartRenderer.h"
-#include "DataFile.h"
-#include "MessageText.h"
-#include "NormReport.h"
-#include "NormSetJson.h"
-#include "ReportMarkup.h"
-#include "ReportWriters.h"
-#include "UserLocale.h"
+#include "analysis/ComparisonReport.h"
+#include "analysis/NormReport.h"
+#include "analysis/NormSetJson.h"
+#include "chart/GifWriter.h"
+#include "chart/OverviewRenderer.h"
+#include "chart/ShiftChartRenderer.h"
+#include "cli/ChartExport.h"
+#include "model/DataFile.h"
+#include "model/MessageText.h"
+#include "model/UserLocale.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportWriters.h"
 
 namespace polvec::cli {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 namespace polvec::cli {
 

@@ -1,21 +1,21 @@
-#include "NormsCommand.h"
+#include "cli/NormsCommand.h"
 
 #include <QCoreApplication>
 #include <filesystem>
 
-#include "AtomicFile.h"
-#include "CliCommands.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "MessageText.h"
-#include "NormBuilder.h"
-#include "NormSubjects.h"
-#include "NormReport.h"
-#include "NormSetJson.h"
-#include "NormTableCsv.h"
-#include "NormWorkbook.h"
-#include "NumberFormat.h"
-#include "ProgramInfo.h"
+#include "analysis/NormBuilder.h"
+#include "analysis/NormReport.h"
+#include "analysis/NormSetJson.h"
+#include "analysis/NormTableCsv.h"
+#include "batch/NormSubjects.h"
+#include "batch/NormWorkbook.h"
+#include "cli/CliCommands.h"
+#include "generated/ProgramInfo.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/MessageText.h"
+#include "report/NumberFormat.h"
 
 namespace polvec::cli {
 namespace {

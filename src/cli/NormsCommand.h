@@ -2,7 +2,7 @@
 // polvec-cli norms: a norm set built from one's own groups (norms build), and
 // what a norm file holds (norms show).
 
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 namespace polvec::cli {
 

@@ -7,22 +7,22 @@
 #include <iostream>
 #include <iterator>
 
-#include "AnswerText.h"
-#include "AtomicFile.h"
-#include "CliCommands.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "InvitationCsv.h"
-#include "InvitationList.h"
-#include "InvitationPage.h"
-#include "OutputFileNames.h"
-#include "ProgramFolders.h"
-#include "PsychologistKey.h"
-#include "RemoteImport.h"
-#include "RemoteInvite.h"
-#include "SubjectDraft.h"
-#include "SystemError.h"
+#include "cli/CliCommands.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "model/ProgramFolders.h"
+#include "model/SubjectDraft.h"
+#include "model/SystemError.h"
+#include "remote/AnswerText.h"
+#include "remote/InvitationCsv.h"
+#include "remote/InvitationList.h"
+#include "remote/InvitationPage.h"
+#include "remote/PsychologistKey.h"
+#include "remote/RemoteImport.h"
+#include "remote/RemoteInvite.h"
 
 namespace polvec::cli {
 namespace {

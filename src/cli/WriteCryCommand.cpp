@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <sstream>
 
-#include "AtomicFile.h"
-#include "CliCommands.h"
-#include "Cp1251.h"
-#include "DataFile.h"
-#include "DataFileLayout.h"
-#include "InputError.h"
+#include "cli/CliCommands.h"
+#include "model/AtomicFile.h"
+#include "model/Cp1251.h"
+#include "model/DataFile.h"
+#include "model/DataFileLayout.h"
+#include "model/InputError.h"
 
 namespace polvec::cli {
 namespace {

@@ -4,16 +4,16 @@
 #include <iostream>
 #include <string>
 
-#include "BatchCommand.h"
-#include "ChartExport.h"
-#include "CliCommands.h"
-#include "CliOptions.h"
-#include "CliOutput.h"
-#include "CompareCommand.h"
-#include "MessageText.h"
-#include "NormsCommand.h"
-#include "ProgramInfo.h"
-#include "Translations.h"
+#include "cli/BatchCommand.h"
+#include "cli/ChartExport.h"
+#include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
+#include "cli/CompareCommand.h"
+#include "cli/NormsCommand.h"
+#include "generated/ProgramInfo.h"
+#include "l10n/Translations.h"
+#include "model/MessageText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Translations.h"
+#include "l10n/Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "FsPath.h"
-#include "ProgramFolders.h"
-#include "Settings.h"
+#include "model/FsPath.h"
+#include "model/ProgramFolders.h"
+#include "model/Settings.h"
 
 namespace polvec {
 namespace {

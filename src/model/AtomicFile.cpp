@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "model/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <random>
 #include <thread>
 
-#include "FileError.h"
-#include "SystemError.h"
-#include "TemporaryFileName.h"
+#include "model/FileError.h"
+#include "model/SystemError.h"
+#include "model/TemporaryFileName.h"
 
 namespace polvec {
 namespace {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "FileError.h"
-#include "InputError.h"
-#include "MessageText.h"
-#include "SystemError.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/MessageText.h"
+#include "model/SystemError.h"
 
 namespace polvec {
 

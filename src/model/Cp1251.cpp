@@ -1,6 +1,6 @@
-#include "Cp1251.h"
+#include "model/Cp1251.h"
 
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 #include <array>
 #include <cstdint>

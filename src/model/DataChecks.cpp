@@ -1,4 +1,4 @@
-#include "DataChecks.h"
+#include "model/DataChecks.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Subject.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "DataFile.h"
+#include "model/DataFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +11,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Cp1251.h"
-#include "DataFileLayout.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "SystemError.h"
-#include "MessageText.h"
+#include "model/Cp1251.h"
+#include "model/DataFileLayout.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/MessageText.h"
+#include "model/SystemError.h"
 
 namespace polvec {
 namespace {

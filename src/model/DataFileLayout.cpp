@@ -1,12 +1,12 @@
-#include "DataFileLayout.h"
+#include "model/DataFileLayout.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
-#include "Cp1251.h"
-#include "MessageText.h"
-#include "Utf8.h"
+#include "model/Cp1251.h"
+#include "model/MessageText.h"
+#include "model/Utf8.h"
 
 namespace polvec {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Subject.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "FactorPairs.h"
+#include "model/FactorPairs.h"
 
 #include <array>
 #include <stdexcept>

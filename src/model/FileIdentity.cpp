@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "model/FileIdentity.h"
 
 #include <sys/stat.h>
 

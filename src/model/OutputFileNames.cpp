@@ -1,6 +1,6 @@
-#include "OutputFileNames.h"
+#include "model/OutputFileNames.h"
 
-#include "FactorPairs.h"
+#include "model/FactorPairs.h"
 
 namespace polvec {
 

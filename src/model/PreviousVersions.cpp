@@ -1,4 +1,4 @@
-#include "PreviousVersions.h"
+#include "model/PreviousVersions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,10 +10,10 @@
 #include <system_error>
 #include <tuple>
 
-#include "AtomicFile.h"
-#include "FileError.h"
-#include "FsPath.h"
-#include "SystemError.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "model/FsPath.h"
+#include "model/SystemError.h"
 
 namespace polvec {
 namespace {

@@ -1,4 +1,4 @@
-#include "ProgramFolders.h"
+#include "model/ProgramFolders.h"
 
 #include <sys/stat.h>
 
@@ -10,10 +10,10 @@
 #include <iterator>
 #include <system_error>
 
-#include "AtomicFile.h"
-#include "FileError.h"
-#include "Settings.h"
-#include "SystemError.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "model/Settings.h"
+#include "model/SystemError.h"
 
 namespace polvec {
 namespace {

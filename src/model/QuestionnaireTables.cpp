@@ -1,4 +1,4 @@
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "RandomRatings.h"
+#include "model/RandomRatings.h"
 
 #include <chrono>
 #include <random>

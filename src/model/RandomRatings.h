@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "Subject.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

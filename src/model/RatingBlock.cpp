@@ -1,6 +1,6 @@
-#include "RatingBlock.h"
+#include "model/RatingBlock.h"
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 namespace polvec {
 namespace {

@@ -1,18 +1,18 @@
-#include "Settings.h"
+#include "model/Settings.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <cerrno>
 #include <fstream>
 
-#include "Cp1251.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "MessageText.h"
-#include "ProgramFolders.h"
-#include "SystemError.h"
-#include "Utf8.h"
+#include "model/Cp1251.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/MessageText.h"
+#include "model/ProgramFolders.h"
+#include "model/SystemError.h"
+#include "model/Utf8.h"
 
 namespace polvec {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 namespace polvec {
 

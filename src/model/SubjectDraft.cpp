@@ -1,4 +1,4 @@
-#include "SubjectDraft.h"
+#include "model/SubjectDraft.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,10 +14,10 @@
 #include <system_error>
 #include <tuple>
 
-#include "AtomicFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "SystemError.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/SystemError.h"
 
 namespace polvec {
 namespace {

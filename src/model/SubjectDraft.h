@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Subject.h"
+#include "model/Subject.h"
 
 namespace polvec {
 

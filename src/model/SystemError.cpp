@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "model/SystemError.h"
 
 #include <QCoreApplication>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "TemporaryFileName.h"
+#include "model/TemporaryFileName.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "TestDate.h"
+#include "model/TestDate.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "UserLocale.h"
+#include "model/UserLocale.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,14 +1,14 @@
-#include "DrawnOutputs.h"
+#include "print/DrawnOutputs.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <memory>
 
-#include "ChartRenderer.h"
-#include "FactorChart.h"
-#include "InputError.h"
-#include "OverviewRenderer.h"
-#include "ReportPdf.h"
+#include "chart/ChartRenderer.h"
+#include "chart/FactorChart.h"
+#include "chart/OverviewRenderer.h"
+#include "model/InputError.h"
+#include "print/ReportPdf.h"
 
 namespace polvec {
 namespace {

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "AtomicFile.h"
-#include "ChartFiles.h"
-#include "DataCommands.h"
-#include "GroupSummary.h"
-#include "OverviewPage.h"
-#include "ReportPages.h"
+#include "analysis/DataCommands.h"
+#include "analysis/GroupSummary.h"
+#include "chart/ChartFiles.h"
+#include "chart/OverviewPage.h"
+#include "model/AtomicFile.h"
+#include "print/ReportPages.h"
 
 namespace polvec {
 

@@ -1,4 +1,4 @@
-#include "ReportDocument.h"
+#include "print/ReportDocument.h"
 
 #include <QFontDatabase>
 #include <QTextBlock>

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "FormattedReport.h"
+#include "report/FormattedReport.h"
 
 class QTextDocument;
 

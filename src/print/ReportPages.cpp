@@ -1,4 +1,4 @@
-#include "ReportPages.h"
+#include "print/ReportPages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -17,7 +17,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ReportDocument.h"
+#include "print/ReportDocument.h"
 
 namespace polvec {
 namespace {

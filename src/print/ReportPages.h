@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "Subject.h"
+#include "model/Subject.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "ReportPdf.h"
+#include "print/ReportPdf.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -6,13 +6,13 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include "AtomicFile.h"
-#include "ChartRenderer.h"
-#include "OverviewRenderer.h"
-#include "FactorChart.h"
-#include "FileError.h"
-#include "ProgramInfo.h"
-#include "ReportDocument.h"
+#include "chart/ChartRenderer.h"
+#include "chart/FactorChart.h"
+#include "chart/OverviewRenderer.h"
+#include "generated/ProgramInfo.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "print/ReportDocument.h"
 
 namespace polvec {
 

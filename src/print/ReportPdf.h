@@ -6,11 +6,11 @@
 #include <QByteArray>
 #include <filesystem>
 
-#include "AnalysisResults.h"
-#include "AtomicFile.h"
-#include "FormattedReport.h"
-#include "OverviewPage.h"
-#include "ReportPages.h"
+#include "analysis/AnalysisResults.h"
+#include "chart/OverviewPage.h"
+#include "model/AtomicFile.h"
+#include "print/ReportPages.h"
+#include "report/FormattedReport.h"
 
 class QTextDocument;
 

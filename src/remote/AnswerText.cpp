@@ -1,10 +1,10 @@
-#include "AnswerText.h"
+#include "remote/AnswerText.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 
-#include "InputError.h"
-#include "OpenSsl.h"
+#include "model/InputError.h"
+#include "remote/OpenSsl.h"
 
 namespace polvec::remote {
 namespace {

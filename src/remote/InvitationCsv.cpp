@@ -1,12 +1,12 @@
-#include "InvitationCsv.h"
+#include "remote/InvitationCsv.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <map>
 
-#include "InputError.h"
-#include "OutputFileNames.h"
-#include "RemoteInvite.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "remote/RemoteInvite.h"
 
 namespace polvec::remote {
 namespace {

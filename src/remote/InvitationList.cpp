@@ -1,4 +1,4 @@
-#include "InvitationList.h"
+#include "remote/InvitationList.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-#include "AtomicFile.h"
-#include "DataFile.h"
-#include "InputError.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/InputError.h"
 
 namespace polvec::remote {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Subject.h"
+#include "model/Subject.h"
 
 namespace polvec::remote {
 

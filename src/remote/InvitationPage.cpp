@@ -1,4 +1,4 @@
-#include "InvitationPage.h"
+#include "remote/InvitationPage.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -8,9 +8,9 @@
 
 #include <stdexcept>
 
-#include "InvitationList.h"
-#include "OpenSsl.h"
-#include "ProgramInfo.h"
+#include "generated/ProgramInfo.h"
+#include "remote/InvitationList.h"
+#include "remote/OpenSsl.h"
 
 namespace polvec::remote {
 namespace {

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 namespace polvec::remote {
 

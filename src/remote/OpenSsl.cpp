@@ -1,4 +1,4 @@
-#include "OpenSsl.h"
+#include "remote/OpenSsl.h"
 
 #include <openssl/core_names.h>
 #include <openssl/err.h>

@@ -1,4 +1,4 @@
-#include "PsychologistKey.h"
+#include "remote/PsychologistKey.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -10,11 +10,11 @@
 
 #include <cerrno>
 
-#include "AtomicFile.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "ProgramInfo.h"
-#include "SystemError.h"
+#include "generated/ProgramInfo.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/SystemError.h"
 
 namespace polvec::remote {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "OpenSsl.h"
+#include "remote/OpenSsl.h"
 
 namespace polvec::remote {
 

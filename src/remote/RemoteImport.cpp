@@ -1,11 +1,11 @@
-#include "RemoteImport.h"
+#include "remote/RemoteImport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 
-#include "AnswerText.h"
-#include "InputError.h"
-#include "PsychologistKey.h"
+#include "model/InputError.h"
+#include "remote/AnswerText.h"
+#include "remote/PsychologistKey.h"
 
 namespace polvec::remote {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "DataFile.h"
-#include "InputError.h"
-#include "InvitationList.h"
-#include "SealedAnswer.h"
+#include "model/DataFile.h"
+#include "model/InputError.h"
+#include "remote/InvitationList.h"
+#include "remote/SealedAnswer.h"
 
 namespace polvec::remote {
 

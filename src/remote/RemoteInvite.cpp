@@ -1,14 +1,14 @@
-#include "RemoteInvite.h"
+#include "remote/RemoteInvite.h"
 
 #include <QDateTime>
 
-#include "Cp1251.h"
-#include "DataFileLayout.h"
-#include "InputError.h"
-#include "InvitationPage.h"
-#include "PsychologistKey.h"
-#include "SealedAnswer.h"
-#include "SubjectDraft.h"
+#include "model/Cp1251.h"
+#include "model/DataFileLayout.h"
+#include "model/InputError.h"
+#include "model/SubjectDraft.h"
+#include "remote/InvitationPage.h"
+#include "remote/PsychologistKey.h"
+#include "remote/SealedAnswer.h"
 
 namespace polvec::remote {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "InvitationList.h"
+#include "remote/InvitationList.h"
 
 namespace polvec::remote {
 

@@ -1,11 +1,11 @@
-#include "SealedAnswer.h"
+#include "remote/SealedAnswer.h"
 
 #include <QCoreApplication>
 #include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/kdf.h>
 
-#include "InputError.h"
+#include "model/InputError.h"
 
 namespace polvec::remote {
 namespace {

@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <string>
 
-#include "OpenSsl.h"
-#include "Subject.h"
+#include "model/Subject.h"
+#include "remote/OpenSsl.h"
 
 namespace polvec::remote {
 

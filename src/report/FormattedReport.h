@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ReportLines.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

@@ -1,9 +1,9 @@
-#include "JsonWriter.h"
+#include "report/JsonWriter.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 namespace polvec {
 

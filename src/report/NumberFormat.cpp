@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ExactRounding.h"
+#include "report/internal/ExactRounding.h"
 
 namespace polvec {
 namespace {

@@ -1,6 +1,6 @@
-#include "ReportLines.h"
+#include "report/ReportLines.h"
 
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 namespace polvec {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "FormattedReport.h"
-#include "ReportLines.h"
+#include "report/FormattedReport.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

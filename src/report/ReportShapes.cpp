@@ -1,4 +1,4 @@
-#include "ReportShapes.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ReportLines.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

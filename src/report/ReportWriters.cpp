@@ -1,12 +1,12 @@
-#include "ReportWriters.h"
+#include "report/ReportWriters.h"
 
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
-#include "Cp1251.h"
-#include "Utf8.h"
+#include "model/Cp1251.h"
+#include "model/Utf8.h"
 
 namespace polvec {
 namespace {

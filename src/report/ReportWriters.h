@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "FormattedReport.h"
-#include "ProgramInfo.h"
-#include "ReportLines.h"
+#include "generated/ProgramInfo.h"
+#include "report/FormattedReport.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

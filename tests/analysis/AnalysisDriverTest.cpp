@@ -7,12 +7,12 @@
 #include <QTest>
 
 #include "AnalysisFixtures.h"
-#include "Cp1251.h"
-#include "DistanceFile.h"
-#include "FileError.h"
-#include "OutputFileNames.h"
-#include "RandomRatings.h"
 #include "TestFiles.h"
+#include "analysis/DistanceFile.h"
+#include "model/Cp1251.h"
+#include "model/FileError.h"
+#include "model/OutputFileNames.h"
+#include "model/RandomRatings.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

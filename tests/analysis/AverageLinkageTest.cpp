@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "AverageLinkage.h"
+#include "analysis/AverageLinkage.h"
 
 using namespace polvec;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "AnalysisFixtures.h"
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "AnalysisFixtures.h"
-#include "GroupReport.h"
-#include "RandomRatings.h"
+#include "analysis/GroupReport.h"
+#include "model/RandomRatings.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

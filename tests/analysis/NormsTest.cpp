@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "AnalysisFixtures.h"
-#include "InputError.h"
-#include "NormBuilder.h"
-#include "NormReport.h"
-#include "NormSetJson.h"
-#include "NormStatistics.h"
-#include "ReportShapes.h"
+#include "analysis/NormBuilder.h"
+#include "analysis/NormReport.h"
+#include "analysis/NormSetJson.h"
+#include "analysis/NormStatistics.h"
+#include "model/InputError.h"
+#include "report/ReportShapes.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

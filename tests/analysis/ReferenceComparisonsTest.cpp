@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "AnalysisFixtures.h"
-#include "NumberFormat.h"
-#include "ReferenceComparisons.h"
+#include "analysis/sections/ReferenceComparisons.h"
+#include "report/NumberFormat.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "AnalysisFixtures.h"
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

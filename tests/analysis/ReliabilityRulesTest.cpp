@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "AnalysisFixtures.h"
-#include "ReliabilityRules.h"
+#include "analysis/ReliabilityRules.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

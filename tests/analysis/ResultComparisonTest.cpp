@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "AnalysisFixtures.h"
-#include "ComparisonReport.h"
-#include "DataFile.h"
-#include "NumberFormat.h"
-#include "RandomRatings.h"
-#include "ReportMarkup.h"
+#include "analysis/ComparisonReport.h"
+#include "model/DataFile.h"
+#include "model/RandomRatings.h"
+#include "report/NumberFormat.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;

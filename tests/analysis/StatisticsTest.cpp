@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "Statistics.h"
+#include "analysis/Statistics.h"
 
 using namespace polvec;
 

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "ChartView.h"
-#include "DataCommands.h"
-#include "DataFile.h"
+#include "analysis/DataCommands.h"
+#include "app/window/ChartView.h"
+#include "model/DataFile.h"
 
 using namespace polvec;
 

@@ -12,10 +12,10 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "CommandLine.h"
-#include "SubjectCollection.h"
-#include "Translations.h"
 #include "WindowFixture.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/window/CommandLine.h"
+#include "l10n/Translations.h"
 
 namespace {
 

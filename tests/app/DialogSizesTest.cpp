@@ -22,11 +22,11 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "DialogProvider.h"
-#include "SaveCommands.h"
-#include "ScreenFit.h"
-#include "SubjectHeaderForm.h"
-#include "Translations.h"
+#include "app/collect/SubjectHeaderForm.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/save/SaveCommands.h"
+#include "app/window/ScreenFit.h"
+#include "l10n/Translations.h"
 
 using polvec::InterfaceLanguage;
 

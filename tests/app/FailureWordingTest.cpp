@@ -16,10 +16,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "FailureWording.h"
-#include "NormChoice.h"
-#include "SubjectCollection.h"
 #include "WindowFixture.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/norms/NormChoice.h"
 
 namespace {
 

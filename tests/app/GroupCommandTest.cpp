@@ -21,16 +21,16 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "GroupController.h"
-#include "BackgroundGroupRun.h"
-#include "GroupTableModel.h"
-#include "GroupWindow.h"
-#include "OutFolderLock.h"
-#include "RandomRatings.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "analysis/DataCommands.h"
+#include "app/group/BackgroundGroupRun.h"
+#include "app/group/GroupController.h"
+#include "app/group/GroupTableModel.h"
+#include "app/group/GroupWindow.h"
+#include "batch/OutFolderLock.h"
+#include "model/DataFile.h"
+#include "model/RandomRatings.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FileError.h"
-#include "GroupTableModel.h"
-#include "GroupWindow.h"
 #include "TestFiles.h"
 #include "WriteFaults.h"
+#include "app/group/GroupTableModel.h"
+#include "app/group/GroupWindow.h"
+#include "model/FileError.h"
 
 using polvec::batch::SubjectRow;
 

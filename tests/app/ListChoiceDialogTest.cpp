@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "DialogProvider.h"
+#include "app/dialogs/DialogProvider.h"
 
 namespace {
 

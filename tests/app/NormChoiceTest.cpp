@@ -9,18 +9,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DataCommands.h"
-#include "GroupController.h"
-#include "MainWindow.h"
-#include "NormBuilder.h"
-#include "NormChoice.h"
-#include "NormReport.h"
-#include "NormSetJson.h"
-#include "ReportMarkup.h"
-#include "ReportWriters.h"
-#include "UserLocale.h"
 #include "WindowFixture.h"
-#include "WindowComparison.h"
+#include "analysis/DataCommands.h"
+#include "analysis/NormBuilder.h"
+#include "analysis/NormReport.h"
+#include "analysis/NormSetJson.h"
+#include "app/compare/WindowComparison.h"
+#include "app/group/GroupController.h"
+#include "app/norms/NormChoice.h"
+#include "app/window/MainWindow.h"
+#include "model/UserLocale.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportWriters.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "GroupController.h"
-#include "NormBuilder.h"
-#include "NormChoice.h"
-#include "NormMaking.h"
-#include "NormReport.h"
-#include "NormSetJson.h"
-#include "NormSubjects.h"
-#include "ProgramInfo.h"
-#include "RandomRatings.h"
 #include "WindowFixture.h"
+#include "analysis/DataCommands.h"
+#include "analysis/NormBuilder.h"
+#include "analysis/NormReport.h"
+#include "analysis/NormSetJson.h"
+#include "app/group/GroupController.h"
+#include "app/norms/NormChoice.h"
+#include "app/norms/NormMaking.h"
+#include "batch/NormSubjects.h"
+#include "generated/ProgramInfo.h"
+#include "model/DataFile.h"
+#include "model/RandomRatings.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <QScrollArea>
 #include <QtTest>
 
-#include "ComparisonController.h"
-#include "OverviewCommand.h"
-#include "OverviewRenderer.h"
-#include "OverviewView.h"
 #include "TestProcess.h"
 #include "WindowFixture.h"
+#include "app/compare/ComparisonController.h"
+#include "app/overview/OverviewCommand.h"
+#include "app/overview/OverviewView.h"
+#include "chart/OverviewRenderer.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "DataFile.h"
-#include "GroupWindow.h"
-#include "RandomRatings.h"
-#include "RatingsGrid.h"
-#include "SubjectCollection.h"
-#include "SubjectHeaderForm.h"
 #include "WindowFixture.h"
+#include "app/collect/RatingsGrid.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/collect/SubjectHeaderForm.h"
+#include "app/group/GroupWindow.h"
+#include "model/DataFile.h"
+#include "model/RandomRatings.h"
 
 namespace {
 

@@ -15,17 +15,17 @@
 #include <QUrl>
 
 #include "AnswerSealer.h"
-#include "AnswerText.h"
-#include "DataFile.h"
-#include "DataFileLayout.h"
 #include "HostileAnswers.h"
-#include "InvitationList.h"
-#include "PsychologistKey.h"
-#include "RemoteImport.h"
-#include "RemoteInvite.h"
-#include "SubjectCollection.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "app/collect/SubjectCollection.h"
+#include "model/DataFile.h"
+#include "model/DataFileLayout.h"
+#include "remote/AnswerText.h"
+#include "remote/InvitationList.h"
+#include "remote/PsychologistKey.h"
+#include "remote/RemoteImport.h"
+#include "remote/RemoteInvite.h"
 
 using namespace polvec;
 using namespace polvec::remote;

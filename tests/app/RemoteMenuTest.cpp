@@ -9,12 +9,12 @@
 #include <QRegularExpression>
 
 #include "AnswerSealer.h"
-#include "AnswerText.h"
-#include "DataFile.h"
-#include "InvitationList.h"
-#include "SubjectCollection.h"
-#include "SubjectHeaderForm.h"
 #include "WindowFixture.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/collect/SubjectHeaderForm.h"
+#include "model/DataFile.h"
+#include "remote/AnswerText.h"
+#include "remote/InvitationList.h"
 
 using namespace polvec;
 

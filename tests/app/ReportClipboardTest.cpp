@@ -11,9 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ReportDocument.h"
-#include "ReportWriters.h"
 #include "WindowFixture.h"
+#include "print/ReportDocument.h"
+#include "report/ReportWriters.h"
 
 namespace {
 

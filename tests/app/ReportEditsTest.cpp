@@ -12,8 +12,8 @@
 #include <QWindow>
 
 #include "TestFiles.h"
-#include "WindowComparison.h"
 #include "WindowFixture.h"
+#include "app/compare/WindowComparison.h"
 
 namespace {
 

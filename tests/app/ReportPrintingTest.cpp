@@ -14,11 +14,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ChartView.h"
-#include "ProgramInfo.h"
-#include "ReportPages.h"
 #include "TestProcess.h"
 #include "WindowFixture.h"
+#include "app/window/ChartView.h"
+#include "generated/ProgramInfo.h"
+#include "print/ReportPages.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "DataFile.h"
-#include "ReportDocument.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "model/DataFile.h"
+#include "print/ReportDocument.h"
 
 namespace {
 

@@ -23,17 +23,17 @@
 #include <QTextCursor>
 #include <set>
 
-#include "DataFile.h"
-#include "OnScreenTest.h"
-#include "QuestionnaireTables.h"
-#include "RatingsGrid.h"
-#include "ReportDocument.h"
-#include "ReportWriters.h"
-#include "ScaleSheet.h"
-#include "SubjectCollection.h"
-#include "SubjectHeaderForm.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
+#include "app/collect/OnScreenTest.h"
+#include "app/collect/RatingsGrid.h"
+#include "app/collect/ScaleSheet.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/collect/SubjectHeaderForm.h"
+#include "model/DataFile.h"
+#include "model/QuestionnaireTables.h"
+#include "print/ReportDocument.h"
+#include "report/ReportWriters.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QTranslator>
 #include <cerrno>
 
-#include "ProgramInfo.h"
-#include "SystemError.h"
-#include "Translations.h"
 #include "WindowFixture.h"
+#include "generated/ProgramInfo.h"
+#include "l10n/Translations.h"
+#include "model/SystemError.h"
 
 using polvec::InterfaceLanguage;
 

@@ -19,11 +19,11 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "DataFile.h"
-#include "ProgramInfo.h"
-#include "ReportDocument.h"
-#include "MainMenuBar.h"
 #include "WindowFixture.h"
+#include "app/window/MainMenuBar.h"
+#include "generated/ProgramInfo.h"
+#include "model/DataFile.h"
+#include "print/ReportDocument.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QListWidget>
 #include <QMenuBar>
 
-#include "ChartView.h"
-#include "FileError.h"
-#include "ReportDocument.h"
-#include "ReportWriters.h"
-#include "WindowComparison.h"
 #include "WindowFixture.h"
+#include "app/compare/WindowComparison.h"
+#include "app/window/ChartView.h"
+#include "model/FileError.h"
+#include "print/ReportDocument.h"
+#include "report/ReportWriters.h"
 
 class WindowCompareTest : public QObject {
   Q_OBJECT

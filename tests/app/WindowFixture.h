@@ -14,9 +14,9 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "DialogProvider.h"
-#include "MainWindow.h"
-#include "MenuCaption.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MenuCaption.h"
 
 class ScriptedDialogs : public DialogProvider {
  public:

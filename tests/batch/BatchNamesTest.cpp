@@ -10,10 +10,10 @@
 #include <random>
 #include <set>
 
-#include "BatchNames.h"
-#include "BatchRun.h"
-#include "DataCommands.h"
-#include "OutputFileNames.h"
+#include "analysis/DataCommands.h"
+#include "batch/BatchNames.h"
+#include "batch/BatchRun.h"
+#include "model/OutputFileNames.h"
 
 using namespace polvec;
 using namespace polvec::batch;

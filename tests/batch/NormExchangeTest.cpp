@@ -10,12 +10,12 @@
 #include <cmath>
 #include <functional>
 
-#include "FileError.h"
-#include "NormBuilder.h"
-#include "NormSetJson.h"
-#include "NormTableCsv.h"
-#include "NormWorkbook.h"
 #include "TestProcess.h"
+#include "analysis/NormBuilder.h"
+#include "analysis/NormSetJson.h"
+#include "analysis/NormTableCsv.h"
+#include "batch/NormWorkbook.h"
+#include "model/FileError.h"
 
 using namespace polvec;
 

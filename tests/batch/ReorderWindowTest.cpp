@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "ReorderWindow.h"
+#include "batch/ReorderWindow.h"
 
 using polvec::batch::ReorderWindow;
 

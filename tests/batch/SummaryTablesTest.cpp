@@ -13,15 +13,15 @@
 #include "CsvRecords.h"
 #include <cmath>
 
-#include "DataChecks.h"
-#include "DataCommands.h"
-#include "QuestionnaireTables.h"
-#include "SummaryColumns.h"
-#include "SummaryCsv.h"
-#include "SummaryXlsx.h"
-#include "SummaryXlsxThread.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
+#include "analysis/DataCommands.h"
+#include "batch/SummaryColumns.h"
+#include "batch/SummaryCsv.h"
+#include "batch/SummaryXlsx.h"
+#include "batch/SummaryXlsxThread.h"
+#include "model/DataChecks.h"
+#include "model/QuestionnaireTables.h"
 
 using namespace polvec;
 

@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "DataCommands.h"
-#include "SummaryXlsx.h"
-#include "SummaryXlsxThread.h"
 #include "TestFiles.h"
+#include "analysis/DataCommands.h"
+#include "batch/SummaryXlsx.h"
+#include "batch/SummaryXlsxThread.h"
 
 using namespace polvec;
 

@@ -18,11 +18,11 @@
 #include <optional>
 
 #include "CsvRecords.h"
-#include "FileError.h"
-#include "SummaryXlsx.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
-#include "WorkbookCheck.h"
+#include "batch/SummaryXlsx.h"
+#include "batch/WorkbookCheck.h"
+#include "model/FileError.h"
 
 using namespace polvec;
 

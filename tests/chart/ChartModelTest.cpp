@@ -8,9 +8,9 @@
 #include <QTest>
 #include <cmath>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "FactorChart.h"
+#include "analysis/DataCommands.h"
+#include "chart/FactorChart.h"
+#include "model/DataFile.h"
 
 using namespace polvec;
 

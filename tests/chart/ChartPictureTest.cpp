@@ -11,12 +11,12 @@
 #include <QTest>
 #include <csignal>
 
-#include "ChartRenderer.h"
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "GifWriter.h"
 #include "TestProcess.h"
+#include "analysis/DataCommands.h"
+#include "chart/ChartRenderer.h"
+#include "chart/GifWriter.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
 
 using namespace polvec;
 

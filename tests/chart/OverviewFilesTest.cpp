@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "OverviewPainting.h"
-#include "OverviewRenderer.h"
 #include "TestProcess.h"
+#include "chart/OverviewPainting.h"
+#include "chart/OverviewRenderer.h"
 
 namespace {
 

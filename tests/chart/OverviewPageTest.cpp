@@ -8,9 +8,9 @@
 #include <QTest>
 #include <set>
 
-#include "OverviewPage.h"
-#include "ReportLines.h"
-#include "RunAnalysis.h"
+#include "analysis/RunAnalysis.h"
+#include "chart/OverviewPage.h"
+#include "report/ReportLines.h"
 
 using namespace polvec;
 

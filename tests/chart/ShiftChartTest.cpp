@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "ChartPainting.h"
-#include "ShiftChartRenderer.h"
+#include "chart/ChartPainting.h"
+#include "chart/ShiftChartRenderer.h"
 
 using namespace polvec;
 

@@ -13,11 +13,11 @@
 #include <charconv>
 #include <filesystem>
 
-#include "DataChecks.h"
-#include "DataCommands.h"
-#include "FileError.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
+#include "analysis/DataCommands.h"
+#include "model/DataChecks.h"
+#include "model/FileError.h"
 
 using namespace polvec;
 

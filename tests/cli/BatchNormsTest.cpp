@@ -16,11 +16,11 @@
 #include <optional>
 
 #include "CsvRecords.h"
-#include "DataFile.h"
-#include "NormSetJson.h"
-#include "QuestionnaireTables.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
+#include "analysis/NormSetJson.h"
+#include "model/DataFile.h"
+#include "model/QuestionnaireTables.h"
 
 using namespace polvec;
 

@@ -18,11 +18,11 @@
 #include <fstream>
 #include <memory>
 
-#include "DataFile.h"
-#include "RandomRatings.h"
-#include "TemporaryFileName.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
+#include "model/DataFile.h"
+#include "model/RandomRatings.h"
+#include "model/TemporaryFileName.h"
 
 using namespace polvec;
 namespace fs = std::filesystem;

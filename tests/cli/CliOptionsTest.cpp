@@ -6,7 +6,7 @@
 #include <QTest>
 #include <set>
 
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 using namespace polvec::cli;
 

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DataFile.h"
-#include "DataFileLayout.h"
-#include "ProgramInfo.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
+#include "generated/ProgramInfo.h"
+#include "model/DataFile.h"
+#include "model/DataFileLayout.h"
 
 using namespace polvec;
 

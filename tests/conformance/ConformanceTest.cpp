@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Cp1251.h"
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "DistanceFile.h"
-#include "ReportWriters.h"
 #include "TestFiles.h"
+#include "analysis/DataCommands.h"
+#include "analysis/DistanceFile.h"
+#include "model/Cp1251.h"
+#include "model/DataFile.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 

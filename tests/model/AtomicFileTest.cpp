@@ -14,8 +14,8 @@
 #include <fstream>
 #include <thread>
 
-#include "AtomicFile.h"
-#include "TemporaryFileName.h"
+#include "model/AtomicFile.h"
+#include "model/TemporaryFileName.h"
 
 using namespace polvec;
 namespace fs = std::filesystem;

@@ -8,13 +8,13 @@
 #include <QTest>
 #include <random>
 
-#include "Cp1251.h"
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "DataFileLayout.h"
-#include "InputError.h"
-#include "OutputFileNames.h"
-#include "ReportMarkup.h"
+#include "analysis/DataCommands.h"
+#include "model/Cp1251.h"
+#include "model/DataFile.h"
+#include "model/DataFileLayout.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <fstream>
 
-#include "Cp1251.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
+#include "model/Cp1251.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
 
 using namespace polvec;
 

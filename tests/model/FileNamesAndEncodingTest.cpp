@@ -4,8 +4,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "Cp1251.h"
-#include "OutputFileNames.h"
+#include "model/Cp1251.h"
+#include "model/OutputFileNames.h"
 
 using namespace polvec;
 

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileError.h"
-#include "FileIdentity.h"
-#include "PreviousVersions.h"
 #include "TestFiles.h"
+#include "model/FileError.h"
+#include "model/FileIdentity.h"
+#include "model/PreviousVersions.h"
 
 using namespace polvec;
 

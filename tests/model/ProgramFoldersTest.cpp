@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FileError.h"
-#include "ProgramFolders.h"
+#include "model/FileError.h"
+#include "model/ProgramFolders.h"
 
 using namespace polvec;
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 using namespace polvec;
 

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <set>
 
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "ProgramFolders.h"
-#include "RandomRatings.h"
-#include "Settings.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/ProgramFolders.h"
+#include "model/RandomRatings.h"
+#include "model/Settings.h"
 
 using namespace polvec;
 

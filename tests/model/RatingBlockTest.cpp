@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "RatingBlock.h"
+#include "model/RatingBlock.h"
 
 using namespace polvec;
 

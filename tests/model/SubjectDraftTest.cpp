@@ -8,8 +8,8 @@
 #include <QTest>
 #include <set>
 
-#include "InputError.h"
-#include "SubjectDraft.h"
+#include "model/InputError.h"
+#include "model/SubjectDraft.h"
 
 using namespace polvec;
 

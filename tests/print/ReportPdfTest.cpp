@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FormattedReport.h"
-#include "ProgramInfo.h"
-#include "ReportPdf.h"
 #include "TestProcess.h"
+#include "generated/ProgramInfo.h"
+#include "print/ReportPdf.h"
+#include "report/FormattedReport.h"
 
 using namespace polvec;
 

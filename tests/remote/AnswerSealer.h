@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SealedAnswer.h"
+#include "remote/SealedAnswer.h"
 
 namespace polvec::remote::test {
 

@@ -1,6 +1,6 @@
 #include "HostileAnswers.h"
 
-#include "AnswerText.h"
+#include "remote/AnswerText.h"
 
 namespace polvec::remote::test {
 namespace {

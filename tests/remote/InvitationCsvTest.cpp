@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include "DataFile.h"
-#include "InputError.h"
-#include "InvitationCsv.h"
+#include "model/DataFile.h"
+#include "model/InputError.h"
+#include "remote/InvitationCsv.h"
 
 using namespace polvec;
 using namespace polvec::remote;

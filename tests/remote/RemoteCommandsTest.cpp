@@ -17,13 +17,13 @@
 #include <QTest>
 
 #include "AnswerSealer.h"
-#include "AnswerText.h"
-#include "DataFile.h"
 #include "HostileAnswers.h"
-#include "InvitationList.h"
-#include "ProgramInfo.h"
-#include "Subject.h"
 #include "TestFiles.h"
+#include "generated/ProgramInfo.h"
+#include "model/DataFile.h"
+#include "model/Subject.h"
+#include "remote/AnswerText.h"
+#include "remote/InvitationList.h"
 
 using namespace polvec;
 using namespace polvec::remote;

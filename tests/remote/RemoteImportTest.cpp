@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include "AnswerSealer.h"
-#include "AnswerText.h"
-#include "InputError.h"
-#include "InvitationList.h"
-#include "PsychologistKey.h"
-#include "RemoteImport.h"
+#include "model/InputError.h"
+#include "remote/AnswerText.h"
+#include "remote/InvitationList.h"
+#include "remote/PsychologistKey.h"
+#include "remote/RemoteImport.h"
 
 using namespace polvec;
 using namespace polvec::remote;

@@ -12,13 +12,13 @@
 #include <sstream>
 
 #include "AnswerSealer.h"
-#include "AnswerText.h"
-#include "DataFile.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "InvitationList.h"
-#include "PsychologistKey.h"
-#include "SealedAnswer.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "remote/AnswerText.h"
+#include "remote/InvitationList.h"
+#include "remote/PsychologistKey.h"
+#include "remote/SealedAnswer.h"
 
 using namespace polvec;
 using namespace polvec::remote;

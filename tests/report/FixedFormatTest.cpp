@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "JsonWriter.h"
+#include "report/JsonWriter.h"
 
 using namespace polvec;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "NumberFormat.h"
+#include "report/NumberFormat.h"
 
 using namespace polvec;
 

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "DataCommands.h"
-#include "DataFile.h"
-#include "ReportMarkup.h"
+#include "analysis/DataCommands.h"
+#include "model/DataFile.h"
+#include "report/ReportMarkup.h"
 
 using namespace polvec;
 

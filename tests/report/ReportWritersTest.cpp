@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "ReportMarkup.h"
-#include "ReportWriters.h"
+#include "report/ReportMarkup.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "Cp1251.h"
-#include "DataFile.h"
+#include "model/Cp1251.h"
+#include "model/DataFile.h"
 
 namespace polvec::testing {
 namespace {

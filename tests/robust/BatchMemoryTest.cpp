@@ -9,7 +9,7 @@
 #include <random>
 
 #include "ChildProcess.h"
-#include "DataFile.h"
+#include "model/DataFile.h"
 
 using namespace polvec;
 using namespace polvec::testing;

@@ -13,8 +13,8 @@
 
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
-#include "TemporaryFileName.h"
 #include "TestFiles.h"
+#include "model/TemporaryFileName.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;

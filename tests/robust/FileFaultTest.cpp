@@ -11,14 +11,14 @@
 #include <cstring>
 #include <fstream>
 
-#include "AtomicFile.h"
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
-#include "FileError.h"
-#include "GifWriter.h"
-#include "SummaryXlsx.h"
-#include "TemporaryFileName.h"
 #include "WriteFaults.h"
+#include "batch/SummaryXlsx.h"
+#include "chart/GifWriter.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "model/TemporaryFileName.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;

@@ -5,12 +5,12 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include "DataCommands.h"
-#include "DistanceFile.h"
-#include "DataFile.h"
-#include "RandomRatings.h"
-#include "ReportWriters.h"
 #include "SessionMeasures.h"
+#include "analysis/DataCommands.h"
+#include "analysis/DistanceFile.h"
+#include "model/DataFile.h"
+#include "model/RandomRatings.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 using namespace polvec::robust;

@@ -15,11 +15,11 @@
 #include <set>
 
 #include "ChildProcess.h"
-#include "DataFile.h"
-#include "OnScreenTest.h"
-#include "ScaleSheet.h"
-#include "SubjectCollection.h"
 #include "WindowFixture.h"
+#include "app/collect/OnScreenTest.h"
+#include "app/collect/ScaleSheet.h"
+#include "app/collect/SubjectCollection.h"
+#include "model/DataFile.h"
 
 using namespace polvec::testing;
 

@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "ChildProcess.h"
-#include "DataFileLayout.h"
-#include "DataFile.h"
-#include "SubjectCollection.h"
 #include "WindowFixture.h"
 #include "WriteFaults.h"
+#include "app/collect/SubjectCollection.h"
+#include "model/DataFile.h"
+#include "model/DataFileLayout.h"
 
 using namespace polvec::testing;
 namespace fs = std::filesystem;

@@ -3,14 +3,14 @@
 // not repeat an earlier one is printed and numbered, and the concepts are then
 // ranked by how often they occur in the printed groups.
 
-#include "ClusterAnalysis.h"
+#include "analysis/sections/ClusterAnalysis.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "NumberFormat.h"
-#include "ReportShapes.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

@@ -1,7 +1,7 @@
-#include "DistanceDistribution.h"
+#include "analysis/sections/DistanceDistribution.h"
 
-#include "NumberFormat.h"
-#include "ReportShapes.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 

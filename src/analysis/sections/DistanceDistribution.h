@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "AnalysisResults.h"
-#include "ReportLines.h"
+#include "analysis/AnalysisResults.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

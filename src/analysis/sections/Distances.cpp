@@ -1,4 +1,4 @@
-#include "Distances.h"
+#include "analysis/sections/Distances.h"
 
 #include <cmath>
 

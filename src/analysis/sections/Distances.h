@@ -1,7 +1,7 @@
 #pragma once
 // The normalised distance between every two concepts.
 
-#include "AnalysisResults.h"
+#include "analysis/AnalysisResults.h"
 
 namespace polvec {
 

@@ -1,9 +1,9 @@
-#include "FactorScores.h"
+#include "analysis/sections/FactorScores.h"
 
 #include <cmath>
 
-#include "NumberFormat.h"
-#include "ReportShapes.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

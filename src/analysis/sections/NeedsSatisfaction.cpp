@@ -1,10 +1,10 @@
 // The distances of two needs to the three time concepts decide.
 
-#include "NeedsSatisfaction.h"
+#include "analysis/sections/NeedsSatisfaction.h"
 
-#include "NumberFormat.h"
-#include "ReportShapes.h"
-#include "ReferenceComparisons.h"
+#include "analysis/sections/ReferenceComparisons.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

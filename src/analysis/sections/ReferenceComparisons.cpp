@@ -1,12 +1,12 @@
-#include "ReferenceComparisons.h"
+#include "analysis/sections/ReferenceComparisons.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "NumberFormat.h"
-#include "PrintedOrder.h"
-#include "ReportShapes.h"
+#include "report/NumberFormat.h"
+#include "report/PrintedOrder.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

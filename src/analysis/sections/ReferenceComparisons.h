@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "AnalysisResults.h"
-#include "ReportLines.h"
+#include "analysis/AnalysisResults.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

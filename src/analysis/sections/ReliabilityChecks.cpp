@@ -1,8 +1,8 @@
-#include "ReliabilityChecks.h"
+#include "analysis/sections/ReliabilityChecks.h"
 
-#include "NumberFormat.h"
-#include "ReliabilityRules.h"
-#include "ReportShapes.h"
+#include "analysis/ReliabilityRules.h"
+#include "report/NumberFormat.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 

@@ -1,12 +1,12 @@
-#include "ValueRanking.h"
+#include "analysis/sections/ValueRanking.h"
 
 #include <algorithm>
 #include <string>
 
-#include "NumberFormat.h"
-#include "PrintedOrder.h"
-#include "ReliabilityRules.h"
-#include "ReportShapes.h"
+#include "analysis/ReliabilityRules.h"
+#include "report/NumberFormat.h"
+#include "report/PrintedOrder.h"
+#include "report/ReportShapes.h"
 
 namespace polvec {
 namespace {

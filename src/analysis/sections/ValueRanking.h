@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "AnalysisResults.h"
-#include "ReportLines.h"
+#include "analysis/AnalysisResults.h"
+#include "report/ReportLines.h"
 
 namespace polvec {
 

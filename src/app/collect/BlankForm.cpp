@@ -1,4 +1,4 @@
-#include "BlankForm.h"
+#include "app/collect/BlankForm.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -8,8 +8,8 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include "ProgramInfo.h"
-#include "QuestionnaireTables.h"
+#include "generated/ProgramInfo.h"
+#include "model/QuestionnaireTables.h"
 
 namespace {
 

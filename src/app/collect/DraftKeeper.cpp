@@ -1,8 +1,8 @@
-#include "DraftKeeper.h"
+#include "app/collect/DraftKeeper.h"
 
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "model/FileError.h"
 
 namespace {
 constexpr int kMinWriteIntervalMs = 1000;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "SubjectDraft.h"
+#include "model/SubjectDraft.h"
 
 class DialogProvider;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "OnScreenTest.h"
+#include "app/collect/OnScreenTest.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -10,13 +10,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "DialogProvider.h"
-#include "DraftKeeper.h"
-#include "FailureWording.h"
-#include "OnScreenTestPages.h"
-#include "QuestionnaireTables.h"
-#include "ScaleSheet.h"
-#include "ScreenFit.h"
+#include "app/collect/DraftKeeper.h"
+#include "app/collect/OnScreenTestPages.h"
+#include "app/collect/ScaleSheet.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/ScreenFit.h"
+#include "model/QuestionnaireTables.h"
 
 // The subject reads this window alone: its texts are Russian in the source and
 // stay Russian whatever the psychologist's language (a translation may still

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "DataFile.h"
-#include "SubjectDraft.h"
+#include "model/DataFile.h"
+#include "model/SubjectDraft.h"
 
 class ClosingPage;
 class DialogProvider;

@@ -1,11 +1,11 @@
-#include "OnScreenTestPages.h"
+#include "app/collect/OnScreenTestPages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "OnScreenTest.h"
+#include "app/collect/OnScreenTest.h"
 
 QLabel* TestTextLabel(const QString& text, int pointScale, QWidget* parent) {
   auto* label = new QLabel(text, parent);

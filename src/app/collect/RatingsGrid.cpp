@@ -1,4 +1,4 @@
-#include "RatingsGrid.h"
+#include "app/collect/RatingsGrid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,13 +11,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "DraftKeeper.h"
-#include "QuestionnaireTables.h"
-#include "RatingBlock.h"
-#include "ScaleHeader.h"
-#include "ScreenFit.h"
+#include "app/collect/DraftKeeper.h"
+#include "app/collect/ScaleHeader.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/ScreenFit.h"
+#include "model/QuestionnaireTables.h"
+#include "model/RatingBlock.h"
 
 namespace {
 

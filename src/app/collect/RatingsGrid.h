@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
-#include "OnScreenTest.h"
+#include "app/collect/OnScreenTest.h"
 
 class DraftKeeper;
 class QLabel;

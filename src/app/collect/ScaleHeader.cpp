@@ -1,8 +1,8 @@
-#include "ScaleHeader.h"
+#include "app/collect/ScaleHeader.h"
 
 #include <QPainter>
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 namespace {
 

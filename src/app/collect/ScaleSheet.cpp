@@ -1,4 +1,4 @@
-#include "ScaleSheet.h"
+#include "app/collect/ScaleSheet.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

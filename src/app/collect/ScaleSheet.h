@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "QuestionnaireTables.h"
+#include "model/QuestionnaireTables.h"
 
 class ScaleSheet : public QWidget {
   Q_OBJECT

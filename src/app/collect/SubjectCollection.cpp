@@ -1,4 +1,4 @@
-#include "SubjectCollection.h"
+#include "app/collect/SubjectCollection.h"
 
 #include <QCoreApplication>
 #include <QAction>
@@ -13,21 +13,21 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-#include "AtomicFile.h"
-#include "BlankForm.h"
-#include "DataFileLayout.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FileIdentity.h"
-#include "FsPath.h"
-#include "InputError.h"
-#include "MainWindow.h"
-#include "OnScreenTest.h"
-#include "OutputFileNames.h"
-#include "RatingsGrid.h"
-#include "Settings.h"
-#include "WindowComparison.h"
+#include "app/collect/BlankForm.h"
+#include "app/collect/OnScreenTest.h"
+#include "app/collect/RatingsGrid.h"
+#include "app/compare/WindowComparison.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "model/AtomicFile.h"
+#include "model/DataFileLayout.h"
+#include "model/FileError.h"
+#include "model/FileIdentity.h"
+#include "model/FsPath.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "model/Settings.h"
 
 namespace {
 

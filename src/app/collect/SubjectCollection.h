@@ -11,10 +11,10 @@
 #include <deque>
 #include <functional>
 
-#include "DataFile.h"
-#include "PreviousVersions.h"
-#include "SubjectDraft.h"
-#include "SubjectHeaderForm.h"
+#include "app/collect/SubjectHeaderForm.h"
+#include "model/DataFile.h"
+#include "model/PreviousVersions.h"
+#include "model/SubjectDraft.h"
 
 class DialogProvider;
 class MainWindow;

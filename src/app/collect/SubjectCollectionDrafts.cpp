@@ -7,15 +7,15 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "DraftKeeper.h"
-#include "FsPath.h"
-#include "MainWindow.h"
-#include "OnScreenTest.h"
-#include "RatingsGrid.h"
-#include "SubjectCollection.h"
-#include "SubjectHeaderForm.h"
+#include "app/collect/DraftKeeper.h"
+#include "app/collect/OnScreenTest.h"
+#include "app/collect/RatingsGrid.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/collect/SubjectHeaderForm.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "model/FsPath.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "InvitationList.h"
-#include "MainWindow.h"
-#include "PsychologistKey.h"
-#include "RemoteImport.h"
-#include "SubjectCollection.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "model/FileError.h"
+#include "remote/InvitationList.h"
+#include "remote/PsychologistKey.h"
+#include "remote/RemoteImport.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <QFile>
 #include <QMenu>
 
-#include "AnswerText.h"
-#include "AtomicFile.h"
-#include "DataFile.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "InputError.h"
-#include "MainWindow.h"
-#include "OutputFileNames.h"
-#include "PsychologistKey.h"
-#include "RemoteImport.h"
-#include "RemoteInvite.h"
-#include "SubjectCollection.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "remote/AnswerText.h"
+#include "remote/PsychologistKey.h"
+#include "remote/RemoteImport.h"
+#include "remote/RemoteInvite.h"
 
 namespace {
 

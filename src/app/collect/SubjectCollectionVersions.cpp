@@ -9,17 +9,17 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "AtomicFile.h"
-#include "DataFile.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FileIdentity.h"
-#include "FsPath.h"
-#include "InputError.h"
-#include "MainWindow.h"
-#include "Subject.h"
-#include "SubjectCollection.h"
+#include "app/collect/SubjectCollection.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "model/AtomicFile.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/FileIdentity.h"
+#include "model/FsPath.h"
+#include "model/InputError.h"
+#include "model/Subject.h"
 
 namespace {
 

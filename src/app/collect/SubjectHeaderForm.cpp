@@ -1,4 +1,4 @@
-#include "SubjectHeaderForm.h"
+#include "app/collect/SubjectHeaderForm.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,9 +13,9 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-#include "Cp1251.h"
-#include "DataFileLayout.h"
-#include "OutputFileNames.h"
+#include "model/Cp1251.h"
+#include "model/DataFileLayout.h"
+#include "model/OutputFileNames.h"
 
 namespace {
 

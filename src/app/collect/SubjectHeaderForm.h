@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DataFileLayout.h"
+#include "model/DataFileLayout.h"
 
 class QCheckBox;
 class QDialogButtonBox;

@@ -2,24 +2,24 @@
 // report takes the report's place and the Chart menu draws the shift chart
 // until the next data command.
 
-#include "ComparisonController.h"
+#include "app/compare/ComparisonController.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
 
-#include "ComparisonReport.h"
-#include "DataChecks.h"
-#include "DataFile.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FsPath.h"
-#include "MainWindow.h"
-#include "MenuIcons.h"
-#include "ReportMarkup.h"
-#include "Settings.h"
-#include "UserLocale.h"
-#include "WindowComparison.h"
+#include "analysis/ComparisonReport.h"
+#include "app/compare/WindowComparison.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MenuIcons.h"
+#include "model/DataChecks.h"
+#include "model/DataFile.h"
+#include "model/FsPath.h"
+#include "model/Settings.h"
+#include "model/UserLocale.h"
+#include "report/ReportMarkup.h"
 
 ComparisonController::ComparisonController(MainWindow* window, DialogProvider* dialogs)
     : QObject(window), window_(window), dialogs_(dialogs) {

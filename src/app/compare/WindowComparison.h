@@ -3,8 +3,8 @@
 // figures of both results and what was compared, for the shift chart and for
 // the name Save proposes.
 
-#include "ResultComparison.h"
-#include "Subject.h"
+#include "analysis/ResultComparison.h"
+#include "model/Subject.h"
 
 #include <QString>
 

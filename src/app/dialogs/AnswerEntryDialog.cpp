@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "AnswerText.h"
-#include "DialogProvider.h"
-#include "InputError.h"
+#include "app/dialogs/DialogProvider.h"
+#include "model/InputError.h"
+#include "remote/AnswerText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DialogProvider.h"
+#include "app/dialogs/DialogProvider.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ListChoiceDialog.h"
-#include "ScreenFit.h"
+#include "app/dialogs/ListChoiceDialog.h"
+#include "app/window/ScreenFit.h"
 
 namespace {
 

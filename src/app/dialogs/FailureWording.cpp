@@ -1,11 +1,11 @@
-#include "FailureWording.h"
+#include "app/dialogs/FailureWording.h"
 
 #include <QCoreApplication>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
-#include "DialogProvider.h"
+#include "app/dialogs/DialogProvider.h"
 
 namespace {
 

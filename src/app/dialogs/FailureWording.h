@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "CommandFailure.h"
+#include "model/CommandFailure.h"
 
 class DialogProvider;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "ListChoiceDialog.h"
+#include "app/dialogs/ListChoiceDialog.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

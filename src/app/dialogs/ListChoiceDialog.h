@@ -3,7 +3,7 @@
 // one button per answer; answers that need a row wait for one, and those that
 // do not apply to the selected row are off.
 
-#include "DialogProvider.h"
+#include "app/dialogs/DialogProvider.h"
 
 // Shows the list over `parent` until an answer is chosen or the box is closed.
 ListChoice RunListChoiceDialog(QWidget* parent, const ListChoiceRequest& request);

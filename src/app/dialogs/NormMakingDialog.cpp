@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "DialogProvider.h"
-#include "ScreenFit.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/window/ScreenFit.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "BackgroundGroupRun.h"
+#include "app/group/BackgroundGroupRun.h"
 
 #include <new>
 
-#include "BatchInputs.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FsPath.h"
-#include "InputError.h"
-#include "UserLocale.h"
-#include "WorkerThreads.h"
+#include "app/dialogs/FailureWording.h"
+#include "batch/BatchInputs.h"
+#include "batch/WorkerThreads.h"
+#include "model/FileError.h"
+#include "model/FsPath.h"
+#include "model/InputError.h"
+#include "model/UserLocale.h"
 
 BackgroundGroupRun::BackgroundGroupRun(const QString& groupFolder, std::filesystem::path outFolder, std::string key,
                                        unsigned threads, std::shared_ptr<const polvec::NormReference> norms,

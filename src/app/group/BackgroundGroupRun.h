@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "BatchRun.h"
-#include "NormReport.h"
-#include "SubjectRow.h"
+#include "analysis/NormReport.h"
+#include "batch/BatchRun.h"
+#include "batch/SubjectRow.h"
 
 class BackgroundGroupRun : public QObject {
   Q_OBJECT

@@ -1,7 +1,7 @@
 // The Group menu: a whole folder of subjects analysed in the background by the
 // batch engine, its table in a window of its own, and the table's export.
 
-#include "GroupController.h"
+#include "app/group/GroupController.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -17,20 +17,20 @@
 #include <cerrno>
 #include <chrono>
 
-#include "BackgroundGroupRun.h"
-#include "DataFile.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FsPath.h"
-#include "GroupWindow.h"
-#include "InputError.h"
-#include "MainWindow.h"
-#include "MenuIcons.h"
-#include "OutputFileNames.h"
-#include "ScreenFit.h"
-#include "Settings.h"
-#include "SystemError.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/group/BackgroundGroupRun.h"
+#include "app/group/GroupWindow.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MenuIcons.h"
+#include "app/window/ScreenFit.h"
+#include "model/DataFile.h"
+#include "model/FileError.h"
+#include "model/FsPath.h"
+#include "model/InputError.h"
+#include "model/OutputFileNames.h"
+#include "model/Settings.h"
+#include "model/SystemError.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "NormReport.h"
+#include "analysis/NormReport.h"
 
 class DialogProvider;
 class BackgroundGroupRun;

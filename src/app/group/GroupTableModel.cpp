@@ -1,10 +1,10 @@
-#include "GroupTableModel.h"
+#include "app/group/GroupTableModel.h"
 
 #include <QLocale>
 
-#include "NumberFormat.h"
-#include "SummaryColumns.h"
-#include "TestDate.h"
+#include "batch/SummaryColumns.h"
+#include "model/TestDate.h"
+#include "report/NumberFormat.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QSortFilterProxyModel>
 #include <vector>
 
-#include "SubjectRow.h"
+#include "batch/SubjectRow.h"
 
 class GroupTableModel : public QAbstractTableModel {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "GroupWindow.h"
+#include "app/group/GroupWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +9,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "AtomicFile.h"
-#include "FsPath.h"
-#include "GroupTableModel.h"
-#include "SummaryCsv.h"
-#include "SummaryXlsx.h"
-#include "UserLocale.h"
+#include "app/group/GroupTableModel.h"
+#include "batch/SummaryCsv.h"
+#include "batch/SummaryXlsx.h"
+#include "model/AtomicFile.h"
+#include "model/FsPath.h"
+#include "model/UserLocale.h"
 
 GroupWindow::GroupWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),

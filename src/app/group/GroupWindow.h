@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "BatchRun.h"
-#include "SubjectRow.h"
+#include "batch/BatchRun.h"
+#include "batch/SubjectRow.h"
 
 class GroupTableFilter;
 class GroupTableModel;

@@ -1,4 +1,4 @@
-#include "NormChoice.h"
+#include "app/norms/NormChoice.h"
 
 #include <QAction>
 #include <QDir>
@@ -7,16 +7,16 @@
 #include <QMenu>
 #include <QStandardPaths>
 
-#include "AtomicFile.h"
-#include "CommandFailure.h"
-#include "DataFile.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FsPath.h"
-#include "GroupController.h"
-#include "MainWindow.h"
-#include "NormSetJson.h"
-#include "UserLocale.h"
+#include "analysis/NormSetJson.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/group/GroupController.h"
+#include "app/window/MainWindow.h"
+#include "model/AtomicFile.h"
+#include "model/CommandFailure.h"
+#include "model/DataFile.h"
+#include "model/FsPath.h"
+#include "model/UserLocale.h"
 
 NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choiceFile)
     : QObject(window), window_(window), dialogs_(dialogs), choiceFile_(std::move(choiceFile)) {

@@ -10,8 +10,8 @@
 #include <QString>
 #include <memory>
 
-#include "NormReport.h"
-#include "NormSet.h"
+#include "analysis/NormReport.h"
+#include "analysis/NormSet.h"
 
 class DialogProvider;
 class MainWindow;

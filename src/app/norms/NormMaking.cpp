@@ -1,4 +1,4 @@
-#include "NormMaking.h"
+#include "app/norms/NormMaking.h"
 
 #include <QAction>
 #include <QDir>
@@ -10,21 +10,21 @@
 #include <filesystem>
 #include <thread>
 
-#include "AtomicFile.h"
-#include "CommandFailure.h"
-#include "DataFile.h"
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FsPath.h"
-#include "GroupController.h"
-#include "MainWindow.h"
-#include "NormBuilder.h"
-#include "NormChoice.h"
-#include "NormSetJson.h"
-#include "NormSubjects.h"
-#include "OutputFileNames.h"
-#include "ProgramInfo.h"
-#include "Settings.h"
+#include "analysis/NormBuilder.h"
+#include "analysis/NormSetJson.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/group/GroupController.h"
+#include "app/norms/NormChoice.h"
+#include "app/window/MainWindow.h"
+#include "batch/NormSubjects.h"
+#include "generated/ProgramInfo.h"
+#include "model/AtomicFile.h"
+#include "model/CommandFailure.h"
+#include "model/DataFile.h"
+#include "model/FsPath.h"
+#include "model/OutputFileNames.h"
+#include "model/Settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OverviewCommand.h"
+#include "app/overview/OverviewCommand.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,21 +10,21 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "ChartFiles.h"
-#include "DialogProvider.h"
-#include "DrawnOutputs.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FsPath.h"
-#include "MainWindow.h"
-#include "OutputFileNames.h"
-#include "OverviewRenderer.h"
-#include "OverviewView.h"
-#include "ProgramInfo.h"
-#include "ReportPages.h"
-#include "ReportPdf.h"
-#include "UserLocale.h"
-#include "WindowComparison.h"
+#include "app/compare/WindowComparison.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/overview/OverviewView.h"
+#include "app/window/MainWindow.h"
+#include "chart/ChartFiles.h"
+#include "chart/OverviewRenderer.h"
+#include "generated/ProgramInfo.h"
+#include "model/FileError.h"
+#include "model/FsPath.h"
+#include "model/OutputFileNames.h"
+#include "model/UserLocale.h"
+#include "print/DrawnOutputs.h"
+#include "print/ReportPages.h"
+#include "print/ReportPdf.h"
 
 namespace {
 

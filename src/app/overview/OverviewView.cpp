@@ -1,4 +1,4 @@
-#include "OverviewView.h"
+#include "app/overview/OverviewView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "OverviewRenderer.h"
+#include "chart/OverviewRenderer.h"
 
 namespace {
 

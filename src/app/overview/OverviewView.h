@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "OverviewPage.h"
+#include "chart/OverviewPage.h"
 
 class QPushButton;
 class QScrollArea;

@@ -12,9 +12,9 @@
 #include <QRegularExpression>
 #include <QLayout>
 
-#include "DialogProvider.h"
-#include "ProgramInfo.h"
-#include "ScreenFit.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/window/ScreenFit.h"
+#include "generated/ProgramInfo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Paper and other formats: Print and Print Preview of the report as displayed,
 // the report saved as RTF or PDF, the chart saved as GIF, PNG, SVG or PDF.
 
-#include "SaveCommands.h"
+#include "app/save/SaveCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,23 +11,23 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-#include "AtomicFile.h"
-#include "ChartFiles.h"
-#include "ChartView.h"
-#include "DialogProvider.h"
-#include "DrawnOutputs.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FsPath.h"
-#include "GifWriter.h"
-#include "MainWindow.h"
-#include "OutputFileNames.h"
-#include "ProgramInfo.h"
-#include "ReportDocument.h"
-#include "ReportPdf.h"
-#include "ReportWriters.h"
-#include "ReportView.h"
-#include "WindowComparison.h"
+#include "app/compare/WindowComparison.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/ChartView.h"
+#include "app/window/MainWindow.h"
+#include "app/window/ReportView.h"
+#include "chart/ChartFiles.h"
+#include "chart/GifWriter.h"
+#include "generated/ProgramInfo.h"
+#include "model/AtomicFile.h"
+#include "model/FileError.h"
+#include "model/FsPath.h"
+#include "model/OutputFileNames.h"
+#include "print/DrawnOutputs.h"
+#include "print/ReportDocument.h"
+#include "print/ReportPdf.h"
+#include "report/ReportWriters.h"
 
 namespace {
 

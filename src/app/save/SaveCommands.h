@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include "ChartFileFormat.h"
-#include "ReportPages.h"
+#include "chart/ChartFileFormat.h"
+#include "print/ReportPages.h"
 
 class DialogProvider;
 class MainWindow;

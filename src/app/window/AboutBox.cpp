@@ -1,4 +1,4 @@
-#include "AboutBox.h"
+#include "app/window/AboutBox.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "MenuIcons.h"
-#include "ProgramInfo.h"
+#include "app/window/MenuIcons.h"
+#include "generated/ProgramInfo.h"
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));

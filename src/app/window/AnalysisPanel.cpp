@@ -1,4 +1,4 @@
-#include "AnalysisPanel.h"
+#include "app/window/AnalysisPanel.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -9,10 +9,10 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-#include "ChartView.h"
-#include "ReportDocument.h"
-#include "ReportView.h"
-#include "UiGuards.h"
+#include "app/window/ChartView.h"
+#include "app/window/ReportView.h"
+#include "app/window/UiGuards.h"
+#include "print/ReportDocument.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "FormattedReport.h"
+#include "report/FormattedReport.h"
 
 class ChartView;
 class QMainWindow;

@@ -1,4 +1,4 @@
-#include "ChartView.h"
+#include "app/window/ChartView.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "ShiftChartRenderer.h"
+#include "chart/ShiftChartRenderer.h"
 
 namespace {
 

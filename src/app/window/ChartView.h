@@ -8,10 +8,10 @@
 #include <optional>
 #include <span>
 
-#include "AnalysisResults.h"
-#include "ChartRenderer.h"
-#include "FactorChart.h"
-#include "ShiftChart.h"
+#include "analysis/AnalysisResults.h"
+#include "chart/ChartRenderer.h"
+#include "chart/FactorChart.h"
+#include "chart/ShiftChart.h"
 
 class QListWidget;
 class QPainter;

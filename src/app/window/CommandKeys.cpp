@@ -1,4 +1,4 @@
-#include "CommandKeys.h"
+#include "app/window/CommandKeys.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <QToolTip>
 
-#include "ComparisonController.h"
-#include "GroupController.h"
-#include "MainMenuBar.h"
-#include "MainWindow.h"
-#include "MenuCaption.h"
-#include "SaveCommands.h"
+#include "app/compare/ComparisonController.h"
+#include "app/group/GroupController.h"
+#include "app/save/SaveCommands.h"
+#include "app/window/MainMenuBar.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MenuCaption.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/window/CommandLine.h"
 
 #include <QFileInfo>
 #include <QUrl>

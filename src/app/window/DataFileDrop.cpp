@@ -1,4 +1,4 @@
-#include "DataFileDrop.h"
+#include "app/window/DataFileDrop.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -4,16 +4,16 @@
 // Russian; О программе М. The desktop has no window system menu to hold the
 // About box, so it is an item of the bar.
 
-#include "MainMenuBar.h"
+#include "app/window/MainMenuBar.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "FactorPairs.h"
-#include "FailureWording.h"
-#include "MainWindow.h"
-#include "MenuIcons.h"
+#include "app/dialogs/FailureWording.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MenuIcons.h"
+#include "model/FactorPairs.h"
 
 int Tag(const QAction* item) { return item->data().toInt(); }
 void SetTag(QAction* item, int tag) { item->setData(tag); }

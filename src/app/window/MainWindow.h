@@ -14,10 +14,10 @@
 #include <functional>
 #include <memory>
 
-#include "DataCommands.h"
-#include "ReportLines.h"
-#include "ResultComparison.h"
-#include "WindowFolders.h"
+#include "analysis/DataCommands.h"
+#include "analysis/ResultComparison.h"
+#include "app/window/WindowFolders.h"
+#include "report/ReportLines.h"
 
 class AboutBox;
 class AnalysisPanel;

@@ -1,4 +1,4 @@
-#include "MenuCaption.h"
+#include "app/window/MenuCaption.h"
 
 QString ShownCaption(const QString& text) {
   QString shown;

@@ -1,4 +1,4 @@
-#include "MenuIcons.h"
+#include "app/window/MenuIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

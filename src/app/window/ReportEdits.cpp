@@ -1,11 +1,11 @@
-#include "ReportEdits.h"
+#include "app/window/ReportEdits.h"
 
 #include <QTextDocument>
 
-#include "DialogProvider.h"
-#include "MainWindow.h"
-#include "ReportView.h"
-#include "SaveCommands.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/save/SaveCommands.h"
+#include "app/window/MainWindow.h"
+#include "app/window/ReportView.h"
 
 ReportEdits::ReportEdits(MainWindow* window, ReportView* report, DialogProvider* dialogs)
     : QObject(window), window_(window), report_(report), dialogs_(dialogs) {}

@@ -1,12 +1,12 @@
-#include "ReportView.h"
+#include "app/window/ReportView.h"
 
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "ReportDocument.h"
-#include "ReportWriters.h"
+#include "print/ReportDocument.h"
+#include "report/ReportWriters.h"
 
 const QString ReportView::kOwnFormat = QStringLiteral("application/x-polvec-report-html");
 

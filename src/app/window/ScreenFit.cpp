@@ -1,4 +1,4 @@
-#include "ScreenFit.h"
+#include "app/window/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,16 +1,16 @@
-#include "ViewCommands.h"
+#include "app/window/ViewCommands.h"
 
 #include <QAction>
 #include <QStackedWidget>
 
-#include "AnalysisPanel.h"
-#include "ChartView.h"
-#include "ComparisonController.h"
-#include "FactorPairs.h"
-#include "MainMenuBar.h"
-#include "MainWindow.h"
-#include "ReportView.h"
-#include "WindowComparison.h"
+#include "app/compare/ComparisonController.h"
+#include "app/compare/WindowComparison.h"
+#include "app/window/AnalysisPanel.h"
+#include "app/window/ChartView.h"
+#include "app/window/MainMenuBar.h"
+#include "app/window/MainWindow.h"
+#include "app/window/ReportView.h"
+#include "model/FactorPairs.h"
 
 ViewCommands::ViewCommands(MainWindow* window, MainMenuBar* menus, AnalysisPanel* panel)
     : QObject(window), window_(window), menus_(menus), panel_(panel) {}

@@ -1,10 +1,10 @@
-#include "WindowFolders.h"
+#include "app/window/WindowFolders.h"
 
-#include "DialogProvider.h"
-#include "FailureWording.h"
-#include "FileError.h"
-#include "FsPath.h"
-#include "Settings.h"
+#include "app/dialogs/DialogProvider.h"
+#include "app/dialogs/FailureWording.h"
+#include "model/FileError.h"
+#include "model/FsPath.h"
+#include "model/Settings.h"
 
 WindowFolders::WindowFolders(const QString& appFolder, DialogProvider* dialogs)
     : AppFolder(appFolder.endsWith('/') ? appFolder : appFolder + '/'), dialogs_(dialogs) {}

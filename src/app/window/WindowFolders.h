@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "ProgramFolders.h"
+#include "model/ProgramFolders.h"
 
 class DialogProvider;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "ExactRounding.h"
+#include "report/internal/ExactRounding.h"
 
 #include <charconv>
 
