@@ -11,12 +11,12 @@
 
 #include "report/FormattedReport.h"
 
-#define POLVEC_FUZZ_CHECK(condition, what)                                                   \
-  do {                                                                                       \
-    if (!(condition)) {                                                                      \
-      std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, what);       \
-      std::abort();                                                                          \
-    }                                                                                        \
+#define POLVEC_FUZZ_CHECK(condition, what)                                            \
+  do {                                                                                \
+    if (!(condition)) {                                                               \
+      std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, what); \
+      std::abort();                                                                   \
+    }                                                                                 \
   } while (0)
 
 namespace polvec::fuzz {
@@ -85,9 +85,8 @@ inline void CheckRtf(std::string_view rtf, size_t paragraphs) {
 // Every "<" in the page opens one of the writer's own tags: text cannot make markup.
 inline void CheckHtml(std::string_view html, size_t paragraphs) {
   static constexpr std::string_view kTags[] = {
-      "<!DOCTYPE html>", "<html ", "</html>", "<head>", "</head>", "<meta ", "<title>", "</title>",
-      "<style>",         "</style>", "<body>", "</body>", "<p>", "<p style=", "</p>", "<br>",
-      "<span style=",    "</span>"};
+      "<!DOCTYPE html>", "<html ", "</html>", "<head>", "</head>",   "<meta ", "<title>", "</title>",     "<style>",
+      "</style>",        "<body>", "</body>", "<p>",    "<p style=", "</p>",   "<br>",    "<span style=", "</span>"};
   size_t opened = 0;
   for (size_t i = html.find('<'); i != std::string_view::npos; i = html.find('<', i + 1)) {
     bool known = false;

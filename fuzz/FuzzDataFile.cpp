@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const char a = row[start];
       const char b = row[start + 1];
       if ((a == ' ' || (a >= '0' && a <= '9')) && b >= '0' && b <= '9') {
-        POLVEC_FUZZ_CHECK(ratings.at(r, k) == (a == ' ' ? 0 : a - '0') * 10 + (b - '0'), "a decimal field is its number");
+        POLVEC_FUZZ_CHECK(ratings.at(r, k) == (a == ' ' ? 0 : a - '0') * 10 + (b - '0'),
+                          "a decimal field is its number");
       }
     }
   }
@@ -53,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FormattedReport report = ApplyReportMarkup(lines);
   POLVEC_FUZZ_CHECK(report.paragraphs.size() == lines.lines().size(), "one paragraph per line");
   // A "#" or "$" in the subject's texts is text: the header shows them whole.
-  POLVEC_FUZZ_CHECK(report.paragraphs[0].plainText() ==
-                        "Код: " + s.Code + "  ФИО: " + s.FullName + "  Дата теста: " + s.TestDate,
-                    "the header line shows code, name and date verbatim");
+  POLVEC_FUZZ_CHECK(
+      report.paragraphs[0].plainText() == "Код: " + s.Code + "  ФИО: " + s.FullName + "  Дата теста: " + s.TestDate,
+      "the header line shows code, name and date verbatim");
   for (size_t pair = 0; pair < 3; ++pair) {
     const std::string line = report.paragraphs[2 + pair].plainText();
     // Blanks at the end of a label or value are the writer's layout, not text.

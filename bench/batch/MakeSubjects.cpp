@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
                         "Стаж",
                         std::to_string(i % 30)};
       const std::string name = "subject" + std::to_string(i) + ".cry";
-      polvec::WriteFileAtomically(folder / name,
-                                  polvec::BuildDataFileBytes(content, polvec::kDefaultDataFileKey));
+      polvec::WriteFileAtomically(folder / name, polvec::BuildDataFileBytes(content, polvec::kDefaultDataFileKey));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "polvec-make-subjects: %s\n", e.what());

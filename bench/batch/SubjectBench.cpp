@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "analysis/DataCommands.h"
 #include "analysis/DistanceFile.h"
@@ -22,8 +22,7 @@
 namespace {
 
 polvec::DataFileText Load(const char* name) {
-  return polvec::LoadDataFile(std::string(POLVEC_CONFORMANCE_DIR) + "/" + name + ".cry",
-                              polvec::kDefaultDataFileKey);
+  return polvec::LoadDataFile(std::string(POLVEC_CONFORMANCE_DIR) + "/" + name + ".cry", polvec::kDefaultDataFileKey);
 }
 
 void BM_AnalyzeDataFile(benchmark::State& state, const char* name) {
@@ -47,8 +46,7 @@ void BM_BatchSubjectInMemory(benchmark::State& state, const char* name) {
   polvec::SubjectAnalysis analysis;
   for (auto _ : state) {
     polvec::AnalyzeDataFile(file, settings, analysis);
-    const std::string distances =
-        polvec::BuildDistanceFileBytes(analysis);
+    const std::string distances = polvec::BuildDistanceFileBytes(analysis);
     std::string rows;
     polvec::batch::AppendSummaryCsvRows(rows, "group0/subject0.cry", "S100000", analysis.Subject, analysis.Results, 0);
     benchmark::DoNotOptimize(distances.data());
@@ -62,8 +60,7 @@ void BM_DistanceFileBytes(benchmark::State& state) {
   polvec::SubjectAnalysis analysis;
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        polvec::BuildDistanceFileBytes(analysis).data());
+    benchmark::DoNotOptimize(polvec::BuildDistanceFileBytes(analysis).data());
   }
 }
 BENCHMARK(BM_DistanceFileBytes)->Unit(benchmark::kMicrosecond);
@@ -131,9 +128,9 @@ void BM_SummaryXlsx(benchmark::State& state, bool rowsOnly) {
   polvec::AnalyzeDataFile(file, polvec::AnalysisSettings(), analysis);
   std::vector<polvec::batch::SubjectRow> rows;
   for (int i = 0; i < kWorkbookSubjects; ++i) {
-    rows.push_back(polvec::batch::MakeSubjectRow("group" + std::to_string(i / 1000) + "/subject" + std::to_string(i) + ".cry",
-                                                 "S" + std::to_string(100000 + i), analysis.Subject, analysis.Ratings,
-                                                 analysis.Results));
+    rows.push_back(polvec::batch::MakeSubjectRow(
+        "group" + std::to_string(i / 1000) + "/subject" + std::to_string(i) + ".cry", "S" + std::to_string(100000 + i),
+        analysis.Subject, analysis.Ratings, analysis.Results));
   }
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "polvec-bench-xlsx";
   std::filesystem::create_directories(folder);

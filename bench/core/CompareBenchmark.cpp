@@ -45,8 +45,8 @@ void CompareReport(benchmark::State& state, const std::string& a, const std::str
 // What --group-report adds to the batch for each subject: adding it to the group.
 void GroupAdd(benchmark::State& state) {
   SubjectAnalysis analysis;
-  AnalyzeDataFile(LoadDataFile(std::string(POLVEC_CASES) + "/realistic_1.cry", kDefaultDataFileKey),
-                  AnalysisSettings{}, analysis);
+  AnalyzeDataFile(LoadDataFile(std::string(POLVEC_CASES) + "/realistic_1.cry", kDefaultDataFileKey), AnalysisSettings{},
+                  analysis);
   GroupAccumulator group;
   size_t n = 0;
   for (auto _ : state) group.add(n++, analysis.Subject, analysis.Ratings, analysis.Results);
@@ -56,8 +56,8 @@ void GroupAdd(benchmark::State& state) {
 // And once at the end: the description, its report and JSON for 10,000 subjects.
 void GroupReportOnce(benchmark::State& state) {
   SubjectAnalysis analysis;
-  AnalyzeDataFile(LoadDataFile(std::string(POLVEC_CASES) + "/random_01.cry", kDefaultDataFileKey),
-                  AnalysisSettings{}, analysis);
+  AnalyzeDataFile(LoadDataFile(std::string(POLVEC_CASES) + "/random_01.cry", kDefaultDataFileKey), AnalysisSettings{},
+                  analysis);
   GroupAccumulator group;
   for (size_t n = 0; n < 10000; ++n) group.add(n, analysis.Subject, analysis.Ratings, analysis.Results);
   for (auto _ : state) {
@@ -75,9 +75,6 @@ void GroupReportOnce(benchmark::State& state) {
 
 BENCHMARK(GroupAdd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GroupReportOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CompareFigures, realistic_1/random_01, std::string("realistic_1"), std::string("random_01"))
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CompareFigures, all4/realistic_1, std::string("all4"), std::string("realistic_1"))
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CompareReport, realistic_1/random_01, std::string("realistic_1"), std::string("random_01"))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CompareFigures, realistic_1/random_01, std::string("realistic_1"), std::string("random_01")) ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CompareFigures, all4/realistic_1, std::string("all4"), std::string("realistic_1")) ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CompareReport, realistic_1/random_01, std::string("realistic_1"), std::string("random_01")) ->Unit(benchmark::kMicrosecond);

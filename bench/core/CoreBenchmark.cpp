@@ -46,10 +46,8 @@ void MarkupPass(benchmark::State& state, const std::string& name) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(OpenCommand, realistic_1/no_results_folder, std::string("realistic_1"), false)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OpenCommand, realistic_1/temp_results_folder, std::string("realistic_1"), true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OpenCommand, realistic_1/no_results_folder, std::string("realistic_1"), false) ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OpenCommand, realistic_1/temp_results_folder, std::string("realistic_1"), true) ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OpenCommand, all4/no_results_folder, std::string("all4"), false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OpenCommand, all4/temp_results_folder, std::string("all4"), true)->Unit(benchmark::kMicrosecond);
 

@@ -50,10 +50,8 @@ void OverviewPageDrawn(benchmark::State& state, const std::string& name, ChartFi
 
 }  // namespace
 
-BENCHMARK_CAPTURE(OverviewPageDrawn, realistic_1/png, std::string("realistic_1"), ChartFileFormat::Png)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OverviewPageDrawn, realistic_1/pdf, std::string("realistic_1"), ChartFileFormat::Pdf)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OverviewPageDrawn, realistic_1/png, std::string("realistic_1"), ChartFileFormat::Png) ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OverviewPageDrawn, realistic_1/pdf, std::string("realistic_1"), ChartFileFormat::Pdf) ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportPdf, realistic_1, std::string("realistic_1"), false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportPdf, realistic_1/with_charts, std::string("realistic_1"), true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReportPdf, all4, std::string("all4"), false)->Unit(benchmark::kMillisecond);

@@ -13,8 +13,8 @@ namespace polvec {
 // One merge, numbered as the common linkage matrix numbers them: items 0..n-1
 // are clusters 0..n-1, and merge k (from 0) makes cluster n + k.
 struct Merge {
-  size_t A = 0;  // the lower-numbered of the two clusters merged
-  size_t B = 0;  // the higher-numbered, A < B
+  size_t A = 0;       // the lower-numbered of the two clusters merged
+  size_t B = 0;       // the higher-numbered, A < B
   double Height = 0;  // the average distance between their items
   size_t Size = 0;    // items in the new cluster
   bool operator==(const Merge&) const = default;

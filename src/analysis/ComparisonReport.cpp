@@ -44,16 +44,18 @@ void AppendHeader(const SubjectInfo& a, const SubjectInfo& b, ReportLines& repor
   }
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
-  report.AppendReportLine("A - первый результат, B - второй: повторное тестирование того же человека или другой человек.");
+  report.AppendReportLine(
+      "A - первый результат, B - второй: повторное тестирование того же человека или другой человек.");
   report.AppendReportLine("Изменение везде - это B минус A: плюс - в B больше, минус - в B меньше.");
   report.AppendReportLine("");
   AppendHeading(report, "Перечень факторов (F)");
-  for (size_t f = 0; f < kFactorCount; ++f) report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
+  for (size_t f = 0; f < kFactorCount; ++f)
+    report.AppendReportLine(std::to_string(f + 1) + ". " + std::string(FactorNames[f]));
 }
 
 void AppendMeansTable(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Средние оценки понятий по факторам в A и в B",
-              "(B-A - изменение среднего; изменение на 1.0 и более в любую сторону выделено красным)");
+                     "(B-A - изменение среднего; изменение на 1.0 и более в любую сторону выделено красным)");
   report.AppendReportLine(Bold("        F1                F2               F3"));
   report.AppendReportLine(Bold("    A     B    B-A      A    B  B-A      A    B  B-A  Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
@@ -104,8 +106,8 @@ void AppendRankChanges(const ComparisonFigures& figures, bool rose, ReportLines&
 
 void AppendRanks(const ComparisonFigures& figures, ReportLines& report) {
   AppendSectionTitle(report, "Ранги понятий по фактору \"Ценность\" (F1) в A и в B",
-              "(Ранг 1 - наиболее привлекательное понятие; равные средние F1 имеют один ранг, как в сортировке "
-              "отчета)");
+                     "(Ранг 1 - наиболее привлекательное понятие; равные средние F1 имеют один ранг, как в сортировке "
+                     "отчета)");
   report.AppendReportLine(Bold("Ранг A  Ранг B  Сдвиг   Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
     const ConceptComparison& cc = figures.Concepts[c];
@@ -124,8 +126,8 @@ void AppendRanks(const ComparisonFigures& figures, ReportLines& report) {
 
 void AppendAgreement(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Согласованность оценок понятий в A и в B",
-              "(Корреляции 32 средних оценок понятий по каждому фактору: 1 - полное согласие, 0 - связи нет, "
-              "-1 - обратный порядок)");
+                     "(Корреляции 32 средних оценок понятий по каждому фактору: 1 - полное согласие, 0 - связи нет, "
+                     "-1 - обратный порядок)");
   report.AppendReportLine(Bold("Фактор       Спирмен        Пирсон"));
   bool undefined = false;
   for (size_t f = 0; f < kFactorCount; ++f) {
@@ -143,7 +145,7 @@ void AppendAgreement(const ComparisonFigures& figures, std::string_view sep, Rep
 
 void AppendStructure(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Сходство структуры отношений",
-              "(Нормированные расстояния D между всеми 496 парами понятий в A и в B)");
+                     "(Нормированные расстояния D между всеми 496 парами понятий в A и в B)");
   report.AppendReportLine("Корреляция расстояний D (Пирсон):  " + Correlation(figures.DistanceR, 6, sep));
   report.AppendReportLine("Среднее абсолютное различие D:      " + FormatFixed(figures.DistanceMad, 5, 2, sep));
   if (!figures.DistanceR) {
@@ -153,7 +155,7 @@ void AppendStructure(const ComparisonFigures& figures, std::string_view sep, Rep
 
 void AppendMovement(const ComparisonFigures& figures, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Смещение понятий в пространстве трех нормированных факторов",
-              "(Расстояние между положениями понятия в A и в B по нормированным F1, F2, F3, в единицах SD)");
+                     "(Расстояние между положениями понятия в A и в B по нормированным F1, F2, F3, в единицах SD)");
   report.AppendReportLine(Bold("Смещение    Понятия (объекты)"));
   for (size_t c = 0; c < kConceptCount; ++c) {
     report.AppendReportLine(FormatFixed(figures.Concepts[c].Moved, 8, 2, sep) + "  " + ConceptColumn(c));

@@ -24,7 +24,8 @@ LineBuilder CodeAndName(const SubjectInfo& subject) {
 
 void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   report.SetReportAlignment(Alignment::Center);
-  report.AppendReportLine(CodeAndName(subject).markup("  " + Bold("Дата теста:") + " ").verbatim(subject.TestDate).take());
+  report.AppendReportLine(
+      CodeAndName(subject).markup("  " + Bold("Дата теста:") + " ").verbatim(subject.TestDate).take());
   report.SetReportAlignment(Alignment::Left);
   report.AppendReportLine("");
   report.SetReportAlignment(Alignment::Right);
@@ -33,13 +34,12 @@ void AppendOpenHeader(const SubjectInfo& subject, ReportLines& report) {
   for (size_t pair = 0; pair < kHeaderLabelPairs; ++pair) {
     const std::string label = ShownHeaderText(HeaderLabel(subject.HeaderLines, pair), HeaderLabelLine(pair));
     const std::string value = ShownHeaderText(HeaderValue(subject.HeaderLines, pair), HeaderValueLine(pair));
-    report.AppendReportLine(
-        LineBuilder()
-            .markup(std::string(kIndents[pair]) + std::string(kBoldMark))
-            .verbatim(label)
-            .markup(":" + std::string(kSpanEnd) + " ")
-            .verbatimPadded(value, 8)
-            .take());
+    report.AppendReportLine(LineBuilder()
+                                .markup(std::string(kIndents[pair]) + std::string(kBoldMark))
+                                .verbatim(label)
+                                .markup(":" + std::string(kSpanEnd) + " ")
+                                .verbatimPadded(value, 8)
+                                .take());
   }
   report.SetReportAlignment(Alignment::Left);
 }

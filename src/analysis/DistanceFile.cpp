@@ -61,7 +61,10 @@ std::filesystem::path WriteDistanceFileInto(const std::filesystem::path& folder,
                                             const std::optional<std::filesystem::path>& dataFile) {
   const std::filesystem::path path = DistanceFilePathIn(folder, analysis.Subject);
   if (dataFile && IsSameFile(*dataFile, path)) {
-    throw FileError(path.string(), QCoreApplication::translate("DistanceFile", "this is the data file being analysed; its distance file would replace it").toStdString());
+    throw FileError(path.string(),
+                    QCoreApplication::translate(
+                        "DistanceFile", "this is the data file being analysed; its distance file would replace it")
+                        .toStdString());
   }
   WriteDistanceFile(path, analysis);
   return path;

@@ -20,8 +20,7 @@ using FileWriter = void (*)(const std::filesystem::path& path, std::string_view 
 // Random, one line with the code, the name, the date and the time.
 std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis);
 // Writes the analysed subject's distance file at `path`. Throws FileError.
-void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis,
-                       FileWriter write = nullptr);
+void WriteDistanceFile(const std::filesystem::path& path, const SubjectAnalysis& analysis, FileWriter write = nullptr);
 // The distance file's place in `folder`: DistanceFileName of the code's safe stem.
 std::filesystem::path DistanceFilePathIn(const std::filesystem::path& folder, const SubjectInfo& subject);
 // Writes it into `folder` under DistanceFileName of the code's safe stem; returns its path.

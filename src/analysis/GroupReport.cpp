@@ -70,7 +70,7 @@ void AppendConceptTable(const GroupDescription& group, std::string_view sep, Rep
 
 void AppendRanking(const GroupDescription& group, std::string_view sep, ReportLines& report) {
   AppendSectionTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) по группе",
-              "(От наиболее к наименее привлекательным для группы понятиям; равные средние F1 имеют один ранг)");
+                     "(От наиболее к наименее привлекательным для группы понятиям; равные средние F1 имеют один ранг)");
   report.AppendReportLine("           " + Bold(" F1        F2        F3 "));
   report.AppendReportLine(" " + Bold("N Ранг Mean   SD Mean   SD Mean   SD      Понятия (объекты)"));
   int rank = 0;
@@ -113,8 +113,9 @@ void AppendCodes(const std::vector<std::string>& codes, ReportLines& report) {
 }
 
 void AppendScreening(const GroupDescription& group, ReportLines& report) {
-  AppendSectionTitle(report, "Испытуемые с признаками, отмеченными в их отчетах",
-              "(Признаки и пороги те же, что в отчете по испытуемому; для каждого - число испытуемых и их коды)");
+  AppendSectionTitle(
+      report, "Испытуемые с признаками, отмеченными в их отчетах",
+      "(Признаки и пороги те же, что в отчете по испытуемому; для каждого - число испытуемых и их коды)");
   for (size_t s = 0; s < kGroupSignCount; ++s) {
     const std::vector<std::string>& codes = group.Signs[s];
     report.AppendReportLine(GroupSignLine(s, codes.size()));
@@ -128,8 +129,8 @@ std::string GroupSignLine(size_t s, size_t subjects) {
   return Bold(kSigns[s].sign) + kSigns[s].explanation + " - испытуемых: " + std::to_string(subjects);
 }
 
-void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view sep,
-                       ReportLines& report, const NormReference* norms) {
+void AppendGroupReport(const GroupRun& run, const GroupDescription& group, std::string_view sep, ReportLines& report,
+                       const NormReference* norms) {
   AppendHeader(run, group, report);
   AppendConceptTable(group, sep, report);
   AppendRanking(group, sep, report);

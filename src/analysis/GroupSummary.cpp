@@ -30,7 +30,8 @@ std::array<bool, kGroupSignCount> SignsOf(const RatingMatrix& ratings, const Ana
 
 }  // namespace
 
-void GroupAccumulator::add(size_t order, const SubjectInfo& subject, const RatingMatrix& ratings, const AnalysisResults& results) {
+void GroupAccumulator::add(size_t order, const SubjectInfo& subject, const RatingMatrix& ratings,
+                           const AnalysisResults& results) {
   for (int n = 1; n <= kConceptCount; ++n) {
     std::array<int64_t, kFactorCount> s{};
     for (int k = 1; k <= kScaleCount; ++k) s[static_cast<size_t>(FactorOfScale(k))] += ratings.at(n, k);
@@ -42,7 +43,8 @@ void GroupAccumulator::add(size_t order, const SubjectInfo& subject, const Ratin
   }
   for (size_t i = 0; i < kConceptCount; ++i) {
     for (size_t j = 0; j < kConceptCount; ++j) {
-      distanceSums_[i * kConceptCount + j] += static_cast<__int128>(std::llround(std::ldexp(results.Distances[i][j], kDistanceBits)));
+      distanceSums_[i * kConceptCount + j] +=
+          static_cast<__int128>(std::llround(std::ldexp(results.Distances[i][j], kDistanceBits)));
     }
   }
   ++subjects_;
@@ -66,7 +68,8 @@ GroupDescription GroupAccumulator::describe() const {
     for (size_t f = 0; f < kFactorCount; ++f) {
       if (n == 0) continue;
       const Sums& s = sums_[c][f];
-      d.Concepts[c].Mean[f] = static_cast<double>(static_cast<long double>(s.sum) / (6.0L * static_cast<long double>(n)));
+      d.Concepts[c].Mean[f] =
+          static_cast<double>(static_cast<long double>(s.sum) / (6.0L * static_cast<long double>(n)));
       if (n < 2) continue;
       // n * sum of squares - sum^2, exact: 36 n (n - 1) times the sample variance of the means.
       const __int128 spread = n * s.squares - static_cast<__int128>(s.sum) * s.sum;
@@ -78,7 +81,8 @@ GroupDescription GroupAccumulator::describe() const {
     for (size_t i = 0; i < kConceptCount; ++i) {
       for (size_t j = 0; j < kConceptCount; ++j) {
         const long double sum = static_cast<long double>(distanceSums_[i * kConceptCount + j]);
-        d.MeanDistances[i][j] = static_cast<double>(std::ldexp(sum / static_cast<long double>(subjects_), -kDistanceBits));
+        d.MeanDistances[i][j] =
+            static_cast<double>(std::ldexp(sum / static_cast<long double>(subjects_), -kDistanceBits));
       }
     }
     d.Ranking.resize(kConceptCount);

@@ -66,8 +66,8 @@ NormFiguresSet NormBuilder::describe(const std::vector<size_t>& members) const {
 
 NormSet NormBuilder::build(std::string name, std::string programVersion, std::string keyCheck) const {
   if (subjects_.empty()) {
-    throw InputError(QCoreApplication::translate("Norms", "A norm set needs at least one analysed subject.")
-                         .toStdString());
+    throw InputError(
+        QCoreApplication::translate("Norms", "A norm set needs at least one analysed subject.").toStdString());
   }
   NormSet set;
   set.Name = std::move(name);

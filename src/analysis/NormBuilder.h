@@ -12,11 +12,11 @@ namespace polvec {
 
 // What a norm set needs of one subject.
 struct NormSubject {
-  std::string TestDate;                  // as written in the data file
-  std::array<std::string, 3> Labels;     // the header's label and value lines, UTF-8
+  std::string TestDate;               // as written in the data file
+  std::array<std::string, 3> Labels;  // the header's label and value lines, UTF-8
   std::array<std::string, 3> Values;
   std::array<std::array<double, kFactorCount>, kConceptCount> FactorMeans{};  // each concept's, as summary.csv has them
-  double WideSpreadShare = 0;            // concept-factor SDs above 1.5, of 96
+  double WideSpreadShare = 0;                                                 // concept-factor SDs above 1.5, of 96
 };
 
 class NormBuilder {

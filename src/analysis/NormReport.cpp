@@ -34,14 +34,13 @@ std::string StandingColumns(double value, const NormFigures& norm, std::string_v
   undefined = undefined || !standing.Z;
   std::string row = FormatFixed(value, 6, 2, sep) + FormatFixed(norm.Mean, 8, 2, sep) + Figure(norm.SD, 6, 2, sep) +
                     Figure(standing.Z, 7, 2, sep) + Figure(standing.T, 7, 1, sep) +
-                    PadLeft(standing.Sten ? std::to_string(*standing.Sten) : "-", 6) + PadLeft(RankText(standing, sep), 11);
+                    PadLeft(standing.Sten ? std::to_string(*standing.Sten) : "-", 6) +
+                    PadLeft(RankText(standing, sep), 11);
   const bool marked = standing.Z && std::fabs(*standing.Z) >= kNormMarkedZ;
   return marked ? Highlighted(row) : row;
 }
 
-std::string ConceptColumn(size_t c) {
-  return FormatInt(ConceptNumber(c), 2) + ". " + std::string(ConceptNames[c]);
-}
+std::string ConceptColumn(size_t c) { return FormatInt(ConceptNumber(c), 2) + ". " + std::string(ConceptNames[c]); }
 
 }  // namespace
 
@@ -70,12 +69,12 @@ void AppendNormAbout(const NormSet& set, const NormFiguresSet& figures, const st
 void AppendThinNormNote(const NormFiguresSet& figures, ReportLines& report) {
   std::string thin;
   for (size_t c = 0; c < kConceptCount; ++c) {
-    if (figures.Concepts[c].Factors[0].N < kNormThinSample) thin += (thin.empty() ? "" : ", ") + std::to_string(ConceptNumber(c));
+    if (figures.Concepts[c].Factors[0].N < kNormThinSample)
+      thin += (thin.empty() ? "" : ", ") + std::to_string(ConceptNumber(c));
   }
   if (!thin.empty()) {
     report.AppendReportLine(Note("Внимание!", " Норма построена менее чем по " + std::to_string(kNormThinSample) +
-                                                  " испытуемым для понятий: " + thin +
-                                                  "; выводы по ним ненадежны"));
+                                                  " испытуемым для понятий: " + thin + "; выводы по ним ненадежны"));
   }
 }
 

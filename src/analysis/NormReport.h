@@ -33,7 +33,8 @@ struct NormReference {
 // The figures of `set` that apply to this subject: those of the subject's own
 // group where the set is grouped and the header gives every grouping label,
 // else the whole sample's. `group` receives the group's values, or stays empty.
-const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subject, std::vector<std::string>* group = nullptr);
+const NormFiguresSet& NormFiguresFor(const NormSet& set, const SubjectInfo& subject,
+                                     std::vector<std::string>* group = nullptr);
 // The same by the header's three label and value lines as the subject's report shows them.
 const NormFiguresSet& NormFiguresFor(const NormSet& set, const std::array<std::string, kHeaderLabelPairs>& labels,
                                      const std::array<std::string, kHeaderLabelPairs>& values,

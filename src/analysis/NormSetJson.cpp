@@ -48,10 +48,13 @@ void WriteFiguresSet(JsonWriter& json, const NormFiguresSet& set) {
 }
 
 [[noreturn]] void Refuse(const QString& what) {
-  throw InputError(QCoreApplication::translate("Norms", "Not a norm file of this program: %1.").arg(what).toStdString());
+  throw InputError(
+      QCoreApplication::translate("Norms", "Not a norm file of this program: %1.").arg(what).toStdString());
 }
 
-QString Where(const QString& path, const char* key) { return path.isEmpty() ? QString::fromUtf8(key) : path + QLatin1Char('.') + QString::fromUtf8(key); }
+QString Where(const QString& path, const char* key) {
+  return path.isEmpty() ? QString::fromUtf8(key) : path + QLatin1Char('.') + QString::fromUtf8(key);
+}
 
 QJsonValue Member(const QJsonObject& object, const QString& path, const char* key) {
   const QJsonValue value = object.value(QString::fromUtf8(key));
@@ -97,7 +100,8 @@ size_t CountMember(const QJsonObject& object, const QString& path, const char* k
 NormFigures ReadFigures(const QJsonObject& object, const QString& path, size_t groupN) {
   NormFigures f;
   f.N = CountMember(object, path, "n", false);
-  if (f.N > groupN) Refuse(QCoreApplication::translate("Norms", "\"%1\" counts more subjects than its group").arg(Where(path, "n")));
+  if (f.N > groupN)
+    Refuse(QCoreApplication::translate("Norms", "\"%1\" counts more subjects than its group").arg(Where(path, "n")));
   f.Mean = NumberMember(object, path, "mean");
   const QJsonValue sd = Member(object, path, "sd");
   if (!sd.isNull()) {
@@ -133,7 +137,8 @@ NormFiguresSet ReadFiguresSet(const QJsonObject& object, const QString& path, si
   }
   for (size_t c = 0; c < kConceptCount; ++c) {
     const QString at = QStringLiteral("%1[%2]").arg(Where(path, "concepts")).arg(c);
-    if (!concepts[static_cast<qsizetype>(c)].isObject()) Refuse(QCoreApplication::translate("Norms", "\"%1\" is not an object").arg(at));
+    if (!concepts[static_cast<qsizetype>(c)].isObject())
+      Refuse(QCoreApplication::translate("Norms", "\"%1\" is not an object").arg(at));
     const QJsonObject entry = concepts[static_cast<qsizetype>(c)].toObject();
     if (NumberMember(entry, at, "concept") != ConceptNumber(c) || TextMember(entry, at, "name") != ConceptNames[c]) {
       Refuse(QCoreApplication::translate("Norms", "\"%1\" is not concept %2, %3")
@@ -190,22 +195,26 @@ std::string NormSetJson(const NormSet& set) {
 }
 
 NormSet ParseNormSet(std::string_view text) {
-  if (text.size() > kMaxNormFileBytes) Refuse(QCoreApplication::translate("Norms", "larger than %1 bytes").arg(kMaxNormFileBytes));
+  if (text.size() > kMaxNormFileBytes)
+    Refuse(QCoreApplication::translate("Norms", "larger than %1 bytes").arg(kMaxNormFileBytes));
   QJsonParseError error{};
   const QJsonDocument document =
       QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), &error);
   if (error.error != QJsonParseError::NoError) {
-    Refuse(QCoreApplication::translate("Norms", "not valid JSON at byte %1 (%2)").arg(error.offset).arg(error.errorString()));
+    Refuse(QCoreApplication::translate("Norms", "not valid JSON at byte %1 (%2)")
+               .arg(error.offset)
+               .arg(error.errorString()));
   }
   if (!document.isObject()) Refuse(QCoreApplication::translate("Norms", "the file holds no object"));
   const QJsonObject root = document.object();
   NormSet set;
   const double version = NumberMember(root, {}, "version");
   if (version != kNormSetVersion) {
-    throw InputError(QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
-                         .arg(version)
-                         .arg(kNormSetVersion)
-                         .toStdString());
+    throw InputError(
+        QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
+            .arg(version)
+            .arg(kNormSetVersion)
+            .toStdString());
   }
   set.Name = TextMember(root, {}, "name");
   set.ProgramVersion = TextMember(root, {}, "program_version");
@@ -228,7 +237,8 @@ NormSet ParseNormSet(std::string_view text) {
   }
   set.All = ReadFiguresSet(root, {}, set.Sample.N);
   for (const QJsonValue label : ArrayMember(root, {}, "grouped_by")) {
-    if (!label.isString()) Refuse(QCoreApplication::translate("Norms", "\"%1\" is not a text").arg(QStringLiteral("grouped_by")));
+    if (!label.isString())
+      Refuse(QCoreApplication::translate("Norms", "\"%1\" is not a text").arg(QStringLiteral("grouped_by")));
     // No header line has an empty label, and the tables for colleagues could not carry one.
     if (label.toString().isEmpty()) Refuse(QCoreApplication::translate("Norms", "a grouping label is empty"));
     set.GroupedBy.push_back(label.toString().toStdString());
@@ -241,14 +251,17 @@ NormSet ParseNormSet(std::string_view text) {
     const QJsonObject object = groups[g].toObject();
     NormGroup group;
     for (const QJsonValue value : ArrayMember(object, at, "values")) {
-      if (!value.isString()) Refuse(QCoreApplication::translate("Norms", "\"%1\" is not a text").arg(Where(at, "values")));
+      if (!value.isString())
+        Refuse(QCoreApplication::translate("Norms", "\"%1\" is not a text").arg(Where(at, "values")));
       group.Values.push_back(value.toString().toStdString());
     }
     if (group.Values.size() != set.GroupedBy.size()) {
-      Refuse(QCoreApplication::translate("Norms", "\"%1\" does not give one value per grouping label").arg(Where(at, "values")));
+      Refuse(QCoreApplication::translate("Norms", "\"%1\" does not give one value per grouping label")
+                 .arg(Where(at, "values")));
     }
     const size_t n = CountMember(object, at, "n", false);
-    if (n > set.Sample.N) Refuse(QCoreApplication::translate("Norms", "\"%1\" counts more subjects than its group").arg(Where(at, "n")));
+    if (n > set.Sample.N)
+      Refuse(QCoreApplication::translate("Norms", "\"%1\" counts more subjects than its group").arg(Where(at, "n")));
     group.Figures = ReadFiguresSet(object, at, n);
     set.Groups.push_back(std::move(group));
   }

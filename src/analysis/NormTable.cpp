@@ -19,8 +19,21 @@ constexpr const char* kWideSpreadRow = "wide_sd_share";
 constexpr size_t kNoConcept = kConceptCount;  // the row of the share of wide spreads
 
 // The columns of "Norms", in the order they are written; a reader finds them by name.
-enum NormColumn { kGroup, kGroupN, kValue1, kValue2, kConcept, kConceptName, kFigure, kN, kMean, kSD, kFirstPercentile };
-const char* const kFixedColumns[] = {"group", "group_n", "value_1", "value_2", "concept", "concept_name", "figure", "n", "mean", "sd"};
+enum NormColumn {
+  kGroup,
+  kGroupN,
+  kValue1,
+  kValue2,
+  kConcept,
+  kConceptName,
+  kFigure,
+  kN,
+  kMean,
+  kSD,
+  kFirstPercentile
+};
+const char* const kFixedColumns[] = {"group",        "group_n", "value_1", "value_2", "concept",
+                                     "concept_name", "figure",  "n",       "mean",    "sd"};
 
 std::vector<std::string> NormColumnNames() {
   std::vector<std::string> names(std::begin(kFixedColumns), std::end(kFixedColumns));
@@ -55,7 +68,8 @@ void AppendGroupRows(std::vector<NormTableRow>& rows, size_t group, const std::v
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 [[noreturn]] void Refuse(const QString& what) {
-  throw InputError(QCoreApplication::translate("Norms", "Not a norm table of this program: %1.").arg(what).toStdString());
+  throw InputError(
+      QCoreApplication::translate("Norms", "Not a norm table of this program: %1.").arg(what).toStdString());
 }
 
 [[noreturn]] void RefuseCell(const NormTableLine& line, const std::string& column, const QString& what) {
@@ -78,14 +92,16 @@ double NumberCell(const NormTableLine& line, size_t index, const std::string& co
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
     RefuseCell(line, column, QCoreApplication::translate("Norms", "\"%1\" is not a number").arg(Q(text)));
   }
-  if (!std::isfinite(value)) RefuseCell(line, column, QCoreApplication::translate("Norms", "\"%1\" is not a finite number").arg(Q(text)));
+  if (!std::isfinite(value))
+    RefuseCell(line, column, QCoreApplication::translate("Norms", "\"%1\" is not a finite number").arg(Q(text)));
   return value;
 }
 
 size_t CountCell(const NormTableLine& line, size_t index, const std::string& column, bool allowZero) {
   const double n = NumberCell(line, index, column);
   if (n != std::floor(n) || n < (allowZero ? 0 : 1) || n > 1e12) {
-    RefuseCell(line, column, QCoreApplication::translate("Norms", "%1 is not a count of subjects").arg(Q(Cell(line, index))));
+    RefuseCell(line, column,
+               QCoreApplication::translate("Norms", "%1 is not a count of subjects").arg(Q(Cell(line, index))));
   }
   return static_cast<size_t>(n);
 }
@@ -99,7 +115,8 @@ bool IsEmpty(const NormTableLine& line) {
 
 // The "About" table: the set's fields, the sample's label values.
 void ReadAbout(const std::vector<NormTableLine>& about, NormSet& set) {
-  if (about.empty() || Cell(about[0], 0) != "field") Refuse(QCoreApplication::translate("Norms", "the table \"About\" does not start with the heading \"field\""));
+  if (about.empty() || Cell(about[0], 0) != "field")
+    Refuse(QCoreApplication::translate("Norms", "the table \"About\" does not start with the heading \"field\""));
   std::map<std::string, const NormTableLine*> fields;
   for (size_t i = 1; i < about.size(); ++i) {
     const NormTableLine& line = about[i];
@@ -110,28 +127,35 @@ void ReadAbout(const std::vector<NormTableLine>& about, NormSet& set) {
       auto& values = set.Sample.LabelValues[label];
       if (Cell(line, 2).empty() && Cell(line, 3).empty()) continue;  // a label no subject gave a value of
       const std::string value = Cell(line, 2);
-      if (values.count(value)) RefuseCell(line, "field", QCoreApplication::translate("Norms", "the value \"%1\" of \"%2\" is given twice").arg(Q(value), Q(label)));
+      if (values.count(value))
+        RefuseCell(
+            line, "field",
+            QCoreApplication::translate("Norms", "the value \"%1\" of \"%2\" is given twice").arg(Q(value), Q(label)));
       values[value] = CountCell(line, 3, "label", false);
       continue;
     }
-    static const char* const kKnown[] = {"version", "name", "program_version", "key_check", "sample_n",
-                                          "first_date", "last_date", "undated", "grouped_by"};
+    static const char* const kKnown[] = {"version",    "name",      "program_version", "key_check", "sample_n",
+                                         "first_date", "last_date", "undated",         "grouped_by"};
     if (std::find(std::begin(kKnown), std::end(kKnown), field) == std::end(kKnown)) {
       RefuseCell(line, "field", QCoreApplication::translate("Norms", "\"%1\" is no field of a norm set").arg(Q(field)));
     }
-    if (!fields.emplace(field, &line).second) RefuseCell(line, "field", QCoreApplication::translate("Norms", "\"%1\" is given twice").arg(Q(field)));
+    if (!fields.emplace(field, &line).second)
+      RefuseCell(line, "field", QCoreApplication::translate("Norms", "\"%1\" is given twice").arg(Q(field)));
   }
   auto field = [&](const char* name) -> const NormTableLine& {
     const auto found = fields.find(name);
-    if (found == fields.end()) Refuse(QCoreApplication::translate("Norms", "the field \"%1\" is missing from the table \"About\"").arg(QString::fromUtf8(name)));
+    if (found == fields.end())
+      Refuse(QCoreApplication::translate("Norms", "the field \"%1\" is missing from the table \"About\"")
+                 .arg(QString::fromUtf8(name)));
     return *found->second;
   };
   const double version = NumberCell(field("version"), 1, "value");
   if (version != kNormSetVersion) {
-    throw InputError(QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
-                         .arg(version)
-                         .arg(kNormSetVersion)
-                         .toStdString());
+    throw InputError(
+        QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
+            .arg(version)
+            .arg(kNormSetVersion)
+            .toStdString());
   }
   set.Name = Cell(field("name"), 1);
   set.ProgramVersion = Cell(field("program_version"), 1);
@@ -143,7 +167,8 @@ void ReadAbout(const std::vector<NormTableLine>& about, NormSet& set) {
   if (const auto grouped = fields.find("grouped_by"); grouped != fields.end()) {
     std::vector<std::string> labels(grouped->second->Cells.begin() + 1, grouped->second->Cells.end());
     while (!labels.empty() && labels.back().empty()) labels.pop_back();  // a spreadsheet pads its rows
-    if (labels.size() > 2) RefuseCell(*grouped->second, "value", QCoreApplication::translate("Norms", "more than two grouping labels"));
+    if (labels.size() > 2)
+      RefuseCell(*grouped->second, "value", QCoreApplication::translate("Norms", "more than two grouping labels"));
     set.GroupedBy = std::move(labels);
   }
 }
@@ -181,7 +206,8 @@ NormTables NormSetTables(const NormSet& set) {
   for (const std::string& name : NormColumnNames()) header.push_back(Text(name));
   tables.Norms.push_back(std::move(header));
   AppendGroupRows(tables.Norms, 0, {}, set.All);
-  for (size_t g = 0; g < set.Groups.size(); ++g) AppendGroupRows(tables.Norms, g + 1, set.Groups[g].Values, set.Groups[g].Figures);
+  for (size_t g = 0; g < set.Groups.size(); ++g)
+    AppendGroupRows(tables.Norms, g + 1, set.Groups[g].Values, set.Groups[g].Figures);
   return tables;
 }
 
@@ -199,7 +225,9 @@ NormSet NormSetFromTables(const std::vector<NormTableLine>& about, const std::ve
     at = i;
   }
   for (size_t k = 0; k < names.size(); ++k) {
-    if (column[k] == SIZE_MAX) Refuse(QCoreApplication::translate("Norms", "%1: the column \"%2\" is missing").arg(Q(norms[0].Where), Q(names[k])));
+    if (column[k] == SIZE_MAX)
+      Refuse(
+          QCoreApplication::translate("Norms", "%1: the column \"%2\" is missing").arg(Q(norms[0].Where), Q(names[k])));
   }
   std::map<size_t, GroupRows> groups;
   for (size_t i = 1; i < norms.size(); ++i) {
@@ -219,50 +247,68 @@ NormSet NormSetFromTables(const std::vector<NormTableLine>& about, const std::ve
         RefuseCell(line, names[kGroupN], QCoreApplication::translate("Norms", "the group's N does not fit sample_n"));
       }
     } else if (group.n != groupN || group.values != values) {
-      RefuseCell(line, group.n != groupN ? names[kGroupN] : names[kValue1],
-                 QCoreApplication::translate("Norms", "the group differs from its first row (%1)").arg(Q(group.first->Where)));
+      RefuseCell(
+          line, group.n != groupN ? names[kGroupN] : names[kValue1],
+          QCoreApplication::translate("Norms", "the group differs from its first row (%1)").arg(Q(group.first->Where)));
     }
     const std::string figure = Trimmed(cell(kFigure));
     size_t conceptIndex = kNoConcept, factor = 0;
     if (figure != kWideSpreadRow) {
-      factor = static_cast<size_t>(std::find(std::begin(kFigureNames), std::end(kFigureNames), figure) - std::begin(kFigureNames));
-      if (factor == kFactorCount) RefuseCell(line, names[kFigure], QCoreApplication::translate("Norms", "\"%1\" is none of F1, F2, F3, %2").arg(Q(figure), QString::fromUtf8(kWideSpreadRow)));
+      factor = static_cast<size_t>(std::find(std::begin(kFigureNames), std::end(kFigureNames), figure) -
+                                   std::begin(kFigureNames));
+      if (factor == kFactorCount)
+        RefuseCell(line, names[kFigure],
+                   QCoreApplication::translate("Norms", "\"%1\" is none of F1, F2, F3, %2")
+                       .arg(Q(figure), QString::fromUtf8(kWideSpreadRow)));
       const size_t number = CountCell(line, column[kConcept], names[kConcept], false);
       const int conceptNo = number > kConceptCount ? 0 : static_cast<int>(number);
       if (conceptNo == 0 || cell(kConceptName) != ConceptNames[ConceptIndex(conceptNo)]) {
-        RefuseCell(line, names[kConceptName], QCoreApplication::translate("Norms", "concept %1 is not \"%2\"").arg(number).arg(Q(cell(kConceptName))));
+        RefuseCell(
+            line, names[kConceptName],
+            QCoreApplication::translate("Norms", "concept %1 is not \"%2\"").arg(number).arg(Q(cell(kConceptName))));
       }
       conceptIndex = ConceptIndex(conceptNo);
     }
-    const size_t slot = conceptIndex == kNoConcept ? kConceptCount * kFactorCount : conceptIndex * kFactorCount + factor;
-    if (group.seen[slot]) RefuseCell(line, names[kFigure], QCoreApplication::translate("Norms", "this figure of the group is given twice (first %1)").arg(Q(group.seen[slot]->Where)));
+    const size_t slot =
+        conceptIndex == kNoConcept ? kConceptCount * kFactorCount : conceptIndex * kFactorCount + factor;
+    if (group.seen[slot])
+      RefuseCell(line, names[kFigure],
+                 QCoreApplication::translate("Norms", "this figure of the group is given twice (first %1)")
+                     .arg(Q(group.seen[slot]->Where)));
     group.seen[slot] = &line;
     NormFigures f;
     f.N = CountCell(line, column[kN], names[kN], false);
-    if (f.N > groupN) RefuseCell(line, names[kN], QCoreApplication::translate("Norms", "counts more subjects than its group"));
+    if (f.N > groupN)
+      RefuseCell(line, names[kN], QCoreApplication::translate("Norms", "counts more subjects than its group"));
     f.Mean = NumberCell(line, column[kMean], names[kMean]);
     if (!Trimmed(cell(kSD)).empty()) {
       f.SD = NumberCell(line, column[kSD], names[kSD]);
       if (*f.SD < 0) RefuseCell(line, names[kSD], QCoreApplication::translate("Norms", "the deviation is negative"));
     } else if (f.N >= 2) {
-      RefuseCell(line, names[kSD], QCoreApplication::translate("Norms", "the deviation of %1 subjects is missing").arg(f.N));
+      RefuseCell(line, names[kSD],
+                 QCoreApplication::translate("Norms", "the deviation of %1 subjects is missing").arg(f.N));
     }
     for (size_t k = 0; k < kNormPercentiles.size(); ++k) {
       f.Percentiles[k] = NumberCell(line, column[kFirstPercentile + k], names[kFirstPercentile + k]);
       if (k > 0 && f.Percentiles[k] < f.Percentiles[k - 1]) {
-        RefuseCell(line, names[kFirstPercentile + k], QCoreApplication::translate("Norms", "the percentiles are out of order"));
+        RefuseCell(line, names[kFirstPercentile + k],
+                   QCoreApplication::translate("Norms", "the percentiles are out of order"));
       }
     }
-    (conceptIndex == kNoConcept ? group.figures.WideSpreadShare : group.figures.Concepts[conceptIndex].Factors[factor]) = f;
+    (conceptIndex == kNoConcept ? group.figures.WideSpreadShare
+                                : group.figures.Concepts[conceptIndex].Factors[factor]) = f;
   }
   size_t expected = 0;
   for (auto& [g, group] : groups) {
-    if (g != expected++) Refuse(QCoreApplication::translate("Norms", "the table \"Norms\" has no rows of group %1").arg(expected - 1));
+    if (g != expected++)
+      Refuse(QCoreApplication::translate("Norms", "the table \"Norms\" has no rows of group %1").arg(expected - 1));
     for (size_t slot = 0; slot < group.seen.size(); ++slot) {
       if (group.seen[slot]) continue;
       const QString figure = slot == kConceptCount * kFactorCount
                                  ? QString::fromUtf8(kWideSpreadRow)
-                                 : QStringLiteral("%1 %2").arg(ConceptNumber(slot / kFactorCount)).arg(QString::fromUtf8(kFigureNames[slot % kFactorCount]));
+                                 : QStringLiteral("%1 %2")
+                                       .arg(ConceptNumber(slot / kFactorCount))
+                                       .arg(QString::fromUtf8(kFigureNames[slot % kFactorCount]));
       Refuse(QCoreApplication::translate("Norms", "group %1 has no row for %2").arg(g).arg(figure));
     }
     group.figures.N = group.n;

@@ -13,7 +13,8 @@ namespace polvec {
 namespace {
 
 void AppendField(std::string& out, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos &&
+      (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
     out += text;
     return;
   }
@@ -36,7 +37,8 @@ void AppendRows(std::string& out, const std::vector<NormTableRow>& rows) {
 }
 
 [[noreturn]] void Refuse(const QString& what) {
-  throw InputError(QCoreApplication::translate("Norms", "Not a norm table of this program: %1.").arg(what).toStdString());
+  throw InputError(
+      QCoreApplication::translate("Norms", "Not a norm table of this program: %1.").arg(what).toStdString());
 }
 
 QString LineName(size_t line) { return QCoreApplication::translate("Norms", "line %1").arg(line); }
@@ -53,7 +55,9 @@ std::vector<NormTableLine> Records(std::string_view text) {
       if (i < text.size() && text[i] == '"') {
         ++i;
         for (;;) {
-          if (i >= text.size()) Refuse(QCoreApplication::translate("Norms", "the quoted field begun on line %1 does not end").arg(startLine));
+          if (i >= text.size())
+            Refuse(
+                QCoreApplication::translate("Norms", "the quoted field begun on line %1 does not end").arg(startLine));
           if (text[i] == '"') {
             if (i + 1 < text.size() && text[i + 1] == '"') {
               field += '"';
@@ -100,7 +104,8 @@ std::string NormTablesCsv(const NormTables& tables) {
 }
 
 NormSet ParseNormSetCsv(std::string_view text) {
-  if (text.size() > kMaxNormFileBytes) Refuse(QCoreApplication::translate("Norms", "larger than %1 bytes").arg(kMaxNormFileBytes));
+  if (text.size() > kMaxNormFileBytes)
+    Refuse(QCoreApplication::translate("Norms", "larger than %1 bytes").arg(kMaxNormFileBytes));
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
   if (QString::fromUtf8(bytes).toUtf8() != bytes) Refuse(QCoreApplication::translate("Norms", "the text is not UTF-8"));

@@ -22,7 +22,8 @@ int UniformRating(const RatingMatrix& ratings, size_t c) {
 }
 
 int RatingsOutsideScale(const RatingMatrix& ratings) {
-  return static_cast<int>(std::count_if(ratings.cells().begin(), ratings.cells().end(), [](uint8_t v) { return !IsOnScale(v); }));
+  return static_cast<int>(
+      std::count_if(ratings.cells().begin(), ratings.cells().end(), [](uint8_t v) { return !IsOnScale(v); }));
 }
 
 std::string WideShareCondition(int wide, std::string_view separator) {

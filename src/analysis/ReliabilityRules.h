@@ -50,7 +50,8 @@ inline constexpr std::string_view kNoUniformConceptsText =
 // "Недостоверность оценок (все = 7) понятия [Моя работа]".
 std::string UniformConceptText(int rating, size_t c);
 inline constexpr std::string_view kHighMeanF1Condition = "Mean[F1]>5.0";
-inline constexpr std::string_view kHighMeanF1Text = " - стремлении продемонстрировать принятие общесоциальных ценностей.";
+inline constexpr std::string_view kHighMeanF1Text =
+    " - стремлении продемонстрировать принятие общесоциальных ценностей.";
 inline constexpr std::string_view kLowMeanF1Condition = "Mean[F1]<4.4";
 inline constexpr std::string_view kLowMeanF1Text =
     " (особенно, если F1<F2 и F1<F3) - возможна демонстрация негативного отношения к социальным ценностям.";

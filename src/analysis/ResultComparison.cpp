@@ -61,7 +61,7 @@ ComparisonFigures CompareResults(const ResultFigures& a, const ResultFigures& b)
       cc.MeanA[f] = ra.FactorScores[c][f].Mean;
       cc.MeanB[f] = rb.FactorScores[c][f].Mean;
       cc.Difference[f] = static_cast<double>(static_cast<long double>(b.FactorSums[c][f] - a.FactorSums[c][f]) /
-                                                 static_cast<long double>(kScalesPerFactor));
+                                             static_cast<long double>(kScalesPerFactor));
       const double shift = rb.NormalizedScores[c][f] - ra.NormalizedScores[c][f];
       squares += shift * shift;
     }

@@ -19,9 +19,8 @@ void FromResults(const RatingMatrix&, const AnalysisResults& results, std::strin
 }
 
 const ReportSection kSections[] = {
-    {"factor list", [](const RatingMatrix&, const AnalysisResults&, std::string_view, ReportLines& report) {
-       AppendFactorList(report);
-     }},
+    {"factor list", [](const RatingMatrix&, const AnalysisResults&, std::string_view,
+                       ReportLines& report) { AppendFactorList(report); }},
     {"reliability checks", AppendReliabilityChecks},
     {"value ranking", FromResults<AppendValueRanking>},
     {"basic needs", FromResults<AppendBasicNeedsSection>},

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   QtDialogProvider dialogs;
   MainWindow window(QApplication::applicationDirPath(), &dialogs);
   auto* collection = new SubjectCollection(&window, &dialogs, SubjectCollection::DefaultDraftFolder(),
-                                          SubjectCollection::DefaultVersionFolder());
+                                           SubjectCollection::DefaultVersionFolder());
   auto* norms = new NormChoice(&window, &dialogs, NormChoice::DefaultChoiceFile());
   new NormMaking(&window, &dialogs, norms);
   // Without a window manager (a bare X server) nobody maximises the window: start at the screen's size.

@@ -189,7 +189,8 @@ BatchInputs Found::sorted() && {
     if (!keep[r]) continue;
     const uint32_t i = order[r];
     const auto reason = std::lower_bound(reasons_.begin(), reasons_.end(), std::pair<size_t, std::string>(i, ""));
-    if (reason != reasons_.end() && reason->first == i) inputs_.failures.emplace_back(listed, std::move(reason->second));
+    if (reason != reasons_.end() && reason->first == i)
+      inputs_.failures.emplace_back(listed, std::move(reason->second));
     order[listed++] = i;
   }
   order.resize(listed);

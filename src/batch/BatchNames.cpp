@@ -83,8 +83,10 @@ uint32_t StemHash(std::string_view stem) {
 GroupNames::GroupNames(size_t count, unsigned threads)
     // Blocks small enough that every thread gets several, large enough that
     // handing them out costs nothing.
-    : count_(count), blockSize_(std::clamp<size_t>(count / (8 * size_t{std::max(1u, threads)}), 1, 64)),
-      blocks_((count + blockSize_ - 1) / blockSize_), stemHash_(count, 0) {}
+    : count_(count),
+      blockSize_(std::clamp<size_t>(count / (8 * size_t{std::max(1u, threads)}), 1, 64)),
+      blocks_((count + blockSize_ - 1) / blockSize_),
+      stemHash_(count, 0) {}
 
 void GroupNames::add(size_t index, std::string_view code) {
   const std::string stem = SafeFileStem(code);
@@ -116,7 +118,8 @@ std::vector<GroupNames::Renaming> GroupNames::finish(size_t listed) {
   std::vector<Renaming> renamings;
   for (size_t n = 0; n < renamed_.size() && n < listed; ++n) {
     const StemNumber& r = renamed_[n];
-    renamings.push_back({r.subject, std::string(code(r.subject)), NumberedStem(SafeFileStem(code(r.subject)), r.number)});
+    renamings.push_back(
+        {r.subject, std::string(code(r.subject)), NumberedStem(SafeFileStem(code(r.subject)), r.number)});
   }
   return renamings;
 }

@@ -91,7 +91,7 @@ class GroupNames {
   size_t count_;
   size_t blockSize_;
   std::vector<Block> blocks_;
-  std::vector<uint32_t> stemHash_;  // by index; 0 for a subject not named
+  std::vector<uint32_t> stemHash_;   // by index; 0 for a subject not named
   std::vector<StemNumber> renamed_;  // by subject, ascending
 };
 

@@ -74,9 +74,7 @@ void ReleaseLargeReport(SubjectAnalysis& analysis) {
 // (with four a thread, 10,000 subjects on 13 threads switched twice as often,
 // and without the workbook took a third longer). A slot holds about 17 KB.
 constexpr size_t kWindowPerThread = 16;
-size_t DefaultWindow(unsigned threads) {
-  return kWindowPerThread * std::min(size_t{threads}, size_t{CoreCount()});
-}
+size_t DefaultWindow(unsigned threads) { return kWindowPerThread * std::min(size_t{threads}, size_t{CoreCount()}); }
 
 bool Stopped(const BatchOptions& options) {
   return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
@@ -173,8 +171,9 @@ void AnalyzeOne(size_t index, const std::string& path, const GroupNames& names, 
   AnalyzeDataFile(LoadDataFile(path, options.key), settings, analysis);
   const std::string stem = names.stemFor(index, SafeFileStem(analysis.Subject.Code));
   if (stem.empty()) {
-    throw InputError(QCoreApplication::translate("BatchRun", "the data file changed while the batch ran (its code is not "
-                                                             "the one its files were named by)")
+    throw InputError(QCoreApplication::translate("BatchRun",
+                                                 "the data file changed while the batch ran (its code is not "
+                                                 "the one its files were named by)")
                          .toStdString());
   }
   if (!options.analyseOnly) WriteSubjectFiles(options.outFolder, stem, options, analysis);
@@ -206,8 +205,8 @@ unsigned WorkerCount(unsigned jobs, size_t subjects) {
 
 std::string InterruptedLine(size_t notStarted, size_t files) {
   const int count = static_cast<int>(notStarted);  // a plain name: lupdate reads no cast here
-  return QCoreApplication::translate("BatchRun", "The batch was interrupted: %n of %1 data files were not started.", nullptr,
-                                     count)
+  return QCoreApplication::translate("BatchRun", "The batch was interrupted: %n of %1 data files were not started.",
+                                     nullptr, count)
       .arg(files)
       .toStdString();
 }

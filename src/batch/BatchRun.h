@@ -36,15 +36,15 @@ struct BatchOptions {
   // is built so).
   bool analyseOnly = false;
   std::filesystem::path outFolder;
-  std::string key;                      // the data file key
-  unsigned jobs = 1;                    // worker threads
-  std::string decimalSeparator = ".";  // for the RTF reports and the Excel-style CSV
-  bool rtf = false;                     // also write each subject's report
-  int chartPair = 0;                    // 1, 2 or 3: also write the chart of that factor pair
+  std::string key;                                     // the data file key
+  unsigned jobs = 1;                                   // worker threads
+  std::string decimalSeparator = ".";                  // for the RTF reports and the Excel-style CSV
+  bool rtf = false;                                    // also write each subject's report
+  int chartPair = 0;                                   // 1, 2 or 3: also write the chart of that factor pair
   ChartFileFormat chartFormat = ChartFileFormat::Gif;  // the format writeChart and writeOverview draw
-  bool overview = false;                // also write the overview page, in the chart's format
-  CsvKind csv = CsvKind::Rfc;           // the style of summary.csv
-  bool xlsx = true;                     // also write summary.xlsx
+  bool overview = false;                               // also write the overview page, in the chart's format
+  CsvKind csv = CsvKind::Rfc;                          // the style of summary.csv
+  bool xlsx = true;                                    // also write summary.xlsx
   // Draws the chart of `pair` for the subject into `path`, atomically; throws
   // FileError. Drawing needs Qt Gui, which the engine itself does not link.
   std::function<void(const std::filesystem::path& path, int pair, const SubjectAnalysis&)> writeChart;
@@ -112,10 +112,10 @@ inline constexpr size_t kRenamingsListed = 20;
 
 struct BatchOutcome {
   size_t analysed = 0;
-  size_t doubtful = 0;                  // analysed, but listed in warnings.txt
-  bool stopped = false;                 // options.stop came before the last subject was taken
-  size_t notStarted = 0;                // left out because the batch was stopped
-  std::vector<BatchFailure> failures;   // in path order
+  size_t doubtful = 0;                 // analysed, but listed in warnings.txt
+  bool stopped = false;                // options.stop came before the last subject was taken
+  size_t notStarted = 0;               // left out because the batch was stopped
+  std::vector<BatchFailure> failures;  // in path order
   // The first kRenamingsListed renamed subjects in path order, of renamedCount
   // (summary.csv's output_name shows every subject's stem).
   std::vector<BatchRenaming> renamed;

@@ -15,7 +15,9 @@ std::vector<std::string> GroupReportFileNames(const GroupReportFormats& formats)
 }
 
 std::vector<std::string> EveryGroupReportFileName() {
-  return GroupReportFileNames({.rtf = true, .html = true, .pdf = [](const FormattedReport&, const GroupDescription&) { return std::string(); }});
+  return GroupReportFileNames({.rtf = true, .html = true, .pdf = [](const FormattedReport&, const GroupDescription&) {
+                                 return std::string();
+                               }});
 }
 
 void WriteGroupReportFiles(const std::filesystem::path& folder, const GroupRun& run, const GroupDescription& group,

@@ -32,7 +32,7 @@ class GroupTables {
   const NormSet* norms_;  // the options' norm set, if any
   CsvStyle style_;
   AtomicOutputFile csv_;
-  std::string pending_;  // CSV rows not yet written
+  std::string pending_;                    // CSV rows not yet written
   std::optional<SummaryXlsxThread> xlsx_;  // written on a thread of its own
 };
 

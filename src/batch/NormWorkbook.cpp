@@ -74,7 +74,8 @@ class Writer {
     lxw_workbook* book = book_;
     book_ = nullptr;
     check(workbook_close(book));
-    if (faults_.writeError() || faults_.printedError()) fail(Tr(QT_TRANSLATE_NOOP("NormWorkbook", "the workbook could not be finished")));
+    if (faults_.writeError() || faults_.printedError())
+      fail(Tr(QT_TRANSLATE_NOOP("NormWorkbook", "the workbook could not be finished")));
     VerifyWorkbook(file, target_, written_);
   }
 
@@ -96,21 +97,26 @@ class Writer {
 std::vector<NormTableLine> SheetLines(const WorkbookSheet& sheet) {
   std::vector<NormTableLine> lines;
   for (const WorkbookRow& row : sheet.rows) {
-    lines.push_back({QCoreApplication::translate("Norms", "sheet \"%1\", row %2").arg(QString::fromStdString(sheet.name)).arg(row.number).toStdString(),
+    lines.push_back({QCoreApplication::translate("Norms", "sheet \"%1\", row %2")
+                         .arg(QString::fromStdString(sheet.name))
+                         .arg(row.number)
+                         .toStdString(),
                      row.cells});
   }
   return lines;
 }
 
 NormSet NormSetOfWorkbook(const std::string& path) {
-  const std::vector<WorkbookSheet> sheets = ReadWorkbookSheets(path, {kAboutSheet, kNormsSheet}, kMaxNormFileBytes, kMaxPartBytes);
+  const std::vector<WorkbookSheet> sheets =
+      ReadWorkbookSheets(path, {kAboutSheet, kNormsSheet}, kMaxNormFileBytes, kMaxPartBytes);
   auto lines = [&](const char* name) {
     for (const WorkbookSheet& sheet : sheets) {
       if (sheet.name == name) return SheetLines(sheet);
     }
-    throw InputError(QCoreApplication::translate("Norms", "Not a norm table of this program: %1.")
-                         .arg(Tr(QT_TRANSLATE_NOOP("NormWorkbook", "the sheet \"%1\" is missing")).arg(QString::fromUtf8(name)))
-                         .toStdString());
+    throw InputError(
+        QCoreApplication::translate("Norms", "Not a norm table of this program: %1.")
+            .arg(Tr(QT_TRANSLATE_NOOP("NormWorkbook", "the sheet \"%1\" is missing")).arg(QString::fromUtf8(name)))
+            .toStdString());
   };
   return NormSetFromTables(lines(kAboutSheet), lines(kNormsSheet));
 }
@@ -128,7 +134,8 @@ void WriteTables(AtomicOutputFile& file, const NormTables& tables) {
 
 }  // namespace
 
-void WriteNormTablesWorkbook(const std::filesystem::path& target, const NormTables& tables, const WriteOptions& options) {
+void WriteNormTablesWorkbook(const std::filesystem::path& target, const NormTables& tables,
+                             const WriteOptions& options) {
   AtomicOutputFile file(target, options);
   WriteTables(file, tables);
   file.commit();
@@ -143,7 +150,11 @@ void WriteNormWorkbook(const std::filesystem::path& target, const NormSet& set, 
     same = NormSetOfWorkbook(file.temporaryPath().string()) == set;
   } catch (const InputError&) {
   }
-  if (!same) throw FileError(target.string(), Tr(QT_TRANSLATE_NOOP("NormWorkbook", "the finished workbook does not read back as the same norm set")).toStdString());
+  if (!same)
+    throw FileError(
+        target.string(),
+        Tr(QT_TRANSLATE_NOOP("NormWorkbook", "the finished workbook does not read back as the same norm set"))
+            .toStdString());
   file.commit();
 }
 

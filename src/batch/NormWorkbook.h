@@ -18,7 +18,8 @@ namespace polvec::batch {
 void WriteNormWorkbook(const std::filesystem::path& target, const NormSet& set, const WriteOptions& options = {});
 
 // The tables as they are, without reading them back as a set (a test's damaged table, say).
-void WriteNormTablesWorkbook(const std::filesystem::path& target, const NormTables& tables, const WriteOptions& options = {});
+void WriteNormTablesWorkbook(const std::filesystem::path& target, const NormTables& tables,
+                             const WriteOptions& options = {});
 
 // Throws FileError naming the file, with one sentence naming the sheet, row and
 // column at fault.

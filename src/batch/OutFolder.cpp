@@ -51,7 +51,8 @@ OutFolder::OutFolder(std::filesystem::path folder, const BatchInputs& inputs) : 
   const bool listed = ForEachEntry(folder_, [&](int fd, const char* name, const FileIdentity& identity) {
     reached.push_back(identity);
     struct stat own {};
-    if (name[0] == '.' && std::strstr(name, ".polvec-") != nullptr && ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode) &&
+    if (name[0] == '.' && std::strstr(name, ".polvec-") != nullptr &&
+        ::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode) &&
         IsStaleTemporaryFileName(name, own.st_mtime)) {
       stale_.emplace_back(name);
     }
@@ -133,7 +134,8 @@ namespace {
 // True when `name` is one of a subject's files that the batch writes.
 bool IsSubjectFileName(const std::string& name, const GroupNames& names, const BatchOptions& options) {
   // The file name of each kind, for the stem the name would have.
-  std::vector<std::function<std::string(std::string_view)>> kinds = {[](std::string_view s) { return DistanceFileName(s); }};
+  std::vector<std::function<std::string(std::string_view)>> kinds = {
+      [](std::string_view s) { return DistanceFileName(s); }};
   if (options.rtf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s); });
   if (options.reportPdf) kinds.emplace_back([](std::string_view s) { return ReportFileName(s, ".pdf"); });
   const std::string_view chartSuffix = ChartFileSuffix(options.chartFormat);
@@ -152,8 +154,8 @@ bool IsSubjectFileName(const std::string& name, const GroupNames& names, const B
 
 }  // namespace
 
-std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names, const BatchInputs& inputs,
-                                              const BatchOptions& options) {
+std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names,
+                                              const BatchInputs& inputs, const BatchOptions& options) {
   if (!folder.holdsAnInput()) return std::nullopt;
   auto refuse = [&](const std::string& name) {
     const FileIdentity reached = *folder.inputAt(name);

@@ -53,7 +53,7 @@ std::vector<std::string> GroupFileNames(const BatchOptions& options);
 // The first file the batch would write that is one of its data files (by any
 // name or link), for the refusal; nullopt when none. Costs nothing when the
 // output folder holds none of them, as a new folder does.
-std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names, const BatchInputs& inputs,
-                                              const BatchOptions& options);
+std::optional<BatchRefusal> OutputOverAnInput(const OutFolder& folder, const GroupNames& names,
+                                              const BatchInputs& inputs, const BatchOptions& options);
 
 }  // namespace polvec::batch

@@ -18,8 +18,9 @@ namespace {
 }
 
 [[noreturn]] void NotALockFile(const std::filesystem::path& path) {
-  throw FileError(path.string(), QCoreApplication::translate("OutFolderLock", "not a plain file, as a batch's lock file is; "
-                                                                               "remove it and start the batch again")
+  throw FileError(path.string(), QCoreApplication::translate("OutFolderLock",
+                                                             "not a plain file, as a batch's lock file is; "
+                                                             "remove it and start the batch again")
                                      .toStdString());
 }
 
@@ -27,7 +28,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // True when the name `path` still reaches the file open as `fd`.
 bool NameReaches(const std::filesystem::path& path, int fd) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(open, named);
 }
 

@@ -77,9 +77,9 @@ void AppendCsvField(std::string& out, std::string_view text, const CsvStyle& sty
   out += '"';
 }
 
-void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
-                          const SubjectInfo& subject, const AnalysisResults& results, int ratingsOutsideScale,
-                          const CsvStyle& style, const NormFiguresSet* norm) {
+void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem, const SubjectInfo& subject,
+                          const AnalysisResults& results, int ratingsOutsideScale, const CsvStyle& style,
+                          const NormFiguresSet* norm) {
   const char sep = style.separator;
   // The subject's part is the same on all 32 rows.
   std::string who;

@@ -37,9 +37,9 @@ std::string SummaryCsvHeader(const CsvStyle& style = {}, bool withNorms = false)
 // finds the files that are doubtful. With `norm` (the figures that apply to the
 // subject), each row then ends with the concept's z per factor against them,
 // an empty field where the norm defines none.
-void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem,
-                          const SubjectInfo& subject, const AnalysisResults& results, int ratingsOutsideScale,
-                          const CsvStyle& style = {}, const NormFiguresSet* norm = nullptr);
+void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_view stem, const SubjectInfo& subject,
+                          const AnalysisResults& results, int ratingsOutsideScale, const CsvStyle& style = {},
+                          const NormFiguresSet* norm = nullptr);
 
 // The group table of the window, one row per subject (the columns of the
 // workbook's "Subjects" sheet).

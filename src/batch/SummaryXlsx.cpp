@@ -63,7 +63,8 @@ SummaryXlsx::SummaryXlsx(const std::filesystem::path& target, bool withConcepts,
                          const WriteOptions& writeOptions, const NormSet* norms)
     : file_(std::make_unique<AtomicOutputFile>(target, writeOptions)),
       withConcepts_(withConcepts),
-      norms_(norms), conceptColumns_(ConceptColumns(norms != nullptr)),
+      norms_(norms),
+      conceptColumns_(ConceptColumns(norms != nullptr)),
       sheetRows_(sheetRows),
       // A subject's concept rows stay together on one sheet.
       conceptRowsPerSheet_((sheetRows - 1) / kConceptCount * kConceptCount) {

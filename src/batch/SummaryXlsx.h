@@ -101,14 +101,14 @@ class SummaryXlsx {
   bool withConcepts_;
   const NormSet* norms_;
   std::vector<Column> conceptColumns_;
-  unsigned sheetRows_;             // the header included
-  unsigned conceptRowsPerSheet_;   // whole subjects only
+  unsigned sheetRows_;            // the header included
+  unsigned conceptRowsPerSheet_;  // whole subjects only
   int subjectSheets_ = 0;
   int conceptSheets_ = 0;
   Sheet subjects_;
   Sheet concepts_;
   std::vector<lxw_worksheet*> sheets_;
-  std::vector<WrittenSheet> written_;  // in the order of sheets_
+  std::vector<WrittenSheet> written_;             // in the order of sheets_
   std::vector<std::unique_ptr<char[]>> buffers_;  // the sheets' row files', until the workbook is freed
 };
 

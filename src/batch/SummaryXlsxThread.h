@@ -76,7 +76,7 @@ class SummaryXlsxThread {
   std::condition_variable work_;  // the workbook's thread waits for rows
   std::condition_variable room_;  // the feeder waits for room
   std::condition_variable packedOrFailed_;
-  std::vector<Subject> queue_;     // its first queuedCount_ subjects are queued
+  std::vector<Subject> queue_;  // its first queuedCount_ subjects are queued
   size_t queuedCount_ = 0;
   std::atomic<size_t> queued_{0};  // queuedCount_, read without the lock
   bool writerWaiting_ = false;

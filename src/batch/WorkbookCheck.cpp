@@ -113,9 +113,10 @@ WorkbookRoom WorkbookRoomFor(uint64_t subjects, bool withConcepts, unsigned shee
 
 void CheckWorkbookRoom(const std::string& target, const std::filesystem::path& temporaryFolder,
                        const std::filesystem::path& zipFolder, const WorkbookRoom& room) {
-  struct stat a {}, b {};
-  const bool oneFileSystem = ::stat(temporaryFolder.c_str(), &a) == 0 && ::stat(zipFolder.c_str(), &b) == 0 &&
-                             a.st_dev == b.st_dev;
+  struct stat a {
+  }, b{};
+  const bool oneFileSystem =
+      ::stat(temporaryFolder.c_str(), &a) == 0 && ::stat(zipFolder.c_str(), &b) == 0 && a.st_dev == b.st_dev;
   auto check = [&](const std::filesystem::path& folder, uint64_t needed) {
     const std::optional<uint64_t> free = FreeBytes(folder);
     if (!free || *free >= needed) return;  // a folder that cannot say is not refused here

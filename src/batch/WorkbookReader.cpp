@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "model/InputError.h"
 
@@ -41,27 +41,34 @@ std::optional<QByteArray> ReadPart(const Zip& zip, const std::string& name, size
   while ((read = unzReadCurrentFile(zip.get(), buffer, sizeof buffer)) > 0) {
     if (static_cast<size_t>(bytes.size()) + static_cast<size_t>(read) > maxBytes) {
       unzCloseCurrentFile(zip.get());
-      Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook's part %1 unpacks to more than %2 bytes")).arg(part).arg(maxBytes));
+      Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook's part %1 unpacks to more than %2 bytes"))
+                 .arg(part)
+                 .arg(maxBytes));
     }
     bytes.append(buffer, read);
   }
   const int closed = unzCloseCurrentFile(zip.get());
   if (read < 0 || closed != UNZ_OK) {
-    Refuse(closed == UNZ_CRCERROR
-               ? Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: its part %1 does not match its checksum")).arg(part)
-               : Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: its part %1 cannot be read")).arg(part));
+    Refuse(
+        closed == UNZ_CRCERROR
+            ? Tr(QT_TRANSLATE_NOOP("WorkbookReader",
+                                   "the workbook is damaged: its part %1 does not match its checksum"))
+                  .arg(part)
+            : Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: its part %1 cannot be read")).arg(part));
   }
   return bytes;
 }
 
 QByteArray NeededPart(const Zip& zip, const std::string& name, size_t maxBytes) {
   std::optional<QByteArray> bytes = ReadPart(zip, name, maxBytes);
-  if (!bytes) Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook has no part %1")).arg(QString::fromStdString(name)));
+  if (!bytes)
+    Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook has no part %1")).arg(QString::fromStdString(name)));
   return *std::move(bytes);
 }
 
 [[noreturn]] void NotWellFormed(const std::string& name) {
-  Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: its part %1 is not well-formed XML")).arg(QString::fromStdString(name)));
+  Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: its part %1 is not well-formed XML"))
+             .arg(QString::fromStdString(name)));
 }
 
 // "_xHHHH_" is the character U+HHHH (the escape of texts XML cannot carry).
@@ -120,7 +127,8 @@ int ColumnOf(QStringView reference) {
   return letters ? column - 1 : -1;
 }
 
-std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& name, const std::vector<std::string>& shared) {
+std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& name,
+                                   const std::vector<std::string>& shared) {
   std::vector<WorkbookRow> rows;
   QXmlStreamReader xml(bytes);
   unsigned row = 0;  // the row being read; 0 before the first
@@ -151,7 +159,9 @@ std::vector<WorkbookRow> SheetRows(const QByteArray& bytes, const std::string& n
           bool ok = false;
           const size_t index = value.toULongLong(&ok);
           if (!ok || index >= shared.size()) {
-            Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: a cell of %1 names a text it does not hold")).arg(QString::fromStdString(name)));
+            Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader",
+                                        "the workbook is damaged: a cell of %1 names a text it does not hold"))
+                       .arg(QString::fromStdString(name)));
           }
           value = QString::fromStdString(shared[index]);
         } else if (type == QLatin1String("str")) {
@@ -178,12 +188,14 @@ std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, const std
   if (status.type() == std::filesystem::file_type::not_found) {
     Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the file does not exist")));
   }
-  if (status.type() != std::filesystem::file_type::regular) Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "not a regular file")));
+  if (status.type() != std::filesystem::file_type::regular)
+    Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "not a regular file")));
   if (std::filesystem::file_size(path, error) > maxFileBytes) {
     Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "larger than %1 bytes")).arg(maxFileBytes));
   }
   const Zip zip(unzOpen64(path.c_str()));
-  if (!zip) Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "not a workbook (the file is no zip file, or one cut short)")));
+  if (!zip)
+    Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "not a workbook (the file is no zip file, or one cut short)")));
   const std::string workbookPart = "xl/workbook.xml";
   const std::string relationsPart = "xl/_rels/workbook.xml.rels";
   std::map<QString, std::string> targets;
@@ -199,23 +211,29 @@ std::vector<WorkbookSheet> ReadWorkbookSheets(const std::string& path, const std
     if (xml.hasError()) NotWellFormed(relationsPart);
   }
   std::vector<std::string> shared;
-  if (const auto strings = ReadPart(zip, "xl/sharedStrings.xml", maxPartBytes)) shared = SharedStrings(*strings, "xl/sharedStrings.xml");
+  if (const auto strings = ReadPart(zip, "xl/sharedStrings.xml", maxPartBytes))
+    shared = SharedStrings(*strings, "xl/sharedStrings.xml");
   std::vector<WorkbookSheet> sheets;
   QXmlStreamReader xml(NeededPart(zip, workbookPart, maxPartBytes));
   std::vector<std::pair<std::string, std::string>> listed;
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement() || xml.name() != QLatin1String("sheet")) continue;
-    const QString id = xml.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), QLatin1String("id")).toString();
+    const QString id = xml.attributes()
+                           .value(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                                  QLatin1String("id"))
+                           .toString();
     const auto target = targets.find(id);
     if (target == targets.end()) {
-      Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: the sheet \"%1\" has no part")).arg(xml.attributes().value(QLatin1String("name"))));
+      Refuse(Tr(QT_TRANSLATE_NOOP("WorkbookReader", "the workbook is damaged: the sheet \"%1\" has no part"))
+                 .arg(xml.attributes().value(QLatin1String("name"))));
     }
     const std::string name = xml.attributes().value(QLatin1String("name")).toString().toStdString();
     if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) listed.emplace_back(name, target->second);
   }
   if (xml.hasError()) NotWellFormed(workbookPart);
-  for (const auto& [name, part] : listed) sheets.push_back({name, SheetRows(NeededPart(zip, part, maxPartBytes), part, shared)});
+  for (const auto& [name, part] : listed)
+    sheets.push_back({name, SheetRows(NeededPart(zip, part, maxPartBytes), part, shared)});
   return sheets;
 }
 

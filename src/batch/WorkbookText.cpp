@@ -18,9 +18,7 @@ bool StartsEscape(std::string_view s, size_t i) {
   return true;
 }
 
-bool NeedsEscape(char32_t c) {
-  return (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF;
-}
+bool NeedsEscape(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF; }
 
 void AppendEscape(std::string& out, char32_t c) {
   char escape[16];

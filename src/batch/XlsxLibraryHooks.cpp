@@ -187,15 +187,15 @@ extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
 // is noticed.
 extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char* filename, const zip_fileinfo* zipfi,
                                        const void* extrafield_local, uInt size_extrafield_local,
-                                       const void* extrafield_global, uInt size_extrafield_global,
-                                       const char* comment, int method, int level, int raw, int windowBits,
-                                       int memLevel, int strategy, const char* password, uLong crcForCrypting,
-                                       uLong versionMadeBy, uLong flagBase, int zip64) {
+                                       const void* extrafield_global, uInt size_extrafield_global, const char* comment,
+                                       int method, int level, int raw, int windowBits, int memLevel, int strategy,
+                                       const char* password, uLong crcForCrypting, uLong versionMadeBy, uLong flagBase,
+                                       int zip64) {
   using Open = decltype(&zipOpenNewFileInZip4_64);
   static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
   if (next == nullptr) return ZIP_INTERNALERROR;
   if (method == Z_DEFLATED && level == Z_DEFAULT_COMPRESSION) level = Z_BEST_SPEED;
-  return next(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global,
-              size_extrafield_global, comment, method, level, raw, windowBits, memLevel, strategy, password,
-              crcForCrypting, versionMadeBy, flagBase, zip64);
+  return next(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global, size_extrafield_global,
+              comment, method, level, raw, windowBits, memLevel, strategy, password, crcForCrypting, versionMadeBy,
+              flagBase, zip64);
 }

@@ -1,7 +1,7 @@
 #include "chart/ChartFiles.h"
 
-#include <QCoreApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -66,7 +66,9 @@ QByteArray PdfBytes(const QSize& size, const ChartPainter& paint) {
 }
 
 void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes, const WriteOptions& options) {
-  if (bytes.isEmpty()) throw FileError(path.string(), QCoreApplication::translate("ChartFiles", "the picture could not be drawn").toStdString());
+  if (bytes.isEmpty())
+    throw FileError(path.string(),
+                    QCoreApplication::translate("ChartFiles", "the picture could not be drawn").toStdString());
   WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
 }
 
@@ -75,9 +77,7 @@ void WriteBytes(const std::filesystem::path& path, const QByteArray& bytes, cons
 void WriteChartFile(const std::filesystem::path& path, ChartFileFormat format, const QSize& size,
                     const ChartPainter& paint, int scale, const WriteOptions& options) {
   switch (format) {
-    case ChartFileFormat::Gif:
-      WriteGifFile(path, PaintedImage(size, paint, 1), options);
-      return;
+    case ChartFileFormat::Gif: WriteGifFile(path, PaintedImage(size, paint, 1), options); return;
     case ChartFileFormat::Png: {
       QByteArray bytes;
       QBuffer buffer(&bytes);

@@ -25,8 +25,8 @@ constexpr int kLeastTitlePixels = 9;
 
 // The titles' font shrinks with a chart smaller than the design size.
 QFont TitleFont(const QSize& size) {
-  const double scale = std::min({1.0, size.width() / double(kDefaultChartSize.width()),
-                                 size.height() / double(kDefaultChartSize.height())});
+  const double scale = std::min(
+      {1.0, size.width() / double(kDefaultChartSize.width()), size.height() / double(kDefaultChartSize.height())});
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(std::max(kLeastTitlePixels, static_cast<int>(std::lround(kTitlePixels * scale))));
   font.setBold(true);
@@ -56,10 +56,14 @@ std::vector<QRect> MarkCandidates(const QSize& box, int cx, int cy) {
   const int h = box.height();
   const int above = cy - kLabelGap - h;
   const int below = cy + kLabelGap;
-  return {QRect(cx - w / 2, above, w, h),    QRect(cx - w / 2, below, w, h),
-          QRect(cx + kLabelGap, cy - h / 2, w, h), QRect(cx - kLabelGap - w, cy - h / 2, w, h),
-          QRect(cx + 2, above, w, h),        QRect(cx - 2 - w, above, w, h),
-          QRect(cx + 2, below, w, h),        QRect(cx - 2 - w, below, w, h)};
+  return {QRect(cx - w / 2, above, w, h),
+          QRect(cx - w / 2, below, w, h),
+          QRect(cx + kLabelGap, cy - h / 2, w, h),
+          QRect(cx - kLabelGap - w, cy - h / 2, w, h),
+          QRect(cx + 2, above, w, h),
+          QRect(cx - 2 - w, above, w, h),
+          QRect(cx + 2, below, w, h),
+          QRect(cx - 2 - w, below, w, h)};
 }
 
 ChartTitle FittedTitle(const QFontMetrics& metrics, const QRect& area, int room, const QString& text) {
@@ -142,8 +146,7 @@ ChartTitles LayoutChartTitles(const QSize& size, const QRect& wall, const QStrin
   // Centred on the wall's middle: as long as the nearer chart edge allows.
   const int centre = wall.center().y();
   const int along = 2 * std::min(centre, size.height() - centre) - 2 * kMargin;
-  titles[kLeftTitle] =
-      FittedTitle(metrics, QRect(kMargin, centre - along / 2, line, along), along, leftTitle);
+  titles[kLeftTitle] = FittedTitle(metrics, QRect(kMargin, centre - along / 2, line, along), along, leftTitle);
   return titles;
 }
 

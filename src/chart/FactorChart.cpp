@@ -15,14 +15,10 @@ void MarkExtreme(ChartPoint& point) {
 
 QString FactorAxisTitle(int factor) {
   switch (factor) {
-    case 0:
-      return QStringLiteral("[1] Фактор оценки (ценности): \"Плохой - Хороший\"");
-    case 1:
-      return QStringLiteral("[2] Фактор силы (потенции): \"Слабый - Сильный\"");
-    case 2:
-      return QStringLiteral("[3] Фактор активности (динамичности): \"Пассивный - Активный\"");
-    default:
-      throw std::out_of_range("factor " + std::to_string(factor));
+    case 0: return QStringLiteral("[1] Фактор оценки (ценности): \"Плохой - Хороший\"");
+    case 1: return QStringLiteral("[2] Фактор силы (потенции): \"Слабый - Сильный\"");
+    case 2: return QStringLiteral("[3] Фактор активности (динамичности): \"Пассивный - Активный\"");
+    default: throw std::out_of_range("factor " + std::to_string(factor));
   }
 }
 

@@ -1,7 +1,7 @@
 #include "chart/GifWriter.h"
 
-#include <QCoreApplication>
 #include <gif_lib.h>
+#include <QCoreApplication>
 
 #include <QHash>
 #include <algorithm>
@@ -49,12 +49,14 @@ std::string EncodeIndexed(const std::filesystem::path& path, const QImage& index
   std::vector<GifColorType> colors(static_cast<size_t>(PaddedPaletteSize(static_cast<int>(table.size()))));
   for (qsizetype i = 0; i < table.size(); ++i) {
     colors[static_cast<size_t>(i)] = {static_cast<GifByteType>(qRed(table[i])),
-                                       static_cast<GifByteType>(qGreen(table[i])),
-                                       static_cast<GifByteType>(qBlue(table[i]))};
+                                      static_cast<GifByteType>(qGreen(table[i])),
+                                      static_cast<GifByteType>(qBlue(table[i]))};
   }
   std::unique_ptr<ColorMapObject, ColorMapDeleter> palette(
       GifMakeMapObject(static_cast<int>(colors.size()), colors.data()));
-  if (!palette) throw FileError(path.string(), QCoreApplication::translate("GifWriter", "out of memory for the GIF palette").toStdString());
+  if (!palette)
+    throw FileError(path.string(),
+                    QCoreApplication::translate("GifWriter", "out of memory for the GIF palette").toStdString());
 
   std::string bytes;
   int error = 0;
@@ -106,7 +108,8 @@ QList<QRgb> MostFrequentColors(const QImage& rgb) {
 }  // namespace
 
 void WriteGifFile(const std::filesystem::path& path, const QImage& picture, const WriteOptions& options) {
-  if (picture.isNull()) throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture is empty").toStdString());
+  if (picture.isNull())
+    throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture is empty").toStdString());
   // Opaque pixels first: with an alpha channel Qt would always quantise.
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
   const QList<QRgb> palette = MostFrequentColors(rgb);
@@ -116,7 +119,9 @@ void WriteGifFile(const std::filesystem::path& path, const QImage& picture, cons
   const QImage indexed = palette.size() < 256 ? rgb.convertToFormat(QImage::Format_Indexed8, flags)
                                               : rgb.convertToFormat(QImage::Format_Indexed8, palette, flags);
   if (indexed.isNull() || indexed.colorCount() == 0 || indexed.colorCount() > 256) {
-    throw FileError(path.string(), QCoreApplication::translate("GifWriter", "the picture cannot be reduced to 256 colours").toStdString());
+    throw FileError(
+        path.string(),
+        QCoreApplication::translate("GifWriter", "the picture cannot be reduced to 256 colours").toStdString());
   }
   WriteFileAtomically(path, EncodeIndexed(path, indexed), options);
 }

@@ -97,7 +97,8 @@ OverviewPage BuildComparisonOverview(const SubjectInfo& a, const RatingMatrix& r
     for (size_t f = 0; f < kFactorCount; ++f) of.Mean[c][f] = resultsA.FactorScores[c][f].Mean;
   }
   const Dendrogram clustersA = ClusterConcepts(resultsA.Distances);
-  for (size_t p = 0; p < clustersA.LeafOrder.size(); ++p) of.LeafPlace[clustersA.LeafOrder[p]] = static_cast<int>(p) + 1;
+  for (size_t p = 0; p < clustersA.LeafOrder.size(); ++p)
+    of.LeafPlace[clustersA.LeafOrder[p]] = static_cast<int>(p) + 1;
   page.A = of;
   return page;
 }

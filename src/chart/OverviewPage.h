@@ -28,7 +28,7 @@ enum OverviewSign : unsigned {
 };
 
 struct ProfileRow {
-  int Concept = 0;  // 1..32
+  int Concept = 0;                          // 1..32
   std::array<double, kFactorCount> Mean{};  // F1, F2, F3 on the scale 1..7
   // A group's spread of the means over its subjects; empty for a subject and a group of one.
   std::array<std::optional<double>, kFactorCount> SD{};

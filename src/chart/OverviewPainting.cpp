@@ -16,8 +16,8 @@ struct Stop {
   int r, g, b;
 };
 // A single-hue blue scale whose lightness rises from stop to stop.
-constexpr Stop kScale[] = {{0.0, 8, 48, 107}, {0.25, 33, 113, 181}, {0.5, 107, 174, 214},
-                           {0.75, 198, 219, 239}, {1.0, 247, 251, 255}};
+constexpr Stop kScale[] = {
+    {0.0, 8, 48, 107}, {0.25, 33, 113, 181}, {0.5, 107, 174, 214}, {0.75, 198, 219, 239}, {1.0, 247, 251, 255}};
 
 }  // namespace
 
@@ -50,7 +50,8 @@ QFont PageFont(int pixels, bool bold) {
 }
 
 QColor FactorColor(int factor) {
-  static const QColor colors[kFactorCount] = {QColor(0xA0, 0x10, 0x10), QColor(0x10, 0x30, 0xA0), QColor(0x10, 0x70, 0x20)};
+  static const QColor colors[kFactorCount] = {QColor(0xA0, 0x10, 0x10), QColor(0x10, 0x30, 0xA0),
+                                              QColor(0x10, 0x70, 0x20)};
   return colors[std::clamp(factor, 0, kFactorCount - 1)];
 }
 
@@ -108,7 +109,8 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
     const double y = map.top() - (i % 2 == 0 ? 28 : 15);
     painter.drawText(QRectF(map.left() + i * cell - 6, y, cell + 12, 14), Qt::AlignCenter, QString::number(n));
     painter.setFont(rowFont);
-    const QRectF label(map.right() + 4, map.top() + i * cell, kOverviewPageSize.width() - kMargin - map.right() - 4, cell);
+    const QRectF label(map.right() + 4, map.top() + i * cell, kOverviewPageSize.width() - kMargin - map.right() - 4,
+                       cell);
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(rowFont).elidedText(ConceptText(n), Qt::ElideRight, label.width()));
   }
@@ -123,8 +125,8 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
     painter.drawText(QRectF(column.left(), map.top() - 15, column.width(), 14), Qt::AlignCenter, QStringLiteral("A"));
     painter.setFont(PageFont(10, false));
     for (size_t i = 0; i < leaves.size(); ++i) {
-      painter.drawText(QRectF(column.left(), map.top() + i * cell, column.width(), cell), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(page.A->LeafPlace[leaves[i]]));
+      painter.drawText(QRectF(column.left(), map.top() + i * cell, column.width(), cell),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(page.A->LeafPlace[leaves[i]]));
     }
   }
   const double top = merges.empty() ? 0 : merges.back().Height;
@@ -145,11 +147,13 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   painter.setFont(PageFont(10, false));
   painter.drawLine(QPointF(tree.left(), tree.bottom() + 4), QPointF(tree.right(), tree.bottom() + 4));
   painter.drawText(QRectF(tree.right() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QStringLiteral("0"));
-  painter.drawText(QRectF(tree.left() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter, QString::fromStdString(FormatFixed(top, 1, 2, page.DecimalSeparator.toStdString())));
+  painter.drawText(QRectF(tree.left() - 20, tree.bottom() + 5, 40, 12), Qt::AlignCenter,
+                   QString::fromStdString(FormatFixed(top, 1, 2, page.DecimalSeparator.toStdString())));
   // The colour scale with a tick at every whole distance.
   const QRectF& legend = g.Legend;
   for (int x = 0; x < static_cast<int>(legend.width()); ++x) {
-    painter.fillRect(QRectF(legend.left() + x, legend.top(), 1.5, legend.height()), DistanceColor(x / legend.width() * end, end));
+    painter.fillRect(QRectF(legend.left() + x, legend.top(), 1.5, legend.height()),
+                     DistanceColor(x / legend.width() * end, end));
   }
   painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.8));
   painter.drawRect(legend);
@@ -160,8 +164,9 @@ void PaintDistanceMap(QPainter& painter, const OverviewPage& page, const Overvie
   }
   painter.setPen(Qt::black);
   painter.setFont(PageFont(10, false));
-  painter.drawText(QRectF(legend.left(), legend.top() - 15, legend.width() + 160, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Нормированные расстояния D (D<1.0 - очень сходные, идентичные для субъекта понятия)"));
+  painter.drawText(
+      QRectF(legend.left(), legend.top() - 15, legend.width() + 160, 14), Qt::AlignLeft | Qt::AlignVCenter,
+      QStringLiteral("Нормированные расстояния D (D<1.0 - очень сходные, идентичные для субъекта понятия)"));
 }
 
 }  // namespace overview

@@ -15,7 +15,7 @@ using namespace overview;
 constexpr double kRowHeight = 16;
 constexpr double kLabelWidth = 176;
 constexpr double kAxisWidth = 150;
-constexpr double kTop = 84;  // below the header
+constexpr double kTop = 84;              // below the header
 constexpr double kPanelTop = kTop + 18;  // below the panel titles
 
 double AxisX(const QRectF& axis, double rating) {
@@ -74,7 +74,8 @@ QString SignTags(unsigned signs) {
 void PaintHeader(QPainter& painter, const OverviewPage& page) {
   painter.setPen(Qt::black);
   painter.setFont(PageFont(17, true));
-  painter.drawText(QRectF(kMargin, kMargin - 4, kOverviewPageSize.width() - 2 * kMargin, 24), Qt::AlignLeft | Qt::AlignVCenter,
+  painter.drawText(QRectF(kMargin, kMargin - 4, kOverviewPageSize.width() - 2 * kMargin, 24),
+                   Qt::AlignLeft | Qt::AlignVCenter,
                    page.Group ? QStringLiteral("Обзор группы: ценности, близость понятий, признаки")
                               : QStringLiteral("Обзор результатов: ценности, близость понятий, надежность"));
   QString line = QStringLiteral("Код: %1    ФИО: %2    Дата теста: %3").arg(page.Code, page.FullName, page.TestDate);
@@ -85,7 +86,8 @@ void PaintHeader(QPainter& painter, const OverviewPage& page) {
   }
   painter.setFont(PageFont(13, false));
   const QRectF area(kMargin, kMargin + 22, kOverviewPageSize.width() - 2 * kMargin, 20);
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(painter.font()).elidedText(line, Qt::ElideRight, area.width()));
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(painter.font()).elidedText(line, Qt::ElideRight, area.width()));
   painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
   painter.drawLine(QPointF(kMargin, kTop - 12), QPointF(kOverviewPageSize.width() - kMargin, kTop - 12));
 }
@@ -93,7 +95,7 @@ void PaintHeader(QPainter& painter, const OverviewPage& page) {
 void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeometry& g) {
   painter.setPen(Qt::black);
   painter.setFont(PageFont(12, true));
-  const QString title = page.A       ? QStringLiteral("Профиль B по факторам (по убыванию F1 у B), стрелка от F1 у A")
+  const QString title = page.A ? QStringLiteral("Профиль B по факторам (по убыванию F1 у B), стрелка от F1 у A")
                         : page.Group ? QStringLiteral("Профиль группы: средние по испытуемым, F1 ± SD")
                                      : QStringLiteral("Профиль по факторам (понятия по убыванию F1)");
   painter.drawText(QPointF(kMargin, kTop + 6), title);
@@ -104,8 +106,10 @@ void PaintProfile(QPainter& painter, const OverviewPage& page, const OverviewGeo
   for (int row = 0; row < kConceptCount; ++row) {
     const ProfileRow& r = page.Profile[static_cast<size_t>(row)];
     const QRectF band(rows.left(), rows.top() + row * kRowHeight, rows.width(), kRowHeight);
-    if (r.highlighted()) painter.fillRect(band, kHighlightBand);
-    else if (row % 2 == 1) painter.fillRect(band, QColor(0xF3, 0xF3, 0xF3));
+    if (r.highlighted())
+      painter.fillRect(band, kHighlightBand);
+    else if (row % 2 == 1)
+      painter.fillRect(band, QColor(0xF3, 0xF3, 0xF3));
     painter.setFont(r.highlighted() ? bold : plain);
     painter.setPen(Qt::black);
     const QRectF label(band.left() + 2, band.top(), kLabelWidth - 4, band.height());
@@ -179,7 +183,8 @@ void PaintSummary(QPainter& painter, const OverviewPage& page, const OverviewGeo
   const struct {
     QString title;
     const std::array<int, kOverviewListed>& concepts;
-  } lists[] = {{QStringLiteral("Пять наиболее ценных"), page.Highest}, {QStringLiteral("Пять наименее ценных"), page.Lowest}};
+  } lists[] = {{QStringLiteral("Пять наиболее ценных"), page.Highest},
+               {QStringLiteral("Пять наименее ценных"), page.Lowest}};
   for (int l = 0; l < 2; ++l) {
     const double x = left + l * (half + 8);
     painter.setPen(Qt::black);
@@ -198,8 +203,9 @@ void PaintSummary(QPainter& painter, const OverviewPage& page, const OverviewGeo
   double y = area.top();
   const double width = kOverviewPageSize.width() - kMargin - area.left();
   painter.setFont(PageFont(12, true));
-  painter.drawText(QPointF(area.left(), y), page.Group ? QStringLiteral("Испытуемые с признаками, отмеченными в их отчетах")
-                                                       : QStringLiteral("Надежность и достоверность оценок"));
+  painter.drawText(QPointF(area.left(), y), page.Group
+                                                ? QStringLiteral("Испытуемые с признаками, отмеченными в их отчетах")
+                                                : QStringLiteral("Надежность и достоверность оценок"));
   y += 6;
   const double bottom = kOverviewPageSize.height() - kMargin;
   constexpr double kLine = 15;
@@ -212,9 +218,10 @@ void PaintSummary(QPainter& painter, const OverviewPage& page, const OverviewGeo
                        QStringLiteral("... ещё строк: %1 (полностью в отчете)").arg(page.Notes.size() - i));
       break;
     }
-    const QString html = note.Condition.isEmpty() ? note.Text.toHtmlEscaped()
-                                                  : QStringLiteral("<b>%1</b>%2").arg(note.Condition.toHtmlEscaped(),
-                                                                                         note.Text.toHtmlEscaped());
+    const QString html =
+        note.Condition.isEmpty()
+            ? note.Text.toHtmlEscaped()
+            : QStringLiteral("<b>%1</b>%2").arg(note.Condition.toHtmlEscaped(), note.Text.toHtmlEscaped());
     y += PaintWrapped(painter, QRectF(area.left(), y, width, bottom - y), html, 11) + 2;
   }
 }
@@ -230,7 +237,8 @@ OverviewGeometry LayoutOverviewPage() {
   const double labels = 160;
   const double mapLeft = kOverviewPageSize.width() - kMargin - labels - kConceptCount * cell;
   g.Map = QRectF(mapLeft, kPanelTop + 30, kConceptCount * cell, kConceptCount * cell);
-  g.Dendrogram = QRectF(g.ProfileRows.right() + 22, g.Map.top(), mapLeft - 4 - g.ProfileRows.right() - 22, g.Map.height());
+  g.Dendrogram =
+      QRectF(g.ProfileRows.right() + 22, g.Map.top(), mapLeft - 4 - g.ProfileRows.right() - 22, g.Map.height());
   g.Legend = QRectF(g.Map.left(), g.Map.bottom() + 26, g.Map.width(), 12);
   return g;
 }
@@ -244,8 +252,8 @@ QPointF ProfileMarkCentre(const OverviewPage& page, int row, int factor) {
 
 void PaintOverviewPage(QPainter& painter, const QSize& size, const OverviewPage& page) {
   painter.save();
-  const double scale = std::min(size.width() / double(kOverviewPageSize.width()),
-                                size.height() / double(kOverviewPageSize.height()));
+  const double scale =
+      std::min(size.width() / double(kOverviewPageSize.width()), size.height() / double(kOverviewPageSize.height()));
   painter.translate((size.width() - kOverviewPageSize.width() * scale) / 2,
                     (size.height() - kOverviewPageSize.height() * scale) / 2);
   painter.scale(scale, scale);

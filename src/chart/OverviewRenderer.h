@@ -23,11 +23,11 @@ double DistanceScaleEnd(const OverviewPage& page);
 
 // Where the page puts things, in page units (kOverviewPageSize), for tests and the window.
 struct OverviewGeometry {
-  QRectF ProfileRows;   // the 32 rows of the value profile
-  QRectF ProfileAxis;   // the scale 1..7 across the rows
-  QRectF Map;           // the 32 x 32 cells
+  QRectF ProfileRows;  // the 32 rows of the value profile
+  QRectF ProfileAxis;  // the scale 1..7 across the rows
+  QRectF Map;          // the 32 x 32 cells
   QRectF Dendrogram;
-  QRectF Legend;        // the colour scale
+  QRectF Legend;  // the colour scale
 };
 OverviewGeometry LayoutOverviewPage();
 

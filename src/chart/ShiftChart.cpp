@@ -20,7 +20,8 @@ bool ShiftChart::plot(int pair, const ConceptFactorTable& a, const ConceptFactor
   for (int p = 0; p < kConceptCount; ++p) {
     const int conceptNo = b_.points()[static_cast<size_t>(p)].Concept;
     const auto& scores = a[ConceptIndex(conceptNo)];
-    a_[static_cast<size_t>(p)] = QPointF(scores[static_cast<size_t>(axes.XFactor)], scores[static_cast<size_t>(axes.YFactor)]);
+    a_[static_cast<size_t>(p)] =
+        QPointF(scores[static_cast<size_t>(axes.XFactor)], scores[static_cast<size_t>(axes.YFactor)]);
     // The factor chart checks B's extreme concepts; here the moves decide.
     b_.setChecked(p, std::find(mostMoved.begin(), mostMoved.end(), conceptNo) != mostMoved.end());
   }

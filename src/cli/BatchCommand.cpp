@@ -84,9 +84,8 @@ void PrintNotes(const BatchOutcome& outcome, const std::filesystem::path& out) {
   }
   if (outcome.doubtful != 0) {
     const int doubtful = static_cast<int>(outcome.doubtful);
-    Say(QCoreApplication::translate("polvec-cli",
-                                    "%n of %1 data files do not look like a subject's result (listed in %2)", nullptr,
-                                    doubtful)
+    Say(QCoreApplication::translate(
+            "polvec-cli", "%n of %1 data files do not look like a subject's result (listed in %2)", nullptr, doubtful)
             .arg(outcome.analysed)
             .arg(QString::fromStdString((out / batch::kWarningsFileName).string())));
   }
@@ -208,7 +207,10 @@ int RunBatchCommand(const Arguments& args) {
     const OverviewPage page = BuildOverviewPage(analysis.Subject, analysis.Ratings, analysis.Results, separator);
     WriteOverviewFile(path, format, page, 1, batch::kBatchFileWrite);
   };
-  if (pdf) options.reportPdf = [withCharts](const SubjectAnalysis& analysis) { return SubjectReportPdf(analysis, withCharts); };
+  if (pdf)
+    options.reportPdf = [withCharts](const SubjectAnalysis& analysis) {
+      return SubjectReportPdf(analysis, withCharts);
+    };
   if (const QString clash = NormsAreAnOutput(args); !clash.isEmpty()) return Usage(clash);
   auto run = [&]() -> int {
     options.norms = ReadChosenNorms(args);
@@ -230,13 +232,16 @@ int RunBatchCommand(const Arguments& args) {
     std::error_code ec;
     std::filesystem::create_directories(options.outFolder, ec);
     if (!std::filesystem::is_directory(options.outFolder)) {
-      throw FileError(options.outFolder.string(), ec ? SystemErrorText(ec.value()) : QCoreApplication::translate("polvec-cli", "not a folder").toStdString());
+      throw FileError(
+          options.outFolder.string(),
+          ec ? SystemErrorText(ec.value()) : QCoreApplication::translate("polvec-cli", "not a folder").toStdString());
     }
     options.decimalSeparator = UserDecimalSeparator();
 
     if (inputs.empty()) Say(QCoreApplication::translate("polvec-cli", "no data files (*.cry) found"));
     const unsigned workers = batch::WorkerCount(options.jobs, inputs.size());
-    if (args.has("--jobs") && workers < options.jobs && !inputs.empty()) SayWorkerCap(options.jobs, workers, inputs.size());
+    if (args.has("--jobs") && workers < options.jobs && !inputs.empty())
+      SayWorkerCap(options.jobs, workers, inputs.size());
     options.jobs = workers;
     const std::string started = UserShortDate() + " " + UserLongTime();
     batch::GroupReportFormats formats{true, args.has("--html"), {}};
@@ -253,8 +258,9 @@ int RunBatchCommand(const Arguments& args) {
       outcome = batch::RunBatch(inputs, options);
     }  // the bar is gone before the notes
     if (outcome.folderInUse) {
-      return Usage(QCoreApplication::translate("polvec-cli", "another batch is writing into %1; choose another --out, or "
-                                                             "start this one when that one is done")
+      return Usage(QCoreApplication::translate("polvec-cli",
+                                               "another batch is writing into %1; choose another --out, or "
+                                               "start this one when that one is done")
                        .arg(QString::fromStdString(options.outFolder.string())));
     }
     if (outcome.refusal) {

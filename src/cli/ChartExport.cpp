@@ -1,9 +1,9 @@
 #include "cli/ChartExport.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <string_view>
@@ -41,9 +41,9 @@ bool DrawsOnPaper(int argc, char** argv) {
     for (const char* option : kDrawing) {
       if (name == option) return true;
     }
-    const bool pdf = arg == "--format" ? i + 1 < argc && ReportFormatNamed(argv[i + 1]) == ReportFormat::Pdf
-                     : name == "--format"  ? ReportFormatNamed(arg.substr(name.size() + 1)) == ReportFormat::Pdf
-                                           : false;
+    const bool pdf = arg == "--format"    ? i + 1 < argc && ReportFormatNamed(argv[i + 1]) == ReportFormat::Pdf
+                     : name == "--format" ? ReportFormatNamed(arg.substr(name.size() + 1)) == ReportFormat::Pdf
+                                          : false;
     if (pdf) return true;
   }
   return false;
@@ -70,7 +70,8 @@ bool ChartRequestOfArguments(const Arguments& args, ChartRequest& request) {
     UsageFail(QCoreApplication::translate("polvec-cli", "--json FILE goes with --chart overview"));
     return false;
   }
-  const bool anyFile = args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf") || args.has("--json");
+  const bool anyFile =
+      args.has("--gif") || args.has("--png") || args.has("--svg") || args.has("--pdf") || args.has("--json");
   if (!args.has("--chart") && !anyFile) {
     if (args.has("--scale")) {
       UsageFail(QCoreApplication::translate("polvec-cli", "--scale belongs to --png"));
@@ -125,7 +126,8 @@ void WriteRequestedCharts(const ChartRequest& request, const ChartPainter& paint
 void ExportCharts(const ChartRequest& request, const SubjectAnalysis& analysis) {
   if (request.overview) {
     const OverviewPage page = OverviewOf(analysis);
-    WriteRequestedCharts(request, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
+    WriteRequestedCharts(request,
+                         [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
     if (!request.json.empty()) WriteFileAtomically(request.json, OverviewJson(page), kUserNamedOutput);
     return;
   }

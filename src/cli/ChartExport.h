@@ -24,7 +24,7 @@ std::unique_ptr<QCoreApplication> CreateApplication(int& argc, char** argv);
 struct ChartRequest {
   int pair = 0;
   bool overview = false;  // --chart overview: the overview page instead of a factor plane
-  int scale = 1;  // PNG pixels per screen pixel
+  int scale = 1;          // PNG pixels per screen pixel
   std::string gif, png, svg, pdf;
   std::string json;  // the overview page's figures
 };

@@ -28,11 +28,10 @@ namespace polvec::cli {
 namespace {
 
 // Every option of analyze and random that names a file to write.
-constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png", "--svg", "--pdf", "--json"};
+constexpr std::initializer_list<const char*> kOutputOptions = {"--output", "--gif", "--png",
+                                                               "--svg",    "--pdf", "--json"};
 
-std::filesystem::path AppFolder() {
-  return FsPath(QCoreApplication::applicationDirPath());
-}
+std::filesystem::path AppFolder() { return FsPath(QCoreApplication::applicationDirPath()); }
 
 AnalysisSettings Settings() {
   AnalysisSettings settings;
@@ -97,12 +96,8 @@ std::string SubjectTitle(const SubjectInfo& subject) {
 int EmitReport(const Arguments& args, ReportFormat format, const SubjectAnalysis& analysis) {
   std::string text;
   switch (format) {
-    case ReportFormat::Marked:
-      text = WriteMarkedReport(analysis.Report);
-      break;
-    case ReportFormat::Rtf:
-      text = WriteRtfReport(analysis.Formatted);
-      break;
+    case ReportFormat::Marked: text = WriteMarkedReport(analysis.Report); break;
+    case ReportFormat::Rtf: text = WriteRtfReport(analysis.Formatted); break;
     case ReportFormat::Html: {
       HtmlOptions html;
       html.title = SubjectTitle(analysis.Subject);
@@ -112,8 +107,9 @@ int EmitReport(const Arguments& args, ReportFormat format, const SubjectAnalysis
     case ReportFormat::Pdf: {
       std::optional<OverviewPage> overview;
       if (args.has("--with-overview")) overview = OverviewOf(analysis);
-      const QByteArray pdf = RenderReportPdf(
-          analysis.Formatted, PrintedSubjectReport(analysis, args.has("--with-charts"), overview ? &*overview : nullptr));
+      const QByteArray pdf =
+          RenderReportPdf(analysis.Formatted,
+                          PrintedSubjectReport(analysis, args.has("--with-charts"), overview ? &*overview : nullptr));
       if (pdf.isEmpty()) return Fail(QCoreApplication::translate("polvec-cli", "the PDF pages could not be drawn"));
       text.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
       break;
@@ -187,7 +183,8 @@ bool OutputsAreDistinct(std::initializer_list<const char*> outputs, const Argume
     }
   }
   if (distanceFile) {
-    named.push_back({QCoreApplication::translate("polvec-cli", "the distance file").toStdString(), distanceFile->string()});
+    named.push_back(
+        {QCoreApplication::translate("polvec-cli", "the distance file").toStdString(), distanceFile->string()});
   }
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {

@@ -32,27 +32,59 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        "                      [--output FILE] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
        "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]\n"
        "                      [--norms NORMS.json]",
-       {{"--key"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
-        {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}, {"--norms"}},
+       {{"--key"},
+        {"--format"},
+        {"--with-charts", false},
+        {"--with-overview", false},
+        {"--output"},
+        {"--results"},
+        {"--chart"},
+        {"--gif"},
+        {"--png"},
+        {"--svg"},
+        {"--pdf"},
+        {"--scale"},
+        {"--json"},
+        {"--norms"}},
        1,
        QT_TRANSLATE_NOOP("CliOptions", "analyze takes one data file")},
       {"random",
        "polvec-cli random [--seed N] [--format text|marked|rtf|html|pdf [--with-charts] [--with-overview]]\n"
        "                      [--output FILE] [--results DIR] [--chart 12|13|23|overview [--gif F.gif]\n"
        "                      [--png F.png [--scale 1|2|3]] [--svg F.svg] [--pdf F.pdf] [--json F.json (overview)]]",
-       {{"--seed"}, {"--format"}, {"--with-charts", false}, {"--with-overview", false}, {"--output"}, {"--results"},
-        {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"}, {"--json"}},
+       {{"--seed"},
+        {"--format"},
+        {"--with-charts", false},
+        {"--with-overview", false},
+        {"--output"},
+        {"--results"},
+        {"--chart"},
+        {"--gif"},
+        {"--png"},
+        {"--svg"},
+        {"--pdf"},
+        {"--scale"},
+        {"--json"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "random takes no data file")},
       {"compare",
        "polvec-cli compare A.cry B.cry [--key K] [--format text|marked|rtf|html|json] [--output FILE]\n"
        "                      [--chart 12|13|23|overview [--gif F.gif] [--png F.png [--scale N]] [--svg F.svg]\n"
        "                      [--pdf F.pdf]] [--norms NORMS.json]",
-       {{"--key"}, {"--format"}, {"--output"}, {"--chart"}, {"--gif"}, {"--png"}, {"--svg"}, {"--pdf"}, {"--scale"},
+       {{"--key"},
+        {"--format"},
+        {"--output"},
+        {"--chart"},
+        {"--gif"},
+        {"--png"},
+        {"--svg"},
+        {"--pdf"},
+        {"--scale"},
         {"--norms"}},
        2,
        QT_TRANSLATE_NOOP("CliOptions", "compare takes two data files, A and B")},
-      {"write-cry", "polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]",
+      {"write-cry",
+       "polvec-cli write-cry --input DESCRIPTION --output FILE.cry [--key K]",
        {{"--input"}, {"--output"}, {"--key"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "write-cry takes no file besides --input and --output")},
@@ -61,9 +93,20 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        "                      [--chart 12|13|23|overview [--chart-format gif|png|svg|pdf]] [--group-report [--html]]\n"
        "                      [--csv rfc|excel] [--no-xlsx] [--norms NORMS.json]",
        // --gif N: the earlier spelling of --chart N.
-       {{"--out"}, {"--jobs"}, {"--key"}, {"--rtf", false}, {"--gif", true, false}, {"--chart"}, {"--chart-format"},
-        {"--pdf", false}, {"--with-charts", false}, {"--group-report", false}, {"--html", false}, {"--csv"},
-        {"--no-xlsx", false}, {"--norms"}},
+       {{"--out"},
+        {"--jobs"},
+        {"--key"},
+        {"--rtf", false},
+        {"--gif", true, false},
+        {"--chart"},
+        {"--chart-format"},
+        {"--pdf", false},
+        {"--with-charts", false},
+        {"--group-report", false},
+        {"--html", false},
+        {"--csv"},
+        {"--no-xlsx", false},
+        {"--norms"}},
        static_cast<size_t>(-1),
        QT_TRANSLATE_NOOP("CliOptions", "batch takes any number of files and folders")},
       {"norms",
@@ -81,11 +124,13 @@ const std::vector<CommandSpec>& CliCommandSpecs() {
        {{"--code"}, {"--codes"}, {"--name"}, {"--shuffle", false}, {"--out"}, {"--key"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "invite takes no file besides --out")},
-      {"import", "polvec-cli import ANSWERS|- [--output FILE.cry] [--again] [--key K]",
+      {"import",
+       "polvec-cli import ANSWERS|- [--output FILE.cry] [--again] [--key K]",
        {{"--output"}, {"--again", false}, {"--key"}},
        1,
        QT_TRANSLATE_NOOP("CliOptions", "import takes one answer file")},
-      {"invitations", "polvec-cli invitations [--withdraw ID]",
+      {"invitations",
+       "polvec-cli invitations [--withdraw ID]",
        {{"--withdraw"}},
        0,
        QT_TRANSLATE_NOOP("CliOptions", "invitations takes no file")},
@@ -144,10 +189,14 @@ std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& 
                       .arg(QString::fromUtf8(command.name.data(), static_cast<int>(command.name.size())),
                            QString::fromStdString(Quoted(name))));
     }
-    if (out.has(name)) return Text(QCoreApplication::translate("CliOptions", "option %1 is given twice").arg(QString::fromStdString(name)));
+    if (out.has(name))
+      return Text(
+          QCoreApplication::translate("CliOptions", "option %1 is given twice").arg(QString::fromStdString(name)));
     std::string value;
     if (!option->takesValue) {
-      if (equals != std::string::npos) return Text(QCoreApplication::translate("CliOptions", "option %1 takes no value").arg(QString::fromStdString(name)));
+      if (equals != std::string::npos)
+        return Text(
+            QCoreApplication::translate("CliOptions", "option %1 takes no value").arg(QString::fromStdString(name)));
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
@@ -155,10 +204,12 @@ std::string ParseArguments(int argc, char** argv, int first, const CommandSpec& 
     } else {
       // A value that starts with "--" is most likely a forgotten value; such a
       // name can still be given as --name=value.
-      return Text(QCoreApplication::translate("CliOptions", "option %1 needs a value").arg(QString::fromStdString(name)));
+      return Text(
+          QCoreApplication::translate("CliOptions", "option %1 needs a value").arg(QString::fromStdString(name)));
     }
     if (option->takesValue && value.empty()) {
-      return Text(QCoreApplication::translate("CliOptions", "option %1 needs a value").arg(QString::fromStdString(name)));
+      return Text(
+          QCoreApplication::translate("CliOptions", "option %1 needs a value").arg(QString::fromStdString(name)));
     }
     out.options[name] = std::move(value);
   }

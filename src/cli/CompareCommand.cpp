@@ -3,7 +3,6 @@
 
 #include "cli/CompareCommand.h"
 
-
 #include "analysis/ComparisonReport.h"
 #include "analysis/NormReport.h"
 #include "analysis/NormSetJson.h"
@@ -95,11 +94,14 @@ int RunCompareCommand(const Arguments& args) {
       ShiftChart chart;
       chart.setSubjectLine(ShiftChartSubjectLine(a.subject, b.subject));
       chart.plot(charts.pair, fa.Results.NormalizedScores, fb.Results.NormalizedScores, figures.MostMoved);
-      WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintShiftChart(painter, size, chart); });
+      WriteRequestedCharts(charts,
+                           [&](QPainter& painter, const QSize& size) { PaintShiftChart(painter, size, chart); });
     }
     if (charts.overview) {
-      const OverviewPage page = BuildComparisonOverview(a.subject, a.ratings, b.subject, b.ratings, UserDecimalSeparator());
-      WriteRequestedCharts(charts, [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
+      const OverviewPage page =
+          BuildComparisonOverview(a.subject, a.ratings, b.subject, b.ratings, UserDecimalSeparator());
+      WriteRequestedCharts(charts,
+                           [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); });
     }
     const int written = EmitText(args, ComparisonText(*format, a, b, figures, norms, args));
     // As analyze does: the comparison is written, and each file that does not

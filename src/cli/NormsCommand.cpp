@@ -20,7 +20,6 @@
 namespace polvec::cli {
 namespace {
 
-
 // A mistake on the command line: "polvec-cli norms: ..." and exit code 2.
 int NormsUsage(const QString& message) { return UsageFail(message, "norms"); }
 
@@ -45,27 +44,38 @@ bool OutExists(const std::string& out) {
 }
 
 int RefuseExistingOut(const std::string& out) {
-  return NormsUsage(QCoreApplication::translate("polvec-cli", "%1 exists: a norm set is never changed in place; name a new file")
-                        .arg(QString::fromStdString(Cut(out))));
+  return NormsUsage(
+      QCoreApplication::translate("polvec-cli", "%1 exists: a norm set is never changed in place; name a new file")
+          .arg(QString::fromStdString(Cut(out))));
 }
 
 bool EndsWith(const std::string& name, std::string_view suffix) {
   return name.size() >= suffix.size() &&
-         QString::fromStdString(name.substr(name.size() - suffix.size())).compare(QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size())), Qt::CaseInsensitive) == 0;
+         QString::fromStdString(name.substr(name.size() - suffix.size()))
+                 .compare(QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size())),
+                          Qt::CaseInsensitive) == 0;
 }
 
 int Build(const Arguments& args) {
   const std::vector<std::string> sources(args.positional.begin() + 1, args.positional.end());
-  if (sources.empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "name the data files or folders of the reference group"));
-  if (!args.has("--name") || args.value("--name").empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "--name names the norm set"));
-  if (!args.has("--out")) return NormsUsage(QCoreApplication::translate("polvec-cli", "--out NORMS.json names the norm file to write"));
+  if (sources.empty())
+    return NormsUsage(
+        QCoreApplication::translate("polvec-cli", "name the data files or folders of the reference group"));
+  if (!args.has("--name") || args.value("--name").empty())
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "--name names the norm set"));
+  if (!args.has("--out"))
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "--out NORMS.json names the norm file to write"));
   std::vector<std::string> groupBy;
   if (args.has("--by")) {
     groupBy = GroupingLabels(args.value("--by"));
     for (const std::string& label : groupBy) {
-      if (label.empty()) return NormsUsage(QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
+      if (label.empty())
+        return NormsUsage(
+            QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
     }
-    if (groupBy.size() > 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
+    if (groupBy.size() > 2)
+      return NormsUsage(
+          QCoreApplication::translate("polvec-cli", "--by takes one or two header labels separated by a comma"));
   }
   const std::string out = args.value("--out");
   if (OutExists(out)) return RefuseExistingOut(out);
@@ -94,7 +104,9 @@ std::string FiguresText(const NormFigures& f) {
 
 std::string ShowText(const NormSet& set, const std::string& checksum) {
   std::string text;
-  text += QCoreApplication::translate("polvec-cli", "Norm set: %1").arg(QString::fromStdString(set.Name)).toStdString() + '\n';
+  text +=
+      QCoreApplication::translate("polvec-cli", "Norm set: %1").arg(QString::fromStdString(set.Name)).toStdString() +
+      '\n';
   text += QCoreApplication::translate("polvec-cli", "Built by Polvec %1; file layout %2; SHA-256 %3")
               .arg(QString::fromStdString(set.ProgramVersion))
               .arg(set.Version)
@@ -115,8 +127,13 @@ std::string ShowText(const NormSet& set, const std::string& checksum) {
   }
   for (const NormGroup& group : set.Groups) {
     std::string name;
-    for (size_t i = 0; i < group.Values.size(); ++i) name += (i ? ", " : "") + set.GroupedBy[i] + " = " + group.Values[i];
-    text += QCoreApplication::translate("polvec-cli", "Group %1: %2 subjects").arg(QString::fromStdString(name)).arg(group.Figures.N).toStdString() + '\n';
+    for (size_t i = 0; i < group.Values.size(); ++i)
+      name += (i ? ", " : "") + set.GroupedBy[i] + " = " + group.Values[i];
+    text += QCoreApplication::translate("polvec-cli", "Group %1: %2 subjects")
+                .arg(QString::fromStdString(name))
+                .arg(group.Figures.N)
+                .toStdString() +
+            '\n';
   }
   text += "\n     F1 Mean    SD F2 Mean    SD F3 Mean    SD\n";
   for (size_t c = 0; c < kConceptCount; ++c) {
@@ -128,7 +145,8 @@ std::string ShowText(const NormSet& set, const std::string& checksum) {
 }
 
 int Show(const Arguments& args) {
-  if (args.positional.size() != 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms show takes one norm file"));
+  if (args.positional.size() != 2)
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "norms show takes one norm file"));
   return Guarded([&] {
     std::string checksum;
     const NormSet set = ReadNormFile(args.positional[1], &checksum);
@@ -138,12 +156,16 @@ int Show(const Arguments& args) {
 
 // The norm set as a table for colleagues: CSV or a workbook, by the name's ending.
 int Export(const Arguments& args) {
-  if (args.positional.size() != 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms export takes one norm file"));
-  if (!args.has("--out")) return NormsUsage(QCoreApplication::translate("polvec-cli", "--out FILE.csv or FILE.xlsx names the table to write"));
+  if (args.positional.size() != 2)
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "norms export takes one norm file"));
+  if (!args.has("--out"))
+    return NormsUsage(
+        QCoreApplication::translate("polvec-cli", "--out FILE.csv or FILE.xlsx names the table to write"));
   const std::string out = args.value("--out");
   const bool workbook = EndsWith(out, ".xlsx");
   if (!workbook && !EndsWith(out, ".csv") && out != "-") {
-    return NormsUsage(QCoreApplication::translate("polvec-cli", "--out names a .csv or .xlsx file (or - for CSV on standard output)"));
+    return NormsUsage(QCoreApplication::translate(
+        "polvec-cli", "--out names a .csv or .xlsx file (or - for CSV on standard output)"));
   }
   if (!OutputsSpareTheInput(args.positional[1], {"--out"}, args)) return 2;
   if (OutExists(out)) return RefuseExistingOut(out);
@@ -154,7 +176,9 @@ int Export(const Arguments& args) {
     } else {
       const std::string csv = NormSetCsv(set);
       if (ParseNormSetCsv(csv) != set) {
-        throw FileError(out, QCoreApplication::translate("polvec-cli", "the table does not read back as the same norm set").toStdString());
+        throw FileError(out,
+                        QCoreApplication::translate("polvec-cli", "the table does not read back as the same norm set")
+                            .toStdString());
       }
       WriteFileAtomically(out, csv, kUserNamedOutput);
     }
@@ -170,11 +194,14 @@ int Export(const Arguments& args) {
 
 // A colleague's table back as a norm file, with every check the norm file's reader makes.
 int Import(const Arguments& args) {
-  if (args.positional.size() != 2) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms import takes one table, FILE.csv or FILE.xlsx"));
-  if (!args.has("--out")) return NormsUsage(QCoreApplication::translate("polvec-cli", "--out NORMS.json names the norm file to write"));
+  if (args.positional.size() != 2)
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "norms import takes one table, FILE.csv or FILE.xlsx"));
+  if (!args.has("--out"))
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "--out NORMS.json names the norm file to write"));
   const std::string& table = args.positional[1];
   const bool workbook = EndsWith(table, ".xlsx");
-  if (!workbook && !EndsWith(table, ".csv")) return NormsUsage(QCoreApplication::translate("polvec-cli", "norms import reads a .csv or .xlsx file"));
+  if (!workbook && !EndsWith(table, ".csv"))
+    return NormsUsage(QCoreApplication::translate("polvec-cli", "norms import reads a .csv or .xlsx file"));
   const std::string out = args.value("--out");
   if (!OutputsSpareTheInput(table, {"--out"}, args)) return 2;
   if (OutExists(out)) return RefuseExistingOut(out);

@@ -118,12 +118,13 @@ int RunInviteCommand(const Arguments& args) {
       throw InputError(Tr(QT_TRANSLATE_NOOP("polvec-cli", "the code must not be empty")).toStdString());
     }
     remote::RequireStorableHeader(header, DataFileKey(args));
-    const remote::Invitation invitation =
-        remote::SendInvitation(remote::DefaultRemoteFolder(), header, args.has("--shuffle"), [&](const std::string& page) {
-          WriteFileAtomically(args.value("--out"), page, kUserNamedOutput);
-        });
-    std::cerr << Tr(QT_TRANSLATE_NOOP("polvec-cli", "Invitation %1 for %2 written to %3")).arg(QString::fromStdString(invitation.Id),
-                   QString::fromStdString(invitation.code()), QString::fromStdString(args.value("--out"))).toStdString()
+    const remote::Invitation invitation = remote::SendInvitation(
+        remote::DefaultRemoteFolder(), header, args.has("--shuffle"),
+        [&](const std::string& page) { WriteFileAtomically(args.value("--out"), page, kUserNamedOutput); });
+    std::cerr << Tr(QT_TRANSLATE_NOOP("polvec-cli", "Invitation %1 for %2 written to %3"))
+                     .arg(QString::fromStdString(invitation.Id), QString::fromStdString(invitation.code()),
+                          QString::fromStdString(args.value("--out")))
+                     .toStdString()
               << '\n';
     return 0;
   });

@@ -61,7 +61,10 @@ int RunWriteCryCommand(const Arguments& args) {
         continue;
       }
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
-      if (row == kConceptCount) throw InputError(QCoreApplication::translate("polvec-cli", "%1: more than 32 rating rows").arg(QString::fromStdString(input)).toStdString());
+      if (row == kConceptCount)
+        throw InputError(QCoreApplication::translate("polvec-cli", "%1: more than 32 rating rows")
+                             .arg(QString::fromStdString(input))
+                             .toStdString());
       for (char& c : line) {
         if (c == ',' || c == ';' || c == '\t') c = ' ';
       }
@@ -77,18 +80,28 @@ int RunWriteCryCommand(const Arguments& args) {
           used = 0;
         }
         if (used != field.size() || v < 0 || v > 99) {
-          throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: \"%3\" is not a rating 0..99").arg(QString::fromStdString(input)).arg(lineNumber).arg(QString::fromStdString(field)).toStdString());
+          throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: \"%3\" is not a rating 0..99")
+                               .arg(QString::fromStdString(input))
+                               .arg(lineNumber)
+                               .arg(QString::fromStdString(field))
+                               .toStdString());
         }
         if (++k > kScaleCount) break;
         content.Ratings.set(row + 1, k, static_cast<uint8_t>(v));
       }
       if (k != kScaleCount) {
-        throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: a rating row needs 18 ratings").arg(QString::fromStdString(input)).arg(lineNumber).toStdString());
+        throw InputError(QCoreApplication::translate("polvec-cli", "%1:%2: a rating row needs 18 ratings")
+                             .arg(QString::fromStdString(input))
+                             .arg(lineNumber)
+                             .toStdString());
       }
       ++row;
     }
     if (header < kHeaderLineCount || row < kConceptCount) {
-      throw InputError(QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows").arg(QString::fromStdString(input)).toStdString());
+      throw InputError(
+          QCoreApplication::translate("polvec-cli", "%1: a description needs 9 header lines and 32 rating rows")
+              .arg(QString::fromStdString(input))
+              .toStdString());
     }
     RequireStorableHeader(input, content.Header, DataFileKey(args));
     WriteFileAtomically(args.value("--output"), BuildDataFileBytes(content, DataFileKey(args)), kUserNamedOutput);

@@ -30,7 +30,9 @@ QString MessagesLocale() {
   return {};
 }
 
-bool IsRussian(const QString& locale) { return locale == QLatin1String("ru") || locale.startsWith(QLatin1String("ru_")); }
+bool IsRussian(const QString& locale) {
+  return locale == QLatin1String("ru") || locale.startsWith(QLatin1String("ru_"));
+}
 
 // The C library's texts (strerror for the reasons the program has no text of
 // its own for) in the same language as the rest.
@@ -87,8 +89,7 @@ bool InstallTranslations(InterfaceLanguage language, const QStringList& qtFolder
 }
 
 void InstallInterfaceLanguage(const QString& appFolder) {
-  const std::string setting =
-      LoadInterfaceLanguage(SettingsFileIn(FsPath(appFolder)));
+  const std::string setting = LoadInterfaceLanguage(SettingsFileIn(FsPath(appFolder)));
   InstallTranslations(ChooseInterfaceLanguage(QString::fromStdString(setting)), QtTranslationFolders(appFolder));
 }
 

@@ -72,8 +72,8 @@ int OwnDescriptor(const std::string& name) {
   if (name == "-" || name == "/dev/stdout") return STDOUT_FILENO;
   if (name == "/dev/stderr") return STDERR_FILENO;
   for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
-    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && name.size() - prefix.size() <= 6 &&
-        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.size() - prefix.size() <= 6 && name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
       return std::stoi(name.substr(prefix.size()));
     }
   }
@@ -97,8 +97,9 @@ bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
   if (S_ISREG(target.st_mode)) return false;
   if (S_ISDIR(target.st_mode)) Fail(path, EISDIR);
   if (S_ISBLK(target.st_mode)) {
-    throw FileError(path.string(),
-                    QCoreApplication::translate("AtomicFile", "a block device; nothing is written to it").toStdString());
+    throw FileError(
+        path.string(),
+        QCoreApplication::translate("AtomicFile", "a block device; nothing is written to it").toStdString());
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
@@ -110,14 +111,13 @@ bool WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
 
 std::string RandomLetters() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::minstd_rand generator(static_cast<unsigned>(
-      std::random_device{}() ^ std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
-      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  thread_local std::minstd_rand generator(
+      static_cast<unsigned>(std::random_device{}() ^ std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+                            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
   std::string letters(6, 'a');
   for (char& c : letters) c = kLetters[generator() % (sizeof kLetters - 1)];
   return letters;
 }
-
 
 // A new file beside `path` for its next contents, under the one temporary name
 // pattern (see IsStaleTemporaryFileName), created with O_EXCL and O_NOFOLLOW: the

@@ -25,7 +25,8 @@ std::string DataFileWarning(const DataFileDoubts& doubts) {
   if (!doubts.any()) return {};
   QString seen;
   if (doubts.ratingsOutsideScale > 0) {
-    seen = QCoreApplication::translate("DataChecks", "%1 of %2 ratings are outside 1..7 (first: concept %3, scale %4 = %5)")
+    seen = QCoreApplication::translate("DataChecks",
+                                       "%1 of %2 ratings are outside 1..7 (first: concept %3, scale %4 = %5)")
                .arg(doubts.ratingsOutsideScale)
                .arg(kConceptCount * kScaleCount)
                .arg(doubts.firstConcept)

@@ -131,9 +131,10 @@ void RequireValidDataFileKey(std::string_view key, std::string_view where) {
   if (IsValidDataFileKey(key)) return;
   std::string message(where);
   if (!message.empty()) message += ": ";
-  message += QCoreApplication::translate("DataFile", "the data file key must be six lowercase Latin letters, not \"%1\"")
-                 .arg(QString::fromStdString(Cut(key)))
-                 .toStdString();
+  message +=
+      QCoreApplication::translate("DataFile", "the data file key must be six lowercase Latin letters, not \"%1\"")
+          .arg(QString::fromStdString(Cut(key)))
+          .toStdString();
   throw InputError(message);
 }
 
@@ -185,7 +186,8 @@ std::string ReadRegularFile(const std::string& path, size_t maxBytes) {
       return bytes;
     }
     if (bytes.size() + n > maxBytes) {
-      throw FileError(path, QCoreApplication::translate("DataFile", "larger than %1 bytes").arg(maxBytes).toStdString());
+      throw FileError(path,
+                      QCoreApplication::translate("DataFile", "larger than %1 bytes").arg(maxBytes).toStdString());
     }
     bytes.append(buffer, n);
   }
@@ -243,8 +245,7 @@ void ApplyDataFile(const DataFileText& text, SubjectInfo& subject, RatingMatrix&
     const std::string& row = text.line(static_cast<size_t>(8 + r));
     for (int k = 1; k <= kScaleCount; ++k) {
       const size_t start = static_cast<size_t>(2 * k - 2);
-      const std::string_view field =
-          start < row.size() ? std::string_view(row).substr(start, 2) : std::string_view();
+      const std::string_view field = start < row.size() ? std::string_view(row).substr(start, 2) : std::string_view();
       ratings.set(r, k, static_cast<uint8_t>(ConvertRatingField(field) & 0xFF));
     }
   }
@@ -270,8 +271,9 @@ std::string BuildDataFileBytes(const DataFileContent& content, std::string_view 
     for (int k = 1; k <= kScaleCount; ++k) {
       const int v = content.Ratings.at(r, k);
       if (v > 99) {
-        throw InputError(
-            QCoreApplication::translate("DataFile", "rating %1 does not fit a two-character field").arg(v).toStdString());
+        throw InputError(QCoreApplication::translate("DataFile", "rating %1 does not fit a two-character field")
+                             .arg(v)
+                             .toStdString());
       }
       plain += v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
       plain += static_cast<char>('0' + v % 10);

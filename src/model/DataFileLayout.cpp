@@ -113,7 +113,8 @@ std::string HeaderFieldName(size_t line) {
     case kHeaderCodeLine: return QCoreApplication::translate("DataFile", "the code").toStdString();
     case kHeaderNameLine: return QCoreApplication::translate("DataFile", "the full name").toStdString();
     default: {
-      const char* text = line % 2 ? QT_TRANSLATE_NOOP("DataFile", "label %1") : QT_TRANSLATE_NOOP("DataFile", "value %1");
+      const char* text =
+          line % 2 ? QT_TRANSLATE_NOOP("DataFile", "label %1") : QT_TRANSLATE_NOOP("DataFile", "value %1");
       return QCoreApplication::translate("DataFile", text).arg((line - 1) / 2).toStdString();
     }
   }
@@ -125,7 +126,8 @@ std::string UnstorableCharacterMessage(size_t line, const std::string& character
   const QString code = QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, '0');
   const QString field = QString::fromStdString(HeaderFieldName(line));
   if (c < 0x20) {
-    return QCoreApplication::translate("DataFile", "%1 holds a control character (U+%2), which a data file cannot store")
+    return QCoreApplication::translate("DataFile",
+                                       "%1 holds a control character (U+%2), which a data file cannot store")
         .arg(field, code)
         .toStdString();
   }
@@ -166,7 +168,8 @@ std::string UnstorableLettersMessage(const HeaderLayout& layout, const HeaderTex
                                           "in capitals it would be stored")
                   .arg(QString::fromStdString(HeaderFieldName(letters.Line)),
                        QString::fromStdString(Quoted(header[letters.Line])).mid(1).chopped(1),
-                       QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), named.join(QStringLiteral(", ")));
+                       QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                       named.join(QStringLiteral(", ")));
   }
   return fields.join(QStringLiteral("; ")).toStdString();
 }

@@ -55,8 +55,7 @@ std::string HeaderFieldName(size_t line);
 // Says which field holds `character` and that no data file can store it.
 std::string UnstorableCharacterMessage(size_t line, const std::string& character);
 // Names the fields and letters a layout could not hold (UTF-8 texts of the header).
-std::string UnstorableLettersMessage(const HeaderLayout& layout, const HeaderTextLines& header,
-                                     std::string_view key);
+std::string UnstorableLettersMessage(const HeaderLayout& layout, const HeaderTextLines& header, std::string_view key);
 // The text with its Latin lowercase letters in capitals, the form that any layout holds.
 std::string WithLatinCapitals(std::string_view utf8);
 

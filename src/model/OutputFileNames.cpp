@@ -8,7 +8,7 @@ namespace {
 // Leaves room for the longest suffix (".DNorm.Polvec.txt", " Polvec.rtf", " F12.gif")
 // and a uniqueness counter within the usual 255-byte limit.
 constexpr size_t kMaxStemBytes = 200;
-}
+}  // namespace
 
 std::string SafeFileStem(std::string_view code) {
   std::string stem;

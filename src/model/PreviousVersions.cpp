@@ -31,7 +31,8 @@ VersionFolder::Entry VersionFolder::keep(const std::filesystem::path& source, st
   if (ec) throw FileError(folder_.string(), SystemErrorText(ec.value()));
   const QDateTime now = QDateTime::currentDateTime();
   // The date and time sort the versions of one file; no colon, which some file systems refuse.
-  const std::string base = source.stem().string() + '-' + now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")).toStdString();
+  const std::string base =
+      source.stem().string() + '-' + now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")).toStdString();
   Entry entry;
   entry.Source = std::filesystem::absolute(source, ec);
   entry.KeptAt = now.toString(Qt::ISODate).toStdString();

@@ -56,10 +56,9 @@ void MakeFolderOnFirstUse(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder, ec);
   if (!ec && std::filesystem::is_directory(folder, ec)) return;
   const std::string reason = ec ? SystemErrorText(ec.value()) : SystemErrorText(ENOTDIR);
-  throw FileError(folder.string(),
-                  QCoreApplication::translate("ProgramFolders", "the folder cannot be made: %1")
-                      .arg(QString::fromStdString(reason))
-                      .toStdString());
+  throw FileError(folder.string(), QCoreApplication::translate("ProgramFolders", "the folder cannot be made: %1")
+                                       .arg(QString::fromStdString(reason))
+                                       .toStdString());
 }
 
 void RequireRegularOrMissingFile(const std::filesystem::path& path) {

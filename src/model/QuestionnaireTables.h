@@ -57,7 +57,9 @@ std::string_view PoleOfSeven(int k);
 std::string_view PoleOfOne(int k);
 // Position p (1 at the first pole ... 7 at the second) of scale k as a stored
 // rating, and back; the mapping is its own inverse.
-constexpr int RatingOfPosition(int k, int p) { return SevenMeansSecondPole(k) ? p : kLowestRating + kHighestRating - p; }
+constexpr int RatingOfPosition(int k, int p) {
+  return SevenMeansSecondPole(k) ? p : kLowestRating + kHighestRating - p;
+}
 constexpr int PositionOfRating(int k, int rating) { return RatingOfPosition(k, rating); }
 
 // "12. Моя работа": the concept as shown on the chart and in its concept list.

@@ -23,15 +23,25 @@ constexpr size_t HeaderValueLine(size_t pair) { return 4 + 2 * pair; }
 
 // The header's lines by name, to read or to fill: HeaderCode(draft.Header).
 template <typename Texts>
-decltype(auto) HeaderDate(Texts& header) { return (header[kHeaderDateLine]); }
+decltype(auto) HeaderDate(Texts& header) {
+  return (header[kHeaderDateLine]);
+}
 template <typename Texts>
-decltype(auto) HeaderCode(Texts& header) { return (header[kHeaderCodeLine]); }
+decltype(auto) HeaderCode(Texts& header) {
+  return (header[kHeaderCodeLine]);
+}
 template <typename Texts>
-decltype(auto) HeaderName(Texts& header) { return (header[kHeaderNameLine]); }
+decltype(auto) HeaderName(Texts& header) {
+  return (header[kHeaderNameLine]);
+}
 template <typename Texts>
-decltype(auto) HeaderLabel(Texts& header, size_t pair) { return (header[HeaderLabelLine(pair)]); }
+decltype(auto) HeaderLabel(Texts& header, size_t pair) {
+  return (header[HeaderLabelLine(pair)]);
+}
 template <typename Texts>
-decltype(auto) HeaderValue(Texts& header, size_t pair) { return (header[HeaderValueLine(pair)]); }
+decltype(auto) HeaderValue(Texts& header, size_t pair) {
+  return (header[HeaderValueLine(pair)]);
+}
 
 struct SubjectInfo {
   std::string Code;      // UTF-8; also the stem of every file name the program proposes

@@ -85,7 +85,8 @@ std::string SerializeDraft(const SubjectDraft& draft) {
   object.insert(QStringLiteral("row"), draft.Row);
   object.insert(QStringLiteral("column"), draft.Column);
   object.insert(QStringLiteral("sourceFile"), QString::fromStdString(draft.SourceFile));
-  if (!draft.SourceStamp.empty()) object.insert(QStringLiteral("sourceStamp"), QString::fromStdString(draft.SourceStamp));
+  if (!draft.SourceStamp.empty())
+    object.insert(QStringLiteral("sourceStamp"), QString::fromStdString(draft.SourceStamp));
   object.insert(QStringLiteral("savedAt"), QString::fromStdString(draft.SavedAt));
   return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
 }

@@ -60,7 +60,8 @@ bool IsStaleTemporaryFileName(const std::string& name, std::time_t lastChanged) 
   const std::string_view front = tail.substr(0, tail.size() - 7);
   const size_t dash = front.rfind('-');
   const std::string_view digits = dash == std::string_view::npos ? front : front.substr(dash + 1);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
   const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
   if (pid == ::getpid()) return false;
   if (dash != std::string_view::npos && front.substr(0, dash) != HostInTemporaries()) return false;

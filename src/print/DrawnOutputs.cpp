@@ -14,7 +14,8 @@ namespace polvec {
 namespace {
 
 std::string PdfBytes(const QByteArray& pdf) {
-  if (pdf.isEmpty()) throw InputError(QCoreApplication::translate("ReportPdf", "the PDF pages could not be drawn").toStdString());
+  if (pdf.isEmpty())
+    throw InputError(QCoreApplication::translate("ReportPdf", "the PDF pages could not be drawn").toStdString());
   return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
 }
 
@@ -49,8 +50,9 @@ void WriteFactorChartFile(const std::filesystem::path& path, ChartFileFormat for
 
 void WriteOverviewFile(const std::filesystem::path& path, ChartFileFormat format, const OverviewPage& page, int scale,
                        const WriteOptions& options) {
-  WriteChartFile(path, format, kOverviewPageSize,
-                 [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); }, scale, options);
+  WriteChartFile(
+      path, format, kOverviewPageSize,
+      [&](QPainter& painter, const QSize& size) { PaintOverviewPage(painter, size, page); }, scale, options);
 }
 
 std::string GroupReportPdf(const FormattedReport& report, const GroupDescription& group, const std::string& groupTitle,

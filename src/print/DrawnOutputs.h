@@ -30,7 +30,8 @@ PrintedReport PrintedSubjectReport(const SubjectAnalysis& analysis, bool factorP
 
 // The subject's report as PDF bytes on those pages. Throws InputError when the
 // pages could not be drawn.
-std::string SubjectReportPdf(const SubjectAnalysis& analysis, bool factorPlanes, const OverviewPage* overview = nullptr);
+std::string SubjectReportPdf(const SubjectAnalysis& analysis, bool factorPlanes,
+                             const OverviewPage* overview = nullptr);
 
 // The chart of factor pair `pair` (1: F1/F2, 2: F1/F3, 3: F2/F3) as the chart
 // first shows it (extreme concepts labelled, no concept list), for WriteChartFile

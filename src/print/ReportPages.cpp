@@ -2,13 +2,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QPdfWriter>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -89,7 +89,8 @@ double BlockHeight(const QTextBlock& block) {
 bool IsColumnHeading(const QTextBlock& block) {
   if (!block.isValid()) return false;
   const QString text = block.text();
-  return text.contains(QStringLiteral("Понятия")) && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+  return text.contains(QStringLiteral("Понятия")) &&
+         std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 bool IsEmpty(const QTextBlock& block) { return block.text().trimmed().isEmpty(); }
@@ -175,9 +176,7 @@ QPageLayout DefaultReportPageLayout() {
 }
 
 // The report is Russian whatever the interface speaks, and so is its footer.
-QString PageFooterText(int page, int pageCount) {
-  return QStringLiteral("страница %1 из %2").arg(page).arg(pageCount);
-}
+QString PageFooterText(int page, int pageCount) { return QStringLiteral("страница %1 из %2").arg(page).arg(pageCount); }
 
 int PaintReportPages(QPagedPaintDevice& device, const QTextDocument& source, const PrintedReport& printed) {
   // The pages are laid out at a fine resolution of their own and drawn scaled

@@ -22,9 +22,9 @@ namespace polvec {
 using PagePainter = std::function<void(QPainter& painter, const QRectF& area)>;
 
 struct PrintedReport {
-  QString title;        // the PDF's title: the code and the full name
-  QString headerLeft;   // the code and the full name
-  QString headerRight;  // the test date
+  QString title;                           // the PDF's title: the code and the full name
+  QString headerLeft;                      // the code and the full name
+  QString headerRight;                     // the test date
   std::vector<PagePainter> appendedPages;  // after the report, one page each
   // Before the report, one page each over the whole area inside the margins, with
   // no running header or footer: the report's pages keep their numbers.

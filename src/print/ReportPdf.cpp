@@ -41,12 +41,14 @@ void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& re
                     const WriteOptions& options) {
   const QByteArray bytes = RenderReportPdf(report, printed);
   if (bytes.isEmpty()) {
-    throw FileError(path.string(), QCoreApplication::translate("ReportPdf", "the PDF pages could not be drawn").toStdString());
+    throw FileError(path.string(),
+                    QCoreApplication::translate("ReportPdf", "the PDF pages could not be drawn").toStdString());
   }
   WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), options);
 }
 
-std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine, const ConceptFactorTable& normalizedScores) {
+std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine,
+                                          const ConceptFactorTable& normalizedScores) {
   std::vector<PagePainter> pages;
   for (int pair = 1; pair <= 3; ++pair) {
     auto chart = std::make_shared<FactorChart>();

@@ -26,7 +26,8 @@ void WriteReportPdf(const std::filesystem::path& path, const FormattedReport& re
 
 // The three factor planes as the chart first shows them (extreme concepts
 // labelled), one page each, for PrintedReport::appendedPages.
-std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine, const ConceptFactorTable& normalizedScores);
+std::vector<PagePainter> FactorPlanePages(const std::string& chartSubjectLine,
+                                          const ConceptFactorTable& normalizedScores);
 
 // The overview page scaled to fill a page's area, for PrintedReport::leadingPages.
 PagePainter OverviewPagePainter(const OverviewPage& page);

@@ -40,19 +40,25 @@ std::string AnswerToText(const std::string& sealed) {
 }
 
 std::string AnswerFromText(std::string_view text) {
-  if (text.size() > kMaxAnswerTextBytes) Refuse(QT_TRANSLATE_NOOP("polvec-remote", "This is far too long to be a Polvec answer."));
+  if (text.size() > kMaxAnswerTextBytes)
+    Refuse(QT_TRANSLATE_NOOP("polvec-remote", "This is far too long to be a Polvec answer."));
   const size_t begin = text.find(kBegin);
-  if (begin == std::string_view::npos) Refuse(QT_TRANSLATE_NOOP("polvec-remote", "This is not a Polvec answer: its first line, BEGIN POLVEC ANSWER, is missing."));
+  if (begin == std::string_view::npos)
+    Refuse(QT_TRANSLATE_NOOP("polvec-remote",
+                             "This is not a Polvec answer: its first line, BEGIN POLVEC ANSWER, is missing."));
   const size_t from = begin + kBegin.size();
   const size_t end = text.find(kEnd, from);
   if (end == std::string_view::npos) {
-    Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer is cut short: copy the whole block again, down to its line END POLVEC ANSWER."));
+    Refuse(QT_TRANSLATE_NOOP(
+        "polvec-remote", "The answer is cut short: copy the whole block again, down to its line END POLVEC ANSWER."));
   }
   // A mail program may wrap or indent the lines: blanks and line breaks are left out.
   std::string body;
   for (char c : text.substr(from, end - from)) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    if (!IsBase64Url(c)) Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer is mistyped: it holds a character that no answer has. Copy the block again."));
+    if (!IsBase64Url(c))
+      Refuse(QT_TRANSLATE_NOOP(
+          "polvec-remote", "The answer is mistyped: it holds a character that no answer has. Copy the block again."));
     body += c;
   }
   const QByteArray decoded = QByteArray::fromBase64(QByteArray(body.data(), static_cast<qsizetype>(body.size())),
@@ -60,7 +66,8 @@ std::string AnswerFromText(std::string_view text) {
   const std::string bytes = decoded.toStdString();
   if (bytes.size() <= kCheckBytes || Sha256(bytes.substr(0, bytes.size() - kCheckBytes)).substr(0, kCheckBytes) !=
                                          bytes.substr(bytes.size() - kCheckBytes)) {
-    Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer is incomplete or mistyped: copy the whole block again, from BEGIN to END."));
+    Refuse(QT_TRANSLATE_NOOP("polvec-remote",
+                             "The answer is incomplete or mistyped: copy the whole block again, from BEGIN to END."));
   }
   return bytes.substr(0, bytes.size() - kCheckBytes);
 }

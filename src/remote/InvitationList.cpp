@@ -1,10 +1,10 @@
 #include "remote/InvitationList.h"
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -42,9 +42,9 @@ InvitationList InvitationList::Load(const std::filesystem::path& folder) {
   const std::string text = ReadRegularFile(list.file_.string(), 64 << 20);
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
   const auto bad = [&] {
-    return InputError(list.file_.string() + ": " +
-                      QCoreApplication::translate("polvec-remote", "this is not Polvec's list of invitations")
-                          .toStdString());
+    return InputError(
+        list.file_.string() + ": " +
+        QCoreApplication::translate("polvec-remote", "this is not Polvec's list of invitations").toStdString());
   };
   if (!document.isObject() || document.object().value(QStringLiteral("format")).toInt() != 1) throw bad();
   for (const QJsonValue& value : document.object().value(QStringLiteral("invitations")).toArray()) {

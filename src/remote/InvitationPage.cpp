@@ -66,11 +66,16 @@ std::string PageData(const PageContent& content) {
   std::string json = QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString();
   std::string safe;
   for (char c : json) {
-    if (c == '<') safe += "\\u003c";
-    else if (c == '>') safe += "\\u003e";
-    else if (c == '&') safe += "\\u0026";
-    else if (c == '_') safe += "\\u005f";
-    else safe += c;
+    if (c == '<')
+      safe += "\\u003c";
+    else if (c == '>')
+      safe += "\\u003e";
+    else if (c == '&')
+      safe += "\\u0026";
+    else if (c == '_')
+      safe += "\\u005f";
+    else
+      safe += c;
   }
   return safe;
 }
@@ -90,8 +95,7 @@ std::string MakeInvitationPage(const PageContent& content) {
   }
   const std::string script = page.substr(scriptStart + open.size(), scriptEnd - scriptStart - open.size());
   const std::string digest = Sha256(script);
-  const std::string hash =
-      QByteArray(digest.data(), static_cast<qsizetype>(digest.size())).toBase64().toStdString();
+  const std::string hash = QByteArray(digest.data(), static_cast<qsizetype>(digest.size())).toBase64().toStdString();
   Replace(page, "__SCRIPT_HASH__", hash);
   Replace(page, "__TITLE__", HtmlEscaped(std::string(kProgramName) + " — " + content.Code));
   Replace(page, "__DATA__", PageData(content));

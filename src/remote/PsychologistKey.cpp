@@ -1,12 +1,12 @@
 #include "remote/PsychologistKey.h"
 
-#include <QCoreApplication>
-#include <QStandardPaths>
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -29,8 +29,7 @@ std::string Reason(const char* text) { return QCoreApplication::translate("polve
 bool IsP256(EVP_PKEY* key) {
   char group[64] = "";
   size_t length = 0;
-  return EVP_PKEY_is_a(key, "EC") &&
-         EVP_PKEY_get_utf8_string_param(key, "group", group, sizeof group, &length) == 1 &&
+  return EVP_PKEY_is_a(key, "EC") && EVP_PKEY_get_utf8_string_param(key, "group", group, sizeof group, &length) == 1 &&
          std::string(group) == "prime256v1";
 }
 
@@ -74,7 +73,9 @@ PsychologistKey PsychologistKey::LoadOrCreate(const std::filesystem::path& folde
     Pkey key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     ERR_clear_error();
     if (!key || !IsP256(key.get())) {
-      throw FileError(path.string(), Reason(QT_TRANSLATE_NOOP("polvec-remote", "this is not Polvec's key for remote answers; it is left as it is")));
+      throw FileError(path.string(),
+                      Reason(QT_TRANSLATE_NOOP("polvec-remote",
+                                               "this is not Polvec's key for remote answers; it is left as it is")));
     }
     return PsychologistKey(std::move(key));
   }

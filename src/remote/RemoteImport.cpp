@@ -29,10 +29,14 @@ ReceivedAnswer ReceiveAnswer(std::string_view text, const std::filesystem::path&
   const std::string id = HexId(rawId);
   const Invitation* invitation = list.find(id);
   if (!invitation) {
-    throw InputError(Said(QT_TRANSLATE_NOOP("polvec-remote", "The answer is for invitation %1, which this Polvec never sent."), nullptr, id));
+    throw InputError(
+        Said(QT_TRANSLATE_NOOP("polvec-remote", "The answer is for invitation %1, which this Polvec never sent."),
+             nullptr, id));
   }
   if (invitation->InvitationState == Invitation::State::Withdrawn) {
-    throw InputError(Said(QT_TRANSLATE_NOOP("polvec-remote", "The answer is for invitation %1 (code %2), which was withdrawn."), invitation, id));
+    throw InputError(
+        Said(QT_TRANSLATE_NOOP("polvec-remote", "The answer is for invitation %1 (code %2), which was withdrawn."),
+             invitation, id));
   }
   const PsychologistKey key = PsychologistKey::LoadOrCreate(folder);
   ReceivedAnswer received;

@@ -1,9 +1,9 @@
 #include "remote/SealedAnswer.h"
 
-#include <QCoreApplication>
 #include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/kdf.h>
+#include <QCoreApplication>
 
 #include "model/InputError.h"
 
@@ -24,8 +24,10 @@ constexpr size_t kPlaintextBytes = kRatingBytes + 8 + 2 * kConceptCount;
 
 [[noreturn]] void RefuseSeal() {
   ERR_clear_error();
-  Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer does not open with this Polvec's key: it was sealed for another psychologist or another "
-         "invitation, or changed on the way."));
+  Refuse(QT_TRANSLATE_NOOP(
+      "polvec-remote",
+      "The answer does not open with this Polvec's key: it was sealed for another psychologist or another "
+      "invitation, or changed on the way."));
 }
 
 uint32_t ReadNumber(const std::string& bytes, size_t at, size_t size) {
@@ -48,9 +50,11 @@ struct Owned {
 
 std::string SealedInvitationId(const std::string& sealed) {
   if (sealed.empty() || static_cast<uint8_t>(sealed[0]) != kAnswerVersion) {
-    Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer comes from a page of another version that this Polvec cannot read."));
+    Refuse(QT_TRANSLATE_NOOP("polvec-remote",
+                             "The answer comes from a page of another version that this Polvec cannot read."));
   }
-  if (sealed.size() != kSealedAnswerBytes) Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer has the wrong length: it is not a complete answer."));
+  if (sealed.size() != kSealedAnswerBytes)
+    Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer has the wrong length: it is not a complete answer."));
   return sealed.substr(1, kInvitationIdBytes);
 }
 
@@ -101,14 +105,17 @@ std::string PackAnswer(const AnswerContent& answer) {
 }
 
 AnswerContent UnpackAnswer(const std::string& plaintext) {
-  if (plaintext.size() != kPlaintextBytes) Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer opened but does not hold a whole test."));
+  if (plaintext.size() != kPlaintextBytes)
+    Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer opened but does not hold a whole test."));
   AnswerContent answer;
   for (size_t group = 0; group < kRatingCount / 8; ++group) {
     const uint32_t bits = ReadNumber(plaintext, group * 3, 3);
     for (size_t i = 0; i < 8; ++i) {
       const size_t r = group * 8 + i;
       const auto rating = static_cast<uint8_t>(bits >> (3 * (7 - i)) & 7u);
-      if (rating == 0) Refuse(QT_TRANSLATE_NOOP("polvec-remote", "The answer opened but a rating is missing: the test was not finished."));
+      if (rating == 0)
+        Refuse(QT_TRANSLATE_NOOP("polvec-remote",
+                                 "The answer opened but a rating is missing: the test was not finished."));
       answer.Ratings.set(ConceptNumber(r / kScales), static_cast<int>(r % kScales) + 1, rating);
     }
   }
@@ -128,7 +135,8 @@ AnswerContent OpenSealedAnswer(const std::string& sealed, EVP_PKEY* psychologist
   const std::string ephemeral = sealed.substr(kKeyOffset, 65);
   const Pkey peer = PublicKeyFromRaw(ephemeral);
   if (!peer) RefuseSeal();
-  const std::string key = AnswerKey(psychologistKey, peer.get(), invitationId, ephemeral, RawPublicKey(psychologistKey));
+  const std::string key =
+      AnswerKey(psychologistKey, peer.get(), invitationId, ephemeral, RawPublicKey(psychologistKey));
   const std::string nonce = sealed.substr(kNonceOffset, 12);
   const size_t cipherBytes = sealed.size() - kCipherOffset - kTagBytes;
   std::string tag = sealed.substr(sealed.size() - kTagBytes);
@@ -143,8 +151,8 @@ AnswerContent OpenSealedAnswer(const std::string& sealed, EVP_PKEY* psychologist
     ThrowOpenSslFailure("AES-GCM");
   }
   if (EVP_DecryptUpdate(ctx.p, nullptr, &length, u(sealed), static_cast<int>(kKeyOffset)) != 1 ||
-      EVP_DecryptUpdate(ctx.p, reinterpret_cast<unsigned char*>(plaintext.data()), &length,
-                        u(sealed) + kCipherOffset, static_cast<int>(cipherBytes)) != 1 ||
+      EVP_DecryptUpdate(ctx.p, reinterpret_cast<unsigned char*>(plaintext.data()), &length, u(sealed) + kCipherOffset,
+                        static_cast<int>(cipherBytes)) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag.data()) != 1 ||
       EVP_DecryptFinal_ex(ctx.p, reinterpret_cast<unsigned char*>(plaintext.data()) + length, &finalLength) != 1) {
     RefuseSeal();

@@ -51,9 +51,7 @@ class ReportLines {
   }
   void SetReportAlignment(Alignment alignment) { alignment_ = alignment; }
   // The text is stored as it is; marks are interpreted only by ApplyReportMarkup.
-  void AppendReportLine(std::string text) {
-    lines_.push_back(ReportLine{alignment_, std::move(text), {}});
-  }
+  void AppendReportLine(std::string text) { lines_.push_back(ReportLine{alignment_, std::move(text), {}}); }
   void AppendReportLine(ReportLine line) {
     line.alignment = alignment_;
     lines_.push_back(std::move(line));

@@ -9,7 +9,10 @@ const std::array<Rgb, 10> MarkupColorTable = {{
     {255, 0, 0},    // red
     {0, 128, 0},    // green
     {255, 255, 0},  // yellow
-    {255, 0, 0},    {255, 0, 0}, {255, 0, 0}, {255, 0, 0},
+    {255, 0, 0},
+    {255, 0, 0},
+    {255, 0, 0},
+    {255, 0, 0},
 }};
 
 namespace {
@@ -71,9 +74,8 @@ Paragraph FormatLine(const ReportLine& line) {
       i = text.find('#', i);
       if (i == std::string_view::npos) break;
     }
-    if (inVerbatim(i) || i + 4 > text.size() || !IsDigit(text[i + 1]) ||
-        !IsDigit(text[i + 2]) || !IsDigit(text[i + 3]) || inVerbatim(i + 1) || inVerbatim(i + 2) ||
-        inVerbatim(i + 3)) {
+    if (inVerbatim(i) || i + 4 > text.size() || !IsDigit(text[i + 1]) || !IsDigit(text[i + 2]) ||
+        !IsDigit(text[i + 3]) || inVerbatim(i + 1) || inVerbatim(i + 2) || inVerbatim(i + 3)) {
       ++i;
       continue;
     }

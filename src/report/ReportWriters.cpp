@@ -120,7 +120,9 @@ std::string WriteRtfReport(const FormattedReport& report) {
   std::string body;
   body.reserve(report.paragraphs.size() * 256);
   for (const Paragraph& p : report.paragraphs) {
-    body += p.alignment == Alignment::Center ? "\\pard\\qc" : p.alignment == Alignment::Right ? "\\pard\\qr" : "\\pard\\ql";
+    body += p.alignment == Alignment::Center  ? "\\pard\\qc"
+            : p.alignment == Alignment::Right ? "\\pard\\qr"
+                                              : "\\pard\\ql";
     body += "\\plain\\f0\\fs";
     body += std::to_string(2 * kReportPointSize);
     body += ' ';
@@ -182,11 +184,13 @@ std::string WriteHtmlReport(const FormattedReport& report, const HtmlOptions& op
   // solid: a word processor otherwise opens the page portrait and spaces the
   // paragraphs, and the report runs to twice its pages. Word processors read
   // the spacing only with a unit ("0cm") and the line height as a percentage.
-  out += "</title>\n<style>@page{size:A4 landscape;margin:1cm}body{font-family:" + families + ";font-size:10pt;background:#fff}p{" +
-         kSolidParagraph + ";white-space:pre-wrap}</style></head><body>\n";
+  out += "</title>\n<style>@page{size:A4 landscape;margin:1cm}body{font-family:" + families +
+         ";font-size:10pt;background:#fff}p{" + kSolidParagraph + ";white-space:pre-wrap}</style></head><body>\n";
   // A pasted piece arrives without the page's style sheet: each paragraph says it all.
   const std::string paragraphStyle =
-      options.inlineStyles ? std::string(kSolidParagraph) + ";white-space:pre-wrap;font-family:" + families + ";font-size:10pt" : "";
+      options.inlineStyles
+          ? std::string(kSolidParagraph) + ";white-space:pre-wrap;font-family:" + families + ";font-size:10pt"
+          : "";
   for (const Paragraph& p : report.paragraphs) {
     std::string style = paragraphStyle;
     if (p.alignment != Alignment::Left) {
@@ -201,10 +205,10 @@ std::string WriteHtmlReport(const FormattedReport& report, const HtmlOptions& op
       const bool plain = f == BaseCharFormat();
       if (!plain) {
         char span[160];
-        std::snprintf(span, sizeof span, "<span style=\"color:#%02x%02x%02x;font-size:%dpt%s%s%s\">", f.color.r,
-                      f.color.g, f.color.b, f.pointSize, f.bold ? ";font-weight:bold" : "",
-                      f.italic ? ";font-style:italic" : "",
-                      f.underline ? ";text-decoration:underline" : (f.strikeOut ? ";text-decoration:line-through" : ""));
+        std::snprintf(
+            span, sizeof span, "<span style=\"color:#%02x%02x%02x;font-size:%dpt%s%s%s\">", f.color.r, f.color.g,
+            f.color.b, f.pointSize, f.bold ? ";font-weight:bold" : "", f.italic ? ";font-style:italic" : "",
+            f.underline ? ";text-decoration:underline" : (f.strikeOut ? ";text-decoration:line-through" : ""));
         out += span;
       }
       if (!options.inlineStyles) {

@@ -20,7 +20,7 @@ std::string WritePlainReport(const FormattedReport& report);
 std::string WriteRtfReport(const FormattedReport& report);
 struct HtmlOptions {
   std::string title = kProgramName;  // the page's title, usually the subject's code and name
-  std::string fontFamily;        // a fixed-width face to name before the report's own
+  std::string fontFamily;            // a fixed-width face to name before the report's own
   // Every paragraph carries its font, size and blank-keeping style itself, and
   // runs of blanks are written as no-break blanks: a piece pasted into a word
   // processor keeps its columns without the page's style sheet.

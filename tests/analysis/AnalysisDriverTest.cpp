@@ -24,7 +24,7 @@ SubjectInfo Subject(const std::string& code) {
   s.TestDate = "01.02.2024";
   s.Code = code;
   s.FullName = "Петров Пётр";
-  const char* header[kHeaderLineCount] = {"01.02.2024", code.c_str(), "Петров Пётр", "Пол", "муж",
+  const char* header[kHeaderLineCount] = {"01.02.2024", code.c_str(), "Петров Пётр", "Пол",    "муж",
                                           "Возраст",    "34",         "Должность",   "инженер"};
   for (int i = 0; i < kHeaderLineCount; ++i) s.HeaderLines[i] = EncodeCp1251(header[i]);
   return s;

@@ -60,13 +60,11 @@ class AverageLinkageTest : public QObject {
     QTest::newRow("all equal") << size_t{4} << Symmetric(4, {1, 1, 1, 1, 1, 1})
                                << Merges{{0, 1, 1, 2}, {2, 4, 1, 3}, {3, 5, 1, 4}} << Leaves{3, 2, 0, 1};
     // {1,2} and {0,3} both at 1: the pair with item 0 first, although 1 < 3.
-    QTest::newRow("tie by the lowest item")
-        << size_t{4} << Symmetric(4, {5, 5, 1, 1, 5, 5}) << Merges{{0, 3, 1, 2}, {1, 2, 1, 2}, {4, 5, 5, 4}}
-        << Leaves{0, 3, 1, 2};
+    QTest::newRow("tie by the lowest item") << size_t{4} << Symmetric(4, {5, 5, 1, 1, 5, 5})
+                                            << Merges{{0, 3, 1, 2}, {1, 2, 1, 2}, {4, 5, 5, 4}} << Leaves{0, 3, 1, 2};
     // {2,3} forms before {0,1}: it goes first though its items are higher.
-    QTest::newRow("earlier cluster first")
-        << size_t{4} << Symmetric(4, {2, 10, 10, 10, 10, 1}) << Merges{{2, 3, 1, 2}, {0, 1, 2, 2}, {4, 5, 10, 4}}
-        << Leaves{2, 3, 0, 1};
+    QTest::newRow("earlier cluster first") << size_t{4} << Symmetric(4, {2, 10, 10, 10, 10, 1})
+                                           << Merges{{2, 3, 1, 2}, {0, 1, 2, 2}, {4, 5, 10, 4}} << Leaves{2, 3, 0, 1};
     // 1 joins {0,2} at (2 + 2) / 2, level with the untouched 3-4 at 2: the cluster of item 0 goes first.
     QTest::newRow("an averaged distance ties a raw one")
         << size_t{5} << Symmetric(5, {2, 1, 9, 9, 2, 9, 9, 9, 9, 2})

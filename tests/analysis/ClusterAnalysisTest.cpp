@@ -33,13 +33,13 @@ const std::string kHeading = "#051Кластерный анализ. Проце�
 const std::string kTableHeading =
     " #051Сортировка понятий по фактору \"Ценность\" (F1)         Частота понятий в группах (D<1.0)$";
 
-std::string Member(int n) {
-  return QStringLiteral("%1. ").arg(n, 2).toStdString() + std::string(ConceptNames[n - 1]);
-}
+std::string Member(int n) { return QStringLiteral("%1. ").arg(n, 2).toStdString() + std::string(ConceptNames[n - 1]); }
 std::string Pair(double d, int a, int b) {
   return QStringLiteral("%1  %2-%3").arg(d, 5, 'f', 1).arg(a, 2).arg(b, 2).toStdString();
 }
-std::string Group(int p) { return QStringLiteral("#051--------------- Группа %1 ---------------$").arg(p, 2).toStdString(); }
+std::string Group(int p) {
+  return QStringLiteral("#051--------------- Группа %1 ---------------$").arg(p, 2).toStdString();
+}
 
 }  // namespace
 
@@ -53,14 +53,14 @@ class ClusterAnalysisTest : public QObject {
     QTest::addColumn<CountedList>("frequency");
 
     QTest::newRow("nothing close") << CloseList{} << std::vector<std::string>{} << CountedList{};
-    QTest::newRow("exactly 1.0 is not close") << CloseList{{3, 4, 1.0}, {3, 9, 1.0}, {4, 9, 0.2}}
-                                              << std::vector<std::string>{Pair(0.2, 4, 9) + "  " + Member(4),
-                                                                          "              " + Member(9), Group(1)}
-                                              << CountedList{{9, 1}, {4, 1}};
-    QTest::newRow("one close pair")
-        << CloseList{{5, 9, 0.4}}
-        << std::vector<std::string>{Pair(0.4, 5, 9) + "  " + Member(5), "              " + Member(9), Group(1)}
-        << CountedList{{9, 1}, {5, 1}};
+    QTest::newRow("exactly 1.0 is not close")
+        << CloseList{{3, 4, 1.0}, {3, 9, 1.0}, {4, 9, 0.2}}
+        << std::vector<std::string>{Pair(0.2, 4, 9) + "  " + Member(4), "              " + Member(9), Group(1)}
+        << CountedList{{9, 1}, {4, 1}};
+    QTest::newRow("one close pair") << CloseList{{5, 9, 0.4}}
+                                    << std::vector<std::string>{Pair(0.4, 5, 9) + "  " + Member(5),
+                                                                "              " + Member(9), Group(1)}
+                                    << CountedList{{9, 1}, {5, 1}};
     // The pairs (a, c) and (b, c) are sides already (marks 1 and 0) and yield nothing.
     QTest::newRow("three mutually close")
         << CloseList{{2, 7, 0.5}, {2, 11, 0.6}, {7, 11, 0.7}}
@@ -70,17 +70,26 @@ class ClusterAnalysisTest : public QObject {
     // The side between the third members is printed though it is not close.
     QTest::newRow("far side between third members")
         << CloseList{{1, 2, 0.5}, {1, 3, 0.5}, {2, 3, 0.5}, {1, 4, 0.5}, {2, 4, 0.5}}
-        << std::vector<std::string>{Pair(0.5, 1, 3) + "  " + Member(1), Pair(0.5, 2, 3) + "  " + Member(2),
-                                    Pair(0.5, 1, 4) + "  " + Member(3), Pair(0.5, 2, 4) + "  " + Member(1),
+        << std::vector<std::string>{Pair(0.5, 1, 3) + "  " + Member(1),
+                                    Pair(0.5, 2, 3) + "  " + Member(2),
+                                    Pair(0.5, 1, 4) + "  " + Member(3),
+                                    Pair(0.5, 2, 4) + "  " + Member(1),
                                     Pair(5.0, 3, 4) + "  " + Member(2),
-                                    Pair(0.5, 1, 2) + "  " + Member(4), Group(1)}
+                                    Pair(0.5, 1, 2) + "  " + Member(4),
+                                    Group(1)}
         << CountedList{{2, 2}, {1, 2}, {4, 1}, {3, 1}};
     // Five mutually close: ten distance lines beside nine members.
-    std::vector<std::string> five{Pair(0.5, 1, 3) + "  " + Member(1), Pair(0.5, 2, 3) + "  " + Member(2),
-                                  Pair(0.5, 1, 4) + "  " + Member(3), Pair(0.5, 2, 4) + "  " + Member(1),
-                                  Pair(0.5, 1, 5) + "  " + Member(2), Pair(0.5, 2, 5) + "  " + Member(4),
-                                  Pair(0.5, 3, 4) + "  " + Member(1), Pair(0.5, 3, 5) + "  " + Member(2),
-                                  Pair(0.5, 4, 5) + "  " + Member(5), Pair(0.5, 1, 2), Group(1)};
+    std::vector<std::string> five{Pair(0.5, 1, 3) + "  " + Member(1),
+                                  Pair(0.5, 2, 3) + "  " + Member(2),
+                                  Pair(0.5, 1, 4) + "  " + Member(3),
+                                  Pair(0.5, 2, 4) + "  " + Member(1),
+                                  Pair(0.5, 1, 5) + "  " + Member(2),
+                                  Pair(0.5, 2, 5) + "  " + Member(4),
+                                  Pair(0.5, 3, 4) + "  " + Member(1),
+                                  Pair(0.5, 3, 5) + "  " + Member(2),
+                                  Pair(0.5, 4, 5) + "  " + Member(5),
+                                  Pair(0.5, 1, 2),
+                                  Group(1)};
     CloseList allFive;
     for (int a = 1; a <= 5; ++a) {
       for (int b = a + 1; b <= 5; ++b) allFive.push_back({a, b, 0.5});
@@ -106,11 +115,11 @@ class ClusterAnalysisTest : public QObject {
         for (size_t b = a + 1; b < thirds.size(); ++b) lines.push_back(Pair(0.5, thirds[a], thirds[b]));
       }
       lines.push_back(Pair(0.5, i, j));
-      for (size_t u = 0; u < lines.size(); ++u) five.push_back(u < members.size() ? lines[u] + "  " + Member(members[u]) : lines[u]);
+      for (size_t u = 0; u < lines.size(); ++u)
+        five.push_back(u < members.size() ? lines[u] + "  " + Member(members[u]) : lines[u]);
       five.push_back(Group(++p));
     }
-    QTest::newRow("five mutually close") << allFive << five
-                                         << CountedList{{1, 6}, {5, 4}, {4, 4}, {2, 4}, {3, 3}};
+    QTest::newRow("five mutually close") << allFive << five << CountedList{{1, 6}, {5, 4}, {4, 4}, {2, 4}, {3, 3}};
     // Group 1 is the plain pair (1, 2): the candidate 1, 5 shares one entry of two and is kept.
     QTest::newRow("pair sharing one member is no repeat")
         << CloseList{{1, 2, 0.5}, {1, 5, 0.6}}
@@ -153,13 +162,14 @@ class ClusterAnalysisTest : public QObject {
       if (u <= int(frequency.size())) {
         const Counted& c = frequency[static_cast<size_t>(u - 1)];
         if (u == 1 || c.f != frequency[static_cast<size_t>(u - 2)].f) ++rank;
-        row += QStringLiteral("  %1%2 %3  %4. %5")
-                   .arg(u, 2)
-                   .arg(rank, 5)
-                   .arg(c.f, 2)
-                   .arg(c.conceptNo, 2)
-                   .arg(QString::fromUtf8(ConceptNames[c.conceptNo - 1].data(), ConceptNames[c.conceptNo - 1].size()), 25)
-                   .toStdString();
+        row +=
+            QStringLiteral("  %1%2 %3  %4. %5")
+                .arg(u, 2)
+                .arg(rank, 5)
+                .arg(c.f, 2)
+                .arg(c.conceptNo, 2)
+                .arg(QString::fromUtf8(ConceptNames[c.conceptNo - 1].data(), ConceptNames[c.conceptNo - 1].size()), 25)
+                .toStdString();
       }
       QCOMPARE(table[u - 1], row);
     }

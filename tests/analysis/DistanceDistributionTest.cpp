@@ -34,19 +34,19 @@ class DistanceDistributionTest : public QObject {
     QTest::addColumn<double>("middleD");
     QTest::addColumn<double>("farD");
     QTest::addColumn<std::vector<std::string>>("lines");
-    QTest::newRow("62 pairs: 12.5 prints 13") << 62 << 0.5 << 0 << 1.5 << 2.5
-                                              << std::vector<std::string>{"D < 1.0 -  62 (13%)", "D < 2.0 -   0 ( 0%)",
-                                                                          "D >= 2.0 - 434 (88%)"};
+    QTest::newRow("62 pairs: 12.5 prints 13")
+        << 62 << 0.5 << 0 << 1.5 << 2.5
+        << std::vector<std::string>{"D < 1.0 -  62 (13%)", "D < 2.0 -   0 ( 0%)", "D >= 2.0 - 434 (88%)"};
     QTest::newRow("310 and 35 pairs") << 310 << 0.1 << 35 << 1.9 << 9.0
                                       << std::vector<std::string>{"D < 1.0 - 310 (63%)", "D < 2.0 -  35 ( 7%)",
                                                                   "D >= 2.0 - 151 (30%)"};
-    QTest::newRow("every pair identical") << 496 << 0.0 << 0 << 1.5 << 2.5
-                                          << std::vector<std::string>{"D < 1.0 - 496 (100%)", "D < 2.0 -   0 ( 0%)",
-                                                                      "D >= 2.0 -   0 ( 0%)"};
+    QTest::newRow("every pair identical")
+        << 496 << 0.0 << 0 << 1.5 << 2.5
+        << std::vector<std::string>{"D < 1.0 - 496 (100%)", "D < 2.0 -   0 ( 0%)", "D >= 2.0 -   0 ( 0%)"};
     // 1.0 belongs to the middle class, 2.0 to the upper one.
-    QTest::newRow("exactly on the bounds") << 0 << 0.0 << 124 << 1.0 << 2.0
-                                           << std::vector<std::string>{"D < 1.0 -   0 ( 0%)", "D < 2.0 - 124 (25%)",
-                                                                       "D >= 2.0 - 372 (75%)"};
+    QTest::newRow("exactly on the bounds")
+        << 0 << 0.0 << 124 << 1.0 << 2.0
+        << std::vector<std::string>{"D < 1.0 -   0 ( 0%)", "D < 2.0 - 124 (25%)", "D >= 2.0 - 372 (75%)"};
   }
   void classes() {
     QFETCH(int, below1);

@@ -124,9 +124,8 @@ class FactorScoresAndRankingTest : public QObject {
                                  << std::string("  #051SD[F3]>1.0$ - вероятность импульсивного");
     QTest::newRow("F3 0 low") << AllRatings(4) << 2 << 0.0L
                               << std::string("  #051SD[F3]<0.5$ - вероятность затруднений");
-    QTest::newRow("F3 exactly 1.0 normal")
-        << TwoGroups(2, threes, fives) << 2 << 1.0L
-        << std::string("  #051SD[F3]$ в нормальном диапазоне (от 0.5 до 1.0) - ");
+    QTest::newRow("F3 exactly 1.0 normal") << TwoGroups(2, threes, fives) << 2 << 1.0L
+                                           << std::string("  #051SD[F3]$ в нормальном диапазоне (от 0.5 до 1.0) - ");
   }
   void spreadNotes() {
     QFETCH(RatingMatrix, ratings);
@@ -180,14 +179,16 @@ class FactorScoresAndRankingTest : public QObject {
     const RatingMatrix ratings = ByFactor([](int r, int f, int i) {
       if (f != 0) return 4;
       if (r == 5 || r == 18) return i == 0 ? 7 : 6;  // sum 37: 6.17
-      if (r == 30) return i < 5 ? 6 : 5;                                 // sum 35: 5.83
+      if (r == 30) return i < 5 ? 6 : 5;             // sum 35: 5.83
       return 3;
     });
     const std::vector<std::string> lines = Analyse(ratings).lines();
     const auto header = std::find(lines.begin(), lines.end(), kRankingHeader);
     QVERIFY(header != lines.end());
-    QVERIFY2(StartsWith(header[1], " 1    1 6.17") && header[1].find("18. Моя семья") != std::string::npos, header[1].c_str());
-    QVERIFY2(StartsWith(header[2], " 2    1 6.17") && header[2].find(" 5. Мое будущее") != std::string::npos, header[2].c_str());
+    QVERIFY2(StartsWith(header[1], " 1    1 6.17") && header[1].find("18. Моя семья") != std::string::npos,
+             header[1].c_str());
+    QVERIFY2(StartsWith(header[2], " 2    1 6.17") && header[2].find(" 5. Мое будущее") != std::string::npos,
+             header[2].c_str());
     QVERIFY2(StartsWith(header[3], " 3    2 5.83"), header[3].c_str());
     QVERIFY2(StartsWith(header[4], " 4    3 3.00"), header[4].c_str());
   }

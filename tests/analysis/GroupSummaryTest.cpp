@@ -195,8 +195,8 @@ class GroupSummaryTest : public QObject {
     QVERIFY(first["sd_f2"].isNull());
     QCOMPARE(json["ranking"].toArray().size(), 32);
     const QJsonObject screening = json["screening"].toObject();
-    QCOMPARE(screening.keys(), (QStringList{"mean_f1_above_5", "mean_f1_below_4_4", "ratings_outside",
-                                            "validity_lines", "wide_spread_over_50"}));
+    QCOMPARE(screening.keys(), (QStringList{"mean_f1_above_5", "mean_f1_below_4_4", "ratings_outside", "validity_lines",
+                                            "wide_spread_over_50"}));
     QCOMPARE(screening["validity_lines"]["count"].toInt(), 1);
     QCOMPARE(screening["validity_lines"]["codes"].toArray()[0].toString(), QStringLiteral("A\"1"));
     QCOMPARE(screening["ratings_outside"]["count"].toInt(), 0);

@@ -81,8 +81,9 @@ class NormsTest : public QObject {
     QFETCH(double, p);
     QFETCH(double, expected);
     const NormFigures f = Figures(values);
-    const size_t k = static_cast<size_t>(std::find(kNormPercentiles.begin(), kNormPercentiles.end(), int(std::lround(p * 100))) -
-                                         kNormPercentiles.begin());
+    const size_t k =
+        static_cast<size_t>(std::find(kNormPercentiles.begin(), kNormPercentiles.end(), int(std::lround(p * 100))) -
+                            kNormPercentiles.begin());
     QVERIFY(k < kNormPercentiles.size());
     QVERIFY2(std::abs(f.Percentiles[k] - expected) < 1e-12, qPrintable(QString::number(f.Percentiles[k], 'g', 17)));
   }
@@ -92,7 +93,7 @@ class NormsTest : public QObject {
     QCOMPARE(f.N, size_t(3));
     QCOMPARE(f.Mean, 7.0 / 3);
     QVERIFY(f.SD && std::abs(*f.SD - 1.52752523165195) < 1e-14);  // Calc's STDEV(1;2;4)
-    QVERIFY(!Figures({5}).SD);                                     // N = 1: no spread to speak of
+    QVERIFY(!Figures({5}).SD);                                    // N = 1: no spread to speak of
     QCOMPARE(*Figures({4.5, 4.5, 4.5}).SD, 0.0);                  // all equal: exactly 0
   }
 
@@ -142,7 +143,8 @@ class NormsTest : public QObject {
     QVERIFY(StandingAgainst(4.5, flat).Above95);
     const NormStanding one = StandingAgainst(3, Figures({3}));
     QVERIFY(!one.Z);
-    const NormStanding run = StandingAgainst(2, Figures({1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3}));
+    const NormStanding run =
+        StandingAgainst(2, Figures({1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3}));
     QCOMPARE(*run.PercentileRank, 50.0);  // p10 .. p90 are all 2
   }
 
@@ -205,7 +207,8 @@ class NormsTest : public QObject {
     row("percentiles out of order", Replace(good, "\"p95\": 4.95", "\"p95\": 4.0"), "out of order");
     row("more than the group", Replace(good, "\"n\": 2, \"mean\": 4.5", "\"n\": 3, \"mean\": 4.5"), "more subjects");
     row("too large", std::string(kMaxNormFileBytes + 1, ' '), "larger than");
-    row("empty grouping label", Replace(good, "\"grouped_by\": []", "\"grouped_by\": [\"\"]"), "grouping label is empty");
+    row("empty grouping label", Replace(good, "\"grouped_by\": []", "\"grouped_by\": [\"\"]"),
+        "grouping label is empty");
   }
   void refusedFiles() {
     QFETCH(QByteArray, json);
@@ -228,7 +231,8 @@ class NormsTest : public QObject {
     AppendNormComparison(info, WithConcept1F1(4, 7), subject.results, set, {"norm.json", "ab12"}, ",", report);
     const std::vector<std::string> lines = Texts(report);
     auto line = [&](const std::string& part) {
-      for (const std::string& l : lines) if (l.find(part) != std::string::npos) return l;
+      for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return l;
       return std::string();
     };
     QVERIFY(!line("Сравнение с нормой").empty());
@@ -241,7 +245,8 @@ class NormsTest : public QObject {
     QVERIFY(!line("ab12").empty());
     // The set's name is the user's text: its marks stay text.
     const ReportLine* named = nullptr;
-    for (const ReportLine& l : report.lines()) if (l.text.find("Отдел #1$") != std::string::npos) named = &l;
+    for (const ReportLine& l : report.lines())
+      if (l.text.find("Отдел #1$") != std::string::npos) named = &l;
     QVERIFY(named && !named->verbatim.empty());
   }
 
@@ -254,11 +259,13 @@ class NormsTest : public QObject {
     ReportLines report;
     AppendNormComparisonOfTwo(SubjectInfo{}, SubjectInfo{}, CompareResults(a, b), set, {"n.json", "ab"}, ".", report);
     std::string row;
-    for (const std::string& l : Texts(report)) if (l.find(" 1. Достижение успеха") != std::string::npos && row.empty()) row = l;
+    for (const std::string& l : Texts(report))
+      if (l.find(" 1. Достижение успеха") != std::string::npos && row.empty()) row = l;
     // A: 7 against mean 4, SD 1 is z 3; B: 4 is z 0; dz -3. Concept 2 has no spread in the norm.
     QCOMPARE(row, Highlighted("       7.00   3.00       4.00   0.00  -3.00") + "   1. Достижение успеха");
     bool flatRow = false;
-    for (const std::string& l : Texts(report)) flatRow = flatRow || l == "       4.00      -       4.00      -      -   2. Мое прошлое";
+    for (const std::string& l : Texts(report))
+      flatRow = flatRow || l == "       4.00      -       4.00      -      -   2. Мое прошлое";
     QVERIFY(flatRow);
   }
 };

@@ -94,14 +94,14 @@ class ReferenceComparisonsTest : public QObject {
         << std::vector<std::string>{kFutureNear};
     QTest::newRow("present far, past near")
         << Distances{{6, 9, 2.5}, {8, 9, 3.0}, {3, 9, 0.1}, {6, 5, 1.5}, {8, 5, 1.5},
-                     {3, 5, 0.1}, {6, 2, 0.3},  {8, 2, 0.4}, {3, 2, 0.1}}
+                     {3, 5, 0.1}, {6, 2, 0.3}, {8, 2, 0.4}, {3, 2, 0.1}}
         << std::vector<std::string>{Cell(2.5, 9, true) + Cell(3.0, 9, true) + Cell(0.1, 9, false),
                                     Cell(1.5, 5, false) + Cell(1.5, 5, false) + Cell(0.1, 5, false),
                                     Cell(0.3, 2, true) + Cell(0.4, 2, true) + Cell(0.1, 2, false)}
         << std::vector<std::string>{kPresentFar, kPastNear};
     QTest::newRow("present near is noted, not highlighted")
         << Distances{{6, 9, 0.5}, {8, 9, 0.6}, {3, 9, 5.0}, {6, 5, 5.0}, {8, 5, 5.0},
-                     {3, 5, 5.0}, {6, 2, 5.0},  {8, 2, 0.5}, {3, 2, 5.0}}
+                     {3, 5, 5.0}, {6, 2, 5.0}, {8, 2, 0.5}, {3, 2, 5.0}}
         << std::vector<std::string>{Cell(0.5, 9, false) + Cell(0.6, 9, false) + Cell(5.0, 9, false),
                                     Cell(5.0, 5, false) + Cell(5.0, 5, false) + Cell(5.0, 5, false),
                                     Cell(5.0, 2, false) + Cell(0.5, 2, true) + Cell(5.0, 2, false)}
@@ -122,7 +122,8 @@ class ReferenceComparisonsTest : public QObject {
     ReportLines report;
     AppendSatisfactionSection(results, ".", report);
     const std::vector<std::string> lines = Texts(report);
-    QCOMPARE(lines[0], std::string("#051Степень удовлетворенности базовых потребностей в настоящем, в будущем и прошлом$"));
+    QCOMPARE(lines[0],
+             std::string("#051Степень удовлетворенности базовых потребностей в настоящем, в будущем и прошлом$"));
     QCOMPARE(report.lines()[0].alignment, Alignment::Center);
     QCOMPARE(lines[1], std::string());
     QCOMPARE(lines[2], "#051" + PadLeft("\"Мое увлечение\"", 36) + PadLeft("      \"Интересное занятие\"", 36) +

@@ -60,16 +60,15 @@ class ReliabilityChecksTest : public QObject {
         << Spreads([](int r, int f) { return r == 9 && f == 2; }) << WithPercentage(" 1.0", {});
     QTest::newRow("six pairs: 6.25 prints 6.3")
         << Spreads([](int r, int f) { return r <= 6 && f == 0; }) << WithPercentage(" 6.3", {});
-    QTest::newRow("two and three factors")
-        << Spreads([](int r, int f) { return (r == 4 && f > 0) || r == 25; })
-        << WithPercentage(" 5.2", {ConceptLine(4, 2), ConceptLine(25, 3)});
+    QTest::newRow("two and three factors") << Spreads([](int r, int f) { return (r == 4 && f > 0) || r == 25; })
+                                           << WithPercentage(" 5.2", {ConceptLine(4, 2), ConceptLine(25, 3)});
     std::vector<std::string> sixteen;
     for (int r = 17; r <= 32; ++r) sixteen.push_back(ConceptLine(r, 3));
     QTest::newRow("48 pairs: 50.0") << Spreads([](int r, int) { return r > 16; }) << WithPercentage("50.0", sixteen);
     std::vector<std::string> all;
     for (int r = 1; r <= 32; ++r) all.push_back(ConceptLine(r, 3));
-    QTest::newRow("all 96: 100.0 overflows the field") << Spreads([](int, int) { return true; })
-                                                       << WithPercentage("100.0", all);
+    QTest::newRow("all 96: 100.0 overflows the field")
+        << Spreads([](int, int) { return true; }) << WithPercentage("100.0", all);
   }
   void wideSpreads() {
     QFETCH(RatingMatrix, ratings);
@@ -83,7 +82,8 @@ class ReliabilityChecksTest : public QObject {
     QTest::addColumn<std::vector<std::string>>("validity");
     auto zeroLines = [](int r) {
       std::vector<std::string> lines;
-      for (int f = 1; f <= 3; ++f) lines.push_back(PadLeft(ConceptNames[r - 1], 25) + " SD[F" + std::to_string(f) + "]");
+      for (int f = 1; f <= 3; ++f)
+        lines.push_back(PadLeft(ConceptNames[r - 1], 25) + " SD[F" + std::to_string(f) + "]");
       return lines;
     };
     QTest::newRow("nothing found") << Spreads([](int, int) { return false; })
@@ -91,8 +91,9 @@ class ReliabilityChecksTest : public QObject {
                                    << std::vector<std::string>{kValidityNone};
     std::vector<std::string> five = zeroLines(5);
     five.push_back("");
-    QTest::newRow("one concept all 4") << ByFactor([](int r, int, int i) { return r == 5 ? 4 : 3 + i % 2; }) << five
-                                       << std::vector<std::string>{"Недостоверность оценок (все = 4) понятия [Мое будущее]"};
+    QTest::newRow("one concept all 4") << ByFactor([](int r, int, int i) {
+      return r == 5 ? 4 : 3 + i % 2;
+    }) << five << std::vector<std::string>{"Недостоверность оценок (все = 4) понятия [Мое будущее]"};
     std::vector<std::string> twelve = zeroLines(12);
     twelve.push_back("");
     QTest::newRow("alike within factors, not across")
@@ -101,10 +102,10 @@ class ReliabilityChecksTest : public QObject {
     // A row the loader could not read is all 0: no spread, but 0 is not a rating.
     std::vector<std::string> zeroRow = zeroLines(32);
     zeroRow.push_back("");
-    QTest::newRow("all 0 gets no validity line")
-        << ByFactor([](int r, int, int i) { return r == 32 ? 0 : 3 + i % 2; }) << zeroRow
-        << std::vector<std::string>{kValidityNone};
-    std::vector<std::string> f2Only{PadLeft(ConceptNames[0], 25) + " SD[F2]", PadLeft(ConceptNames[1], 25) + " SD[F2]", ""};
+    QTest::newRow("all 0 gets no validity line") << ByFactor([](int r, int, int i) { return r == 32 ? 0 : 3 + i % 2; })
+                                                 << zeroRow << std::vector<std::string>{kValidityNone};
+    std::vector<std::string> f2Only{PadLeft(ConceptNames[0], 25) + " SD[F2]", PadLeft(ConceptNames[1], 25) + " SD[F2]",
+                                    ""};
     QTest::newRow("one factor of two concepts")
         << ByFactor([](int r, int f, int i) { return r <= 2 && f == 1 ? 6 : 3 + i % 2; }) << f2Only
         << std::vector<std::string>{kValidityNone};

@@ -83,7 +83,7 @@ class ReliabilityRulesTest : public QObject {
   // The factor scores of real ratings: six ratings 1 1 1 4 4 4 spread exactly 1.5.
   void wideFactorsCountsComputedSpreads() {
     const Run run = Analyse(ByFactor([](int r, int f, int i) {
-      if (r == 5) return f == 2 ? 4 : (i < 3 ? 1 : 4);  // F1 and F2 spread 1.5
+      if (r == 5) return f == 2 ? 4 : (i < 3 ? 1 : 4);                // F1 and F2 spread 1.5
       if (r == 6) return f == 1 ? (i % 2 ? 7 : 1) : (i < 3 ? 1 : 4);  // F2 spreads 3.0
       return i % 2 ? 4 : 3;
     }));

@@ -194,7 +194,7 @@ class ResultComparisonTest : public QObject {
     const RatingMatrix a = AllRatings(4);
     RatingMatrix b = a;
     for (int k : {1, 4, 7, 10, 13, 16}) b.set(9, k, 5);  // concept 9, F1: 4 -> 5
-    b.set(20, 2, 3);                                       // concept 20, F2: one point less
+    b.set(20, 2, 3);                                     // concept 20, F2: one point less
     const ComparisonFigures f = CompareResults(a, b);
     QCOMPARE(f.Concepts[8].Difference[0], 1.0);
     QCOMPARE(f.Concepts[19].Difference[1], -1.0 / 6);
@@ -214,9 +214,7 @@ class ResultComparisonTest : public QObject {
   // A ranks concept 32 first and concept 1 last, B the other way round: concept r
   // rises by 33 - 2r ranks.
   void rankChangesAreListedLargestFirst() {
-    const auto f1Sum = [](int sum) {
-      return [=](int i) { return sum / 6 + (i < sum % 6 ? 1 : 0); };
-    };
+    const auto f1Sum = [](int sum) { return [=](int i) { return sum / 6 + (i < sum % 6 ? 1 : 0); }; };
     const RatingMatrix a = ByFactor([&](int r, int f, int i) { return f != 0 ? 4 : f1Sum(r + 6)(i); });
     const RatingMatrix b = ByFactor([&](int r, int f, int i) { return f != 0 ? 4 : f1Sum(39 - r)(i); });
     const ComparisonFigures f = CompareResults(a, b);

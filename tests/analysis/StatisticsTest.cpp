@@ -56,12 +56,11 @@ class StatisticsTest : public QObject {
     QTest::newRow("ties on both sides") << Values{1, 2, 2, 3, 4} << Values{2, 1, 3, 3, 5}
                                         << std::optional(0.798271734585262) << std::optional(0.763157894736842);
     QTest::newRow("concept means") << Values{25. / 6, 31. / 6, 2.5, 7, 1, 4.5, 29. / 6, 11. / 6}
-                                   << Values{4, 5, 23. / 6, 6.5, 1.5, 26. / 6, 5, 3}
-                                   << std::optional(0.962662376388121) << std::optional(0.994029797388005);
-    QTest::newRow("concept means with ties") << Values{25. / 6, 31. / 6, 2.5, 7, 1, 4.5, 25. / 6, 11. / 6}
-                                             << Values{4, 5, 4, 6.5, 1.5, 4, 5, 3}
-                                             << std::optional(0.930996441195889)
-                                             << std::optional(0.882985252209768);
+                                   << Values{4, 5, 23. / 6, 6.5, 1.5, 26. / 6, 5, 3} << std::optional(0.962662376388121)
+                                   << std::optional(0.994029797388005);
+    QTest::newRow("concept means with ties")
+        << Values{25. / 6, 31. / 6, 2.5, 7, 1, 4.5, 25. / 6, 11. / 6} << Values{4, 5, 4, 6.5, 1.5, 4, 5, 3}
+        << std::optional(0.930996441195889) << std::optional(0.882985252209768);
     // No spread on one side: Calc's CORREL gives #DIV/0!.
     QTest::newRow("y all equal") << Values{1, 2, 3} << Values{4, 4, 4} << none << none;
     QTest::newRow("x all equal") << Values{25. / 6, 25. / 6, 25. / 6} << Values{1, 2, 3} << none << none;

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QStyleOptionViewItem>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
 
@@ -223,7 +223,8 @@ void ChartViewTest::listStaysOnASmallChart_data() {
   QTest::newRow("right, window 560x420") << QPoint(800, 200) << QSize(556, 390) << QRect(332, 0, 0, 390);
   QTest::newRow("bottom left, window 400x300") << QPoint(10, 220) << QSize(396, 270) << QRect(0, 0, 0, 270);
   QTest::newRow("top right, a tall chart") << QPoint(700, 10) << QSize(600, 900) << QRect(276, 10, 0, 422);
-  QTest::newRow("middle, a chart narrower than the list") << QPoint(400, 100) << QSize(150, 500) << QRect(0, 78, 150, 422);
+  QTest::newRow("middle, a chart narrower than the list")
+      << QPoint(400, 100) << QSize(150, 500) << QRect(0, 78, 150, 422);
 }
 
 void ChartViewTest::listStaysOnASmallChart() {
@@ -293,8 +294,9 @@ void ChartViewTest::titlesFitASmallChart_data() {
   QTest::addColumn<QString>("subject");
   QTest::addColumn<bool>("whole");  // every title drawn whole
   const QString usual = QStringLiteral("Код: REALISTIC_1  ФИО: Петров Петр Петрович  Дата теста: 01.11.2007");
-  const QString longName = QStringLiteral("Код: ИВАНОВА-ПЕТРОВСКАЯ_2  ФИО: Иванова-Петровская Александра Константиновна  "
-                                          "Дата теста: 01.11.2007");
+  const QString longName = QStringLiteral(
+      "Код: ИВАНОВА-ПЕТРОВСКАЯ_2  ФИО: Иванова-Петровская Александра Константиновна  "
+      "Дата теста: 01.11.2007");
   QTest::newRow("design size") << kDefaultChartSize << usual << true;
   QTest::newRow("window 560x420") << QSize(556, 390) << usual << true;
   QTest::newRow("window 400x300") << QSize(396, 270) << usual << true;

@@ -201,12 +201,18 @@ void DesktopIntegrationTest::shortcutsShownAndBoundToTheirCommands() {
   const struct {
     const char* action;
     QKeySequence key;
-  } keys[] = {{"mmOpen", Qt::CTRL | Qt::Key_O},      {"mmRandom", Qt::CTRL | Qt::Key_R},
-              {"Analys1", Qt::CTRL | Qt::Key_S},     {"mmFactors12", Qt::CTRL | Qt::Key_1},
-              {"mmFactors13", Qt::CTRL | Qt::Key_2}, {"mmFactors23", Qt::CTRL | Qt::Key_3},
-              {"mmAbout", Qt::Key_F1},               {"mmCompare", Qt::CTRL | Qt::Key_K},
-              {"mmSelObjects", Qt::CTRL | Qt::Key_L}, {"mmAnalys", Qt::CTRL | Qt::Key_0},
-              {"mmSaveChart", Qt::CTRL | Qt::SHIFT | Qt::Key_S}, {"mmPrintPreview", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
+  } keys[] = {{"mmOpen", Qt::CTRL | Qt::Key_O},
+              {"mmRandom", Qt::CTRL | Qt::Key_R},
+              {"Analys1", Qt::CTRL | Qt::Key_S},
+              {"mmFactors12", Qt::CTRL | Qt::Key_1},
+              {"mmFactors13", Qt::CTRL | Qt::Key_2},
+              {"mmFactors23", Qt::CTRL | Qt::Key_3},
+              {"mmAbout", Qt::Key_F1},
+              {"mmCompare", Qt::CTRL | Qt::Key_K},
+              {"mmSelObjects", Qt::CTRL | Qt::Key_L},
+              {"mmAnalys", Qt::CTRL | Qt::Key_0},
+              {"mmSaveChart", Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+              {"mmPrintPreview", Qt::CTRL | Qt::SHIFT | Qt::Key_P},
               {"mmGroupOpen", Qt::CTRL | Qt::Key_G}};
   for (const auto& k : keys) QCOMPARE(f.find(k.action)->shortcut(), k.key);
 
@@ -270,7 +276,8 @@ void DesktopIntegrationTest::keysAndLettersAreDistinct() {
     QMap<QKeySequence, QString> owners;
     for (const QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
                                                 QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo}) {
-      for (const QKeySequence& sequence : QKeySequence::keyBindings(key)) owners[sequence] = QStringLiteral("the editor");
+      for (const QKeySequence& sequence : QKeySequence::keyBindings(key))
+        owners[sequence] = QStringLiteral("the editor");
     }
     for (const QAction* action : f.window->findChildren<QAction*>()) {
       // The popup menu shows the editor's own keys.
@@ -301,10 +308,10 @@ void DesktopIntegrationTest::keysAndLettersAreDistinct() {
       captions << ShownCaption(item->text());
     }
     // The captions read as before.
-    const QStringList shown = russian ? QStringList{"Создать", "Open", "Random", "Сравнить с...", "Chart", "Concepts",
-                                                    "Analysis", "Save", "Группа", "О программе"}
-                                      : QStringList{"New", "Open", "Random", "Compare with...", "Chart", "Concepts",
-                                                    "Analysis", "Save", "Group", "О программе"};
+    const QStringList shown = russian ? QStringList{"Создать",  "Open",     "Random", "Сравнить с...", "Chart",
+                                                    "Concepts", "Analysis", "Save",   "Группа",        "О программе"}
+                                      : QStringList{"New",      "Open",     "Random", "Compare with...", "Chart",
+                                                    "Concepts", "Analysis", "Save",   "Group",           "О программе"};
     QCOMPARE(captions, shown);
   }
   polvec::InstallTranslations(polvec::InterfaceLanguage::English, {});

@@ -5,22 +5,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QHeaderView>
-#include <QTreeView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include "app/collect/SubjectHeaderForm.h"
 #include "app/dialogs/DialogProvider.h"
@@ -97,10 +97,12 @@ void DialogSizesTest::fittedGeometry() {
   QFETCH(QSize, size);
   const QRect geometry = screen_fit::FittedGeometry(wanted, available);
   QCOMPARE(geometry.size(), size);
-  const QRect framed = geometry.adjusted(-screen_fit::kFrameWidth / 2, screen_fit::kFrameWidth / 2 - screen_fit::kFrameHeight,
-                                         screen_fit::kFrameWidth / 2, screen_fit::kFrameWidth / 2);
-  QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(framed.x()).arg(framed.y())
-                                                      .arg(framed.width()).arg(framed.height())));
+  const QRect framed =
+      geometry.adjusted(-screen_fit::kFrameWidth / 2, screen_fit::kFrameWidth / 2 - screen_fit::kFrameHeight,
+                        screen_fit::kFrameWidth / 2, screen_fit::kFrameWidth / 2);
+  QVERIFY2(available.contains(framed),
+           qPrintable(
+               QStringLiteral("%1,%2 %3x%4").arg(framed.x()).arg(framed.y()).arg(framed.width()).arg(framed.height())));
   QVERIFY(std::abs((framed.left() - available.left()) - (available.right() - framed.right())) <= 1);
   QVERIFY(std::abs((framed.top() - available.top()) - (available.bottom() - framed.bottom())) <= 1);
 }
@@ -151,7 +153,8 @@ void DialogSizesTest::saveTitleFollowsTheFormat_data() {
   QTest::newRow("report as RTF") << false << 0 << QStringLiteral("Запись анализа данных в K-7.rtf файл");
   QTest::newRow("report as PDF") << false << 1 << QStringLiteral("Запись анализа данных в K-7.pdf файл");
   QTest::newRow("chart as GIF") << true << 0 << QStringLiteral("Запись графика результатов анализа в gif.файл");
-  QTest::newRow("chart as PNG, three times") << true << 3 << QStringLiteral("Запись графика результатов анализа в png.файл");
+  QTest::newRow("chart as PNG, three times")
+      << true << 3 << QStringLiteral("Запись графика результатов анализа в png.файл");
   QTest::newRow("chart as SVG") << true << 4 << QStringLiteral("Запись графика результатов анализа в svg.файл");
 }
 
@@ -170,7 +173,9 @@ void DialogSizesTest::saveTitleFollowsTheFormat() {
     request.filter = SaveCommands::ChartFilters();
   } else {
     request.title = SaveCommands::ReportSaveTitle(QStringLiteral("K-7"), QStringLiteral("rtf"));
-    request.titleForSuffix = [](const QString& suffix) { return SaveCommands::ReportSaveTitle(QStringLiteral("K-7"), suffix); };
+    request.titleForSuffix = [](const QString& suffix) {
+      return SaveCommands::ReportSaveTitle(QStringLiteral("K-7"), suffix);
+    };
     request.filter = SaveCommands::ReportFilters();
   }
   QString shown;
@@ -211,8 +216,12 @@ void DialogSizesTest::fileDialogTextsInRussian_data() {
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QString>("kibibytes");
   QTest::addColumn<QString>("bytes");
-  QTest::newRow("English") << false << "Folder" << "1.28 KiB" << "512 bytes";
-  QTest::newRow("Russian") << true << "Папка" << "1,28 КиБ" << "512 байт";
+  QTest::newRow("English") << false << "Folder"
+                           << "1.28 KiB"
+                           << "512 bytes";
+  QTest::newRow("Russian") << true << "Папка"
+                           << "1,28 КиБ"
+                           << "512 байт";
 }
 
 // Qt's file dialogs take the type of a folder and the size of a file from

@@ -100,8 +100,7 @@ class FailureWordingTest : public QObject {
     QTest::newRow("out of memory") << ThrowerOf("out of memory") << QStringLiteral("Out of memory");
     // The system's reason as the program words it, with the file; never the
     // library's "filesystem error: cannot create directories: ...".
-    QTest::newRow("file system") << ThrowerOf("file system")
-                                 << QStringLiteral("/srv/Results/x\n\nPermission denied");
+    QTest::newRow("file system") << ThrowerOf("file system") << QStringLiteral("/srv/Results/x\n\nPermission denied");
     QTest::newRow("system error") << Thrower([] { throw std::system_error(ENOSPC, std::generic_category(), "write"); })
                                   << QStringLiteral("No space left on device");
     // Another library's category is named, its English message left out.
@@ -110,8 +109,8 @@ class FailureWordingTest : public QObject {
         << QStringLiteral("The command stopped on an unexpected error: iostream 1");
     QTest::newRow("program fault") << ThrowerOf("program fault")
                                    << QStringLiteral("The command stopped on an unexpected error: factor pair 7");
-    QTest::newRow("not an exception class") << Thrower([] { throw 42; })
-                                            << QStringLiteral("The command stopped on an unexpected error.");
+    QTest::newRow("not an exception class")
+        << Thrower([] { throw 42; }) << QStringLiteral("The command stopped on an unexpected error.");
   }
   void wording() {
     QFETCH(Thrower, body);

@@ -5,19 +5,19 @@
 
 #include <sys/stat.h>
 
-#include <QScreen>
-#include <QStatusBar>
 #include <QDirIterator>
-#include <QLabel>
-#include <QMenuBar>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -43,8 +43,9 @@ void WriteGroup(const QString& folder, int count) {
     polvec::DataFileContent content;
     polvec::GenerateRandomRatings(content.Ratings, static_cast<uint64_t>(i) + 1);
     const std::string code = "G" + std::to_string(1000 + i);
-    content.Header = {"05.06.2024", code, (i % 2 ? "Смирнова Ольга " : "Кузнецов Иван ") + std::to_string(i),
-                      "Возраст", "30", "Пол", "ж", "Стаж", "7"};
+    content.Header = {"05.06.2024", code,   (i % 2 ? "Смирнова Ольга " : "Кузнецов Иван ") + std::to_string(i),
+                      "Возраст",    "30",   "Пол",
+                      "ж",          "Стаж", "7"};
     QFile file(folder + QStringLiteral("/s%1.cry").arg(i, 4, 10, QChar('0')));
     QVERIFY(file.open(QIODevice::WriteOnly));
     const std::string bytes = polvec::BuildDataFileBytes(content, polvec::kDefaultDataFileKey);
@@ -205,7 +206,9 @@ class GroupCommandTest : public QObject {
     const QByteArray bytes = ReadFileBytes(path);
     if (name.endsWith(".csv")) {
       // The user's locale here is C: "," between fields, "." in numbers.
-      QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "file,output_name,code,name,date,"));
+      QVERIFY(
+          bytes.startsWith("\xEF\xBB\xBF"
+                           "file,output_name,code,name,date,"));
       QCOMPARE(bytes.count('\n'), 1 + 10);
       QVERIFY(bytes.contains(",G1025,G1025,"));
     } else {
@@ -261,7 +264,8 @@ class GroupCommandTest : public QObject {
     {
       const polvec::batch::OutFolderLock lock(std::filesystem::path(QFile::encodeName(out).toStdString()));
       QVERIFY(lock.held());
-      BackgroundGroupRun run(group_, std::filesystem::path(QFile::encodeName(out).toStdString()), std::string(polvec::kDefaultDataFileKey), 1);
+      BackgroundGroupRun run(group_, std::filesystem::path(QFile::encodeName(out).toStdString()),
+                             std::string(polvec::kDefaultDataFileKey), 1);
       QSignalSpy finished(&run, &BackgroundGroupRun::finished);
       QVERIFY(finished.wait(60000));
       QCOMPARE(run.error(), "Another batch is writing into " + out + ": the group's files were not written");
@@ -285,8 +289,10 @@ class GroupCommandTest : public QObject {
   void runFolderInTheWay_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("error");  // "" for a run into the next free name
-    QTest::newRow("a file of the run's name") << "file" << "";
-    QTest::newRow("no Results folder") << "no results" << "the folder cannot be made: No such file or directory";
+    QTest::newRow("a file of the run's name") << "file"
+                                              << "";
+    QTest::newRow("no Results folder") << "no results"
+                                       << "the folder cannot be made: No such file or directory";
   }
   void runFolderInTheWay() {
     QFETCH(QString, setup);

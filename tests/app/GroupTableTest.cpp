@@ -57,14 +57,15 @@ class GroupTableTest : public QObject {
   void datesSortByTheCalendar() {
     QFETCH(int, order);
     GroupWindow window;
-    window.setGroup("/data/group", "/results", Rows({"15.04.2024", "02.04.2024", "12.03.2024", "unknown", "1.5.2024",
-                                                     "31.02.2024", "", "02.04.2023", "3.4.2024"}),
+    window.setGroup("/data/group", "/results",
+                    Rows({"15.04.2024", "02.04.2024", "12.03.2024", "unknown", "1.5.2024", "31.02.2024", "",
+                          "02.04.2023", "3.4.2024"}),
                     {}, 0);
     window.table()->sortByColumn(GroupTableModel::Date, static_cast<Qt::SortOrder>(order));
     QStringList dates;
     for (const SubjectRow& row : window.shownRows()) dates << QString::fromStdString(row.date);
-    QStringList expected = {"02.04.2023", "12.03.2024", "02.04.2024", "3.4.2024", "15.04.2024", "1.5.2024",
-                            "", "31.02.2024", "unknown"};
+    QStringList expected = {"02.04.2023", "12.03.2024", "02.04.2024", "3.4.2024", "15.04.2024",
+                            "1.5.2024",   "",           "31.02.2024", "unknown"};
     if (order == Qt::DescendingOrder) std::reverse(expected.begin(), expected.end());
     QCOMPARE(dates, expected);
   }

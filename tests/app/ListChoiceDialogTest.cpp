@@ -50,11 +50,16 @@ class ListChoiceDialogTest : public QObject {
     QTest::addColumn<QString>("enabled");  // the buttons on, as they stand before the action
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("row");
-    QTest::newRow("Enter on the first row") << 2 << "enter" << "Resume Close" << int(Resume) << 0;
-    QTest::newRow("double click on the second") << 2 << "double click row 1" << "Resume Close" << int(Resume) << 1;
-    QTest::newRow("Save on the second row") << 2 << "save row 1" << "Resume Close" << int(Save) << 1;
-    QTest::newRow("Escape") << 2 << "escape" << "Resume Close" << int(Close) << -1;
-    QTest::newRow("no rows: only Close") << 0 << "close" << "Close" << int(Close) << -1;
+    QTest::newRow("Enter on the first row") << 2 << "enter"
+                                            << "Resume Close" << int(Resume) << 0;
+    QTest::newRow("double click on the second") << 2 << "double click row 1"
+                                                << "Resume Close" << int(Resume) << 1;
+    QTest::newRow("Save on the second row") << 2 << "save row 1"
+                                            << "Resume Close" << int(Save) << 1;
+    QTest::newRow("Escape") << 2 << "escape"
+                            << "Resume Close" << int(Close) << -1;
+    QTest::newRow("no rows: only Close") << 0 << "close"
+                                         << "Close" << int(Close) << -1;
   }
   void answers() {
     QFETCH(int, rows);

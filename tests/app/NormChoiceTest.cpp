@@ -177,7 +177,8 @@ class NormChoiceTest : public QObject {
     polvec::ReportLines section;
     polvec::AppendNormComparisonOfTwo(f.window->analysis()->Subject, compared.b, compared.figures, set, file,
                                       polvec::UserDecimalSeparator(), section);
-    const QStringList expected = Lines(QString::fromStdString(polvec::WritePlainReport(polvec::ApplyReportMarkup(section))));
+    const QStringList expected =
+        Lines(QString::fromStdString(polvec::WritePlainReport(polvec::ApplyReportMarkup(section))));
     const QStringList lines = Lines(shown);
     QVERIFY(expected.size() > 100);
     QCOMPARE(lines.mid(lines.size() - expected.size()), expected);

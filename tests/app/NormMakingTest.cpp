@@ -26,8 +26,15 @@ namespace {
 constexpr int kSubjects = 8;
 
 std::array<std::string, 9> Header(int i) {
-  return {"0" + std::to_string(1 + i) + ".06.2024", "N" + std::to_string(100 + i), "Испытуемый " + std::to_string(i),
-          "Пол", i % 3 ? "ж" : "м", "Стаж", std::to_string(i), "", ""};
+  return {"0" + std::to_string(1 + i) + ".06.2024",
+          "N" + std::to_string(100 + i),
+          "Испытуемый " + std::to_string(i),
+          "Пол",
+          i % 3 ? "ж" : "м",
+          "Стаж",
+          std::to_string(i),
+          "",
+          ""};
 }
 
 QString WriteGroup(const QString& folder) {
@@ -60,11 +67,13 @@ polvec::NormSet ExpectedSet(const QString& folder, const std::string& name, std:
     subject.Labels = {header[3], header[5], header[7]};
     subject.Values = {header[4], header[6], header[8]};
     for (size_t c = 0; c < polvec::kConceptCount; ++c) {
-      for (size_t f = 0; f < polvec::kFactorCount; ++f) subject.FactorMeans[c][f] = polvec::SubjectFactorMean(analysis.Results, c, f);
+      for (size_t f = 0; f < polvec::kFactorCount; ++f)
+        subject.FactorMeans[c][f] = polvec::SubjectFactorMean(analysis.Results, c, f);
     }
     builder.add(subject);
   }
-  return builder.build(name, polvec::kProgramVersion, polvec::batch::NormKeyCheck(std::string(polvec::kDefaultDataFileKey)));
+  return builder.build(name, polvec::kProgramVersion,
+                       polvec::batch::NormKeyCheck(std::string(polvec::kDefaultDataFileKey)));
 }
 
 // Every figure but the share of wide spreads, which the reliability checks count.

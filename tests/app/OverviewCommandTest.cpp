@@ -96,10 +96,14 @@ class OverviewCommandTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QByteArray>("check");
-    QTest::newRow("PNG") << "page.png" << "PNG files (*.png)" << QByteArray("1123 794");
-    QTest::newRow("PNG twice") << "page2.png" << "PNG files, twice the size (*.png)" << QByteArray("2246 1588");
-    QTest::newRow("SVG by its suffix") << "page.svg" << "PNG files (*.png)" << QByteArray("1123 794");
-    QTest::newRow("PDF") << "page.pdf" << "PDF files (*.pdf)" << QByteArray("Обзор результатов");
+    QTest::newRow("PNG") << "page.png"
+                         << "PNG files (*.png)" << QByteArray("1123 794");
+    QTest::newRow("PNG twice") << "page2.png"
+                               << "PNG files, twice the size (*.png)" << QByteArray("2246 1588");
+    QTest::newRow("SVG by its suffix") << "page.svg"
+                                       << "PNG files (*.png)" << QByteArray("1123 794");
+    QTest::newRow("PDF") << "page.pdf"
+                         << "PDF files (*.pdf)" << QByteArray("Обзор результатов");
   }
   void savesEachFormat() {
     QFETCH(QString, name);
@@ -139,7 +143,11 @@ class OverviewCommandTest : public QObject {
     QVERIFY(QFile::copy(ConformanceFile("realistic_1.cry"), data));
     f.open(data);
     f.trigger("mmOverview");
-    const QByteArray before = [&] { QFile file(data); file.open(QIODevice::ReadOnly); return file.readAll(); }();
+    const QByteArray before = [&] {
+      QFile file(data);
+      file.open(QIODevice::ReadOnly);
+      return file.readAll();
+    }();
     f.dialogs.answers << data;
     f.find<QPushButton>("overviewSave")->click();
     QCOMPARE(f.dialogs.errors.size(), 1);

@@ -44,7 +44,8 @@ struct PackagedFixture : WindowFixture {
   PackagedFixture() : WindowFixture(FolderLayout::Packaged), elsewhere(folder.filePath("elsewhere")) {
     WriteSubject(elsewhere, "a.cry", "SUBJ-A", 1);
     WriteSubject(elsewhere, "b.cry", "SUBJ-B", 2);
-    for (int i = 0; i < 3; ++i) WriteSubject(elsewhere + "/Группа", QStringLiteral("g%1.cry").arg(i), "G" + std::to_string(i), 10 + i);
+    for (int i = 0; i < 3; ++i)
+      WriteSubject(elsewhere + "/Группа", QStringLiteral("g%1.cry").arg(i), "G" + std::to_string(i), 10 + i);
   }
   // The New menu and the empty window's hint, as the program starts them.
   void addCollection() { collection = new SubjectCollection(window.get(), &dialogs, drafts.path(), versions.path()); }
@@ -71,18 +72,30 @@ void PackagedFoldersTest::commandsUseTheUsersFolders_data() {
   QTest::addColumn<QString>("dialogFolder");  // Data or Results: where the command's dialog starts; "" for none
   QTest::addColumn<QStringList>("written");   // below ~/Polvec
   const QString group = "Results/Группа " + QDate::currentDate().toString(Qt::ISODate);
-  QTest::newRow("Open") << "open" << "Data" << QStringList{"Results/SUBJ-A.DNorm.Polvec.txt"};
-  QTest::newRow("Random") << "random" << "" << QStringList{"Results/Random.DNorm.Polvec.txt"};
-  QTest::newRow("New, saved") << "new" << "Data" << QStringList{"Data/NEW-01.cry", "Results/NEW-01.DNorm.Polvec.txt"};
-  QTest::newRow("Edit ratings, saved as a new file") << "edit" << "Data" << QStringList{"Data/fixed.cry"};
-  QTest::newRow("Edit ratings, replacing the file") << "edit in place" << "" << QStringList{"Data/old.cry"};
-  QTest::newRow("blank form") << "blank form" << "Results" << QStringList{"Results/form.pdf"};
-  QTest::newRow("Compare with") << "compare" << "Data" << QStringList{"Results/SUBJ-A.DNorm.Polvec.txt"};
-  QTest::newRow("Group > Open folder") << "group" << "Data"
-                                       << QStringList{group + "/summary.csv", group + "/summary.xlsx", group + "/G1.DNorm.Polvec.txt"};
-  QTest::newRow("Group > Export") << "group export" << "Results" << QStringList{"Results/table.xlsx"};
-  QTest::newRow("Save > Analysis") << "save report" << "Results" << QStringList{"Results/report.rtf"};
-  QTest::newRow("Save > Chart") << "save chart" << "Results" << QStringList{"Results/chart.gif"};
+  QTest::newRow("Open") << "open"
+                        << "Data" << QStringList{"Results/SUBJ-A.DNorm.Polvec.txt"};
+  QTest::newRow("Random") << "random"
+                          << "" << QStringList{"Results/Random.DNorm.Polvec.txt"};
+  QTest::newRow("New, saved") << "new"
+                              << "Data" << QStringList{"Data/NEW-01.cry", "Results/NEW-01.DNorm.Polvec.txt"};
+  QTest::newRow("Edit ratings, saved as a new file") << "edit"
+                                                     << "Data" << QStringList{"Data/fixed.cry"};
+  QTest::newRow("Edit ratings, replacing the file") << "edit in place"
+                                                    << "" << QStringList{"Data/old.cry"};
+  QTest::newRow("blank form") << "blank form"
+                              << "Results" << QStringList{"Results/form.pdf"};
+  QTest::newRow("Compare with") << "compare"
+                                << "Data" << QStringList{"Results/SUBJ-A.DNorm.Polvec.txt"};
+  QTest::newRow("Group > Open folder") << "group"
+                                       << "Data"
+                                       << QStringList{group + "/summary.csv", group + "/summary.xlsx",
+                                                      group + "/G1.DNorm.Polvec.txt"};
+  QTest::newRow("Group > Export") << "group export"
+                                  << "Results" << QStringList{"Results/table.xlsx"};
+  QTest::newRow("Save > Analysis") << "save report"
+                                   << "Results" << QStringList{"Results/report.rtf"};
+  QTest::newRow("Save > Chart") << "save chart"
+                                << "Results" << QStringList{"Results/chart.gif"};
 }
 
 void PackagedFoldersTest::commandsUseTheUsersFolders() {

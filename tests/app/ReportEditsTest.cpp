@@ -48,7 +48,8 @@ class ReportEditsTest : public QObject {
     QVERIFY(!f.window->windowHandle()->title().endsWith('*'));
     Annotate(f);
     QVERIFY(f.window->isWindowModified());
-    QCOMPARE(f.window->windowHandle()->title(), QStringLiteral("Tavrin.Polvec - 2008 - REALISTIC_1 Петров Петр Петрович*"));
+    QCOMPARE(f.window->windowHandle()->title(),
+             QStringLiteral("Tavrin.Polvec - 2008 - REALISTIC_1 Петров Петр Петрович*"));
     // Saved by Save > Analysis: the mark goes, and a command replaces the report without a question.
     f.dialogs.answers << f.folder.filePath("Results/noted.rtf");
     f.trigger("Analys1");

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QStatusBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -32,7 +32,8 @@ QString PdfText(const QString& pdf) {
 
 QString PdfInfo(const QString& pdf, const char* field) {
   const QString info = QString::fromUtf8(RunProgram(QStringLiteral("pdfinfo"), {"-enc", "UTF-8", pdf}).out);
-  return QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(QLatin1String(field)), QRegularExpression::MultilineOption)
+  return QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(QLatin1String(field)),
+                            QRegularExpression::MultilineOption)
       .match(info)
       .captured(1)
       .trimmed();
@@ -121,8 +122,7 @@ void ReportPrintingTest::everyFrontPrintsTheSamePages() {
   QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
 
   const QString cli = f.folder.filePath("cli.pdf");
-  QStringList analyze{"analyze", data, "--results", f.folder.path(), "--format", "pdf",
-                      "--output", cli};
+  QStringList analyze{"analyze", data, "--results", f.folder.path(), "--format", "pdf", "--output", cli};
   QStringList batch{"batch", data, "--out", f.folder.filePath("batch"), "--pdf"};
   if (withCharts) {
     analyze << "--with-charts";
@@ -144,7 +144,8 @@ void ReportPrintingTest::everyFrontPrintsTheSamePages() {
     QCOMPARE(PdfText(other), PdfText(saved));
     const QList<QImage> pages = PageImages(other);
     QCOMPARE(pages.size(), savedPages.size());
-    for (qsizetype p = 0; p < pages.size(); ++p) QVERIFY2(pages[p] == savedPages[p], qPrintable(QString::number(p + 1)));
+    for (qsizetype p = 0; p < pages.size(); ++p)
+      QVERIFY2(pages[p] == savedPages[p], qPrintable(QString::number(p + 1)));
   }
 }
 
@@ -222,7 +223,8 @@ void ReportPrintingTest::printsTheChosenPages() {
   printer.setOutputFileName(some);
   printer.setPageLayout(polvec::DefaultReportPageLayout());
   printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
-  QCOMPARE(polvec::PaintReportPages(printer, *f.report()->document(), polvec::PrintedReportOf(f.window->analysis()->Subject)),
+  QCOMPARE(polvec::PaintReportPages(printer, *f.report()->document(),
+                                    polvec::PrintedReportOf(f.window->analysis()->Subject)),
            Pages(all));
   QCOMPARE(Pages(some), 2);
   const QStringList allPages = PdfText(all).split('\f');
@@ -244,11 +246,21 @@ void ReportPrintingTest::chartInEveryFormat_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("render");  // how a program other than Qt turns it into pixels
   QTest::addColumn<int>("scale");
-  QTest::newRow("PNG") << "PNG files (*.png)" << "c.png" << "" << 1;
-  QTest::newRow("PNG, 3x") << "PNG files, three times the size (*.png)" << "c.png" << "" << 3;
-  QTest::newRow("SVG") << "SVG files (*.svg)" << "c.svg" << "rsvg" << 1;
-  QTest::newRow("PDF") << "PDF files (*.pdf)" << "c.pdf" << "poppler" << 1;
-  QTest::newRow("typed .svg under the GIF filter") << "GIF files (*.gif)" << "c.svg" << "rsvg" << 1;
+  QTest::newRow("PNG") << "PNG files (*.png)"
+                       << "c.png"
+                       << "" << 1;
+  QTest::newRow("PNG, 3x") << "PNG files, three times the size (*.png)"
+                           << "c.png"
+                           << "" << 3;
+  QTest::newRow("SVG") << "SVG files (*.svg)"
+                       << "c.svg"
+                       << "rsvg" << 1;
+  QTest::newRow("PDF") << "PDF files (*.pdf)"
+                       << "c.pdf"
+                       << "poppler" << 1;
+  QTest::newRow("typed .svg under the GIF filter") << "GIF files (*.gif)"
+                                                   << "c.svg"
+                                                   << "rsvg" << 1;
 }
 
 void ReportPrintingTest::chartInEveryFormat() {
@@ -276,11 +288,15 @@ void ReportPrintingTest::chartInEveryFormat() {
   if (render == "rsvg") {
     pixels = path + ".png";
     QCOMPARE(RunProgram("rsvg-convert", {"-w", QString::number(gifSize.width()), "-h",
-                                         QString::number(gifSize.height()), path, "-o", pixels}).exitCode, 0);
+                                         QString::number(gifSize.height()), path, "-o", pixels})
+                 .exitCode,
+             0);
   } else if (render == "poppler") {
     QCOMPARE(RunProgram("pdftoppm", {"-scale-to-x", QString::number(gifSize.width()), "-scale-to-y",
                                      QString::number(gifSize.height()), "-aa", "no", "-aaVector", "no", "-singlefile",
-                                     "-png", path, path}).exitCode, 0);
+                                     "-png", path, path})
+                 .exitCode,
+             0);
     pixels = path + ".png";
   }
   QSize size;
@@ -300,7 +316,8 @@ void ReportPrintingTest::vectorChartShowsTheVisibleConceptList() {
   const QString hidden = f.folder.filePath("Results/hidden.svg");
   const QString shown = f.folder.filePath("Results/shown.svg");
   f.dialogs.answers << hidden << shown;
-  f.dialogs.filterAnswers << "SVG files (*.svg)" << "SVG files (*.svg)";
+  f.dialogs.filterAnswers << "SVG files (*.svg)"
+                          << "SVG files (*.svg)";
   f.trigger("mmSaveChart");
   f.trigger("mmSelObjects");
   f.trigger("mmSaveChart");
@@ -308,7 +325,8 @@ void ReportPrintingTest::vectorChartShowsTheVisibleConceptList() {
   auto labels = [](const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;
-    return int(QString::fromUtf8(file.readAll()).count(QRegularExpression(QStringLiteral(">\\s*\\d+\\. [^<]+</text>"))));
+    return int(
+        QString::fromUtf8(file.readAll()).count(QRegularExpression(QStringLiteral(">\\s*\\d+\\. [^<]+</text>"))));
   };
   // Hidden: the labels of the extreme concepts only; shown: the list's 32 concepts too.
   const int chartLabels = labels(hidden);

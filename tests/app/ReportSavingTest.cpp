@@ -46,9 +46,12 @@ class ReportSavingTest : public QObject {
 void ReportSavingTest::dialogProposesTheCodeName_data() {
   QTest::addColumn<QString>("code");
   QTest::addColumn<QString>("proposed");
-  QTest::newRow("plain code") << "K-17" << "K-17 Polvec.rtf";
-  QTest::newRow("empty code") << "" << "_ Polvec.rtf";
-  QTest::newRow("code with a path separator") << "a/b" << "a_b Polvec.rtf";
+  QTest::newRow("plain code") << "K-17"
+                              << "K-17 Polvec.rtf";
+  QTest::newRow("empty code") << ""
+                              << "_ Polvec.rtf";
+  QTest::newRow("code with a path separator") << "a/b"
+                                              << "a_b Polvec.rtf";
 }
 
 void ReportSavingTest::dialogProposesTheCodeName() {
@@ -170,7 +173,8 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
     QVERIFY2(f.dialogs.errors.first().contains(target), qPrintable(f.dialogs.errors.first()));
   }
   QCOMPARE(ReadFileBytes(earlier), QByteArray("earlier report"));
-  QCOMPARE(QDir(f.folder.filePath("Results")).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the distance file and the earlier one
+  QCOMPARE(QDir(f.folder.filePath("Results")).entryList(QDir::Files | QDir::Hidden).size(),
+           2);  // the distance file and the earlier one
   QVERIFY(!QFile::exists(missingFolder));
   // The longest name a folder holds still takes a report: the scratch file's name is cut.
   const QString longest = f.folder.filePath("Results/" + QString(251, QLatin1Char('r')) + ".rtf");
@@ -181,7 +185,8 @@ void ReportSavingTest::failedSaveKeepsTheEarlierFile() {
   QVERIFY(ReadFileBytes(longest).startsWith("{\\rtf1"));
 }
 
-// Save > Analysis and Save > Chart onto the opened data file, by its name or a link: an error box, the data file intact.
+// Save > Analysis and Save > Chart onto the opened data file, by its name or a link: an error box, the data file
+// intact.
 void ReportSavingTest::saveNeverReplacesTheDataFileShown() {
   WindowFixture f;
   const QString data = WriteDataFile(f.folder.filePath("Data"), "SAME");

@@ -156,7 +156,8 @@ void WriteDraft(const CollectFixture& f, const char* id, const char* code, const
   draft.Page = 1;
   draft.Ratings.set(1, 1, 4);
   draft.SavedAt = savedAt;
-  WriteAll(f.drafts.filePath(QString::fromLatin1(id) + ".json"), QByteArray::fromStdString(polvec::SerializeDraft(draft)));
+  WriteAll(f.drafts.filePath(QString::fromLatin1(id) + ".json"),
+           QByteArray::fromStdString(polvec::SerializeDraft(draft)));
 }
 
 int VisibleTests(const CollectFixture& f) {
@@ -234,11 +235,21 @@ class SubjectCollectionTest : public QObject {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("refused");  // the letter named, empty when saved
-    QTest::newRow("ivanov01") << "ivanov01" << "Ivanova Olga" << "";
-    QTest::newRow("petrov") << "petrov" << "" << "";
-    QTest::newRow("subj07") << "subj07" << "Test Subject" << "";
-    QTest::newRow("sokolov") << "sokolov" << "" << "o";
-    QTest::newRow("morozov") << "morozov" << "Морозов Олег" << "o";
+    QTest::newRow("ivanov01") << "ivanov01"
+                              << "Ivanova Olga"
+                              << "";
+    QTest::newRow("petrov") << "petrov"
+                            << ""
+                            << "";
+    QTest::newRow("subj07") << "subj07"
+                            << "Test Subject"
+                            << "";
+    QTest::newRow("sokolov") << "sokolov"
+                             << ""
+                             << "o";
+    QTest::newRow("morozov") << "morozov"
+                             << "Морозов Олег"
+                             << "o";
   }
   void latinCodesInTheHeaderForm() {
     QFETCH(QString, code);
@@ -257,8 +268,9 @@ class SubjectCollectionTest : public QObject {
       QVERIFY(f.form());
       auto* message = f.find<QLabel>("message");
       QVERIFY(message->isVisible());
-      QVERIFY2(message->text().contains("\"" + code + "\"") && message->text().contains("\"" + refused + "\" (character"),
-               qPrintable(message->text()));
+      QVERIFY2(
+          message->text().contains("\"" + code + "\"") && message->text().contains("\"" + refused + "\" (character"),
+          qPrintable(message->text()));
       QVERIFY(MarkedPixels(codeField) > 0);
       auto* capitals = f.find<QPushButton>("capitals");
       QVERIFY(capitals->isVisible());
@@ -295,12 +307,18 @@ class SubjectCollectionTest : public QObject {
   void codeWarningNamesWhatFileNamesChange_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("warning");  // empty when none is shown
-    QTest::newRow("dot inside") << "ivanov.01" << "";
-    QTest::newRow("dots inside and at the end") << "A.B." << "";
-    QTest::newRow("leading dot") << ".ivanov" << "for the leading \".\"";
-    QTest::newRow("dot, dot") << ".." << "for the leading \".\"";
-    QTest::newRow("slash") << "a/b" << "for \"/\"";
-    QTest::newRow("leading dot and colon") << ".a:b" << "for \":\" and for the leading \".\"";
+    QTest::newRow("dot inside") << "ivanov.01"
+                                << "";
+    QTest::newRow("dots inside and at the end") << "A.B."
+                                                << "";
+    QTest::newRow("leading dot") << ".ivanov"
+                                 << "for the leading \".\"";
+    QTest::newRow("dot, dot") << ".."
+                              << "for the leading \".\"";
+    QTest::newRow("slash") << "a/b"
+                           << "for \"/\"";
+    QTest::newRow("leading dot and colon") << ".a:b"
+                                           << "for \":\" and for the leading \".\"";
   }
   void codeWarningNamesWhatFileNamesChange() {
     QFETCH(QString, code);
@@ -729,7 +747,7 @@ class SubjectCollectionTest : public QObject {
     QVERIFY(corrected != first);
 
     f.dialogs.listChoices << ListChoice{0, 0};  // Restore the first row
-    f.dialogs.choices << 0;                      // yes
+    f.dialogs.choices << 0;                     // yes
     f.trigger("mmPreviousVersions");
     QCOMPARE(f.dialogs.lists.size(), 2);
     const ListChoiceRequest& list = f.dialogs.lists[1];
@@ -756,8 +774,10 @@ class SubjectCollectionTest : public QObject {
     f.dialogs.choices << 0;  // Resume the first
     f.collection->offerDrafts();
     QCOMPARE(f.dialogs.questions.size(), 1);
-    QVERIFY2(f.dialogs.questions[0].text.contains(QStringLiteral("ONE-1 Первый")), qPrintable(f.dialogs.questions[0].text));
-    QVERIFY2(f.dialogs.questions[0].text.contains("waiting after this one: 1."), qPrintable(f.dialogs.questions[0].text));
+    QVERIFY2(f.dialogs.questions[0].text.contains(QStringLiteral("ONE-1 Первый")),
+             qPrintable(f.dialogs.questions[0].text));
+    QVERIFY2(f.dialogs.questions[0].text.contains("waiting after this one: 1."),
+             qPrintable(f.dialogs.questions[0].text));
     QVERIFY(f.active(f.test()));
     QCOMPARE(VisibleTests(f), 1);
     QVERIFY2(f.test()->windowTitle().contains(QStringLiteral("ONE-1 Первый")), qPrintable(f.test()->windowTitle()));

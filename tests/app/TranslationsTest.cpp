@@ -60,7 +60,8 @@ void TranslationsTest::chosenLanguage_data() {
   QTest::addColumn<QByteArray>("lang");
   QTest::addColumn<QByteArray>("language");
   QTest::addColumn<bool>("russian");
-  QTest::newRow("LANG Russian") << "auto" << QByteArray() << QByteArray() << QByteArray("ru_RU.UTF-8") << QByteArray() << true;
+  QTest::newRow("LANG Russian") << "auto" << QByteArray() << QByteArray() << QByteArray("ru_RU.UTF-8") << QByteArray()
+                                << true;
   QTest::newRow("LANG C") << "auto" << QByteArray() << QByteArray() << QByteArray("C") << QByteArray() << false;
   QTest::newRow("nothing set") << "auto" << QByteArray() << QByteArray() << QByteArray() << QByteArray() << false;
   QTest::newRow("LC_ALL C.UTF-8 over LANG Russian")
@@ -75,8 +76,8 @@ void TranslationsTest::chosenLanguage_data() {
   QTest::newRow("LANG Russian, LANGUAGE English first")
       << "auto" << QByteArray() << QByteArray() << QByteArray("ru_RU.UTF-8") << QByteArray("en_US:ru") << false;
   QTest::newRow("ru under LANG C") << "ru" << QByteArray() << QByteArray() << QByteArray("C") << QByteArray() << true;
-  QTest::newRow("en under LANG Russian")
-      << "en" << QByteArray() << QByteArray() << QByteArray("ru_RU.UTF-8") << QByteArray() << false;
+  QTest::newRow("en under LANG Russian") << "en" << QByteArray() << QByteArray() << QByteArray("ru_RU.UTF-8")
+                                         << QByteArray() << false;
 }
 
 void TranslationsTest::chosenLanguage() {
@@ -90,11 +91,17 @@ void TranslationsTest::chosenLanguage() {
   const QByteArray values[] = {lcAll, lcMessages, lang, language};
   for (int i = 0; i < 4; ++i) {
     saved[i] = qgetenv(names[i]);
-    if (values[i].isEmpty()) qunsetenv(names[i]); else qputenv(names[i], values[i]);
+    if (values[i].isEmpty())
+      qunsetenv(names[i]);
+    else
+      qputenv(names[i], values[i]);
   }
   const InterfaceLanguage chosen = polvec::ChooseInterfaceLanguage(setting);
   for (int i = 0; i < 4; ++i) {
-    if (saved[i].isEmpty()) qunsetenv(names[i]); else qputenv(names[i], saved[i]);
+    if (saved[i].isEmpty())
+      qunsetenv(names[i]);
+    else
+      qputenv(names[i], saved[i]);
   }
   QFETCH(bool, russian);
   QCOMPARE(chosen == InterfaceLanguage::Russian, russian);
@@ -133,7 +140,8 @@ void TranslationsTest::standardButtonsAndOurTexts() {
            russian ? QStringLiteral("Нет такого файла или каталога") : QStringLiteral("No such file or directory"));
   WindowFixture f;
   const QString about = f.window->findChild<QLabel*>(QStringLiteral("Description"))->text();
-  QVERIFY2(about.contains(russian ? QStringLiteral("семантического дифференциала") : QStringLiteral("semantic differential")),
+  QVERIFY2(about.contains(russian ? QStringLiteral("семантического дифференциала")
+                                  : QStringLiteral("semantic differential")),
            qPrintable(about));
   // The fixed captions read the same in every language.
   QCOMPARE(ShownCaption(f.find("mmOpen")->text()), QStringLiteral("Open"));
@@ -162,11 +170,28 @@ void TranslationsTest::settingInPolvecIni() {
 void TranslationsTest::windowTextsGoThroughTranslation() {
   MarkingTranslator marking;
   QCoreApplication::installTranslator(&marking);
-  const QSet<QString> fixed = {
-      "Open", "Random", "Chart", "Factors [1-2]", "Factors [1-3]", "Factors [2-3]", "Concepts", "Analysis",
-      "Save", "О программе", "Copy", "Cut", "Paste", "Select All", "Copy Text", "Cut Text", "Paste Text",
-      "About", "Tavrin.Polvec - Analysis", " Version " + QString::fromLatin1(polvec::kProgramVersion), "OK",
-      "Tavrin.Polvec - 2008"};
+  const QSet<QString> fixed = {"Open",
+                               "Random",
+                               "Chart",
+                               "Factors [1-2]",
+                               "Factors [1-3]",
+                               "Factors [2-3]",
+                               "Concepts",
+                               "Analysis",
+                               "Save",
+                               "О программе",
+                               "Copy",
+                               "Cut",
+                               "Paste",
+                               "Select All",
+                               "Copy Text",
+                               "Cut Text",
+                               "Paste Text",
+                               "About",
+                               "Tavrin.Polvec - Analysis",
+                               " Version " + QString::fromLatin1(polvec::kProgramVersion),
+                               "OK",
+                               "Tavrin.Polvec - 2008"};
   WindowFixture f;
   f.trigger("mmRandom");
   f.trigger("mmFactors12");

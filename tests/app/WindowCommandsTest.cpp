@@ -46,11 +46,18 @@ ScreenState Observe(const WindowFixture& f) {
 }
 
 char* Describe(const ScreenState& s) {
-  return qstrdup(QStringLiteral("chart=%1 concepts=%2 analysis=%3 save=%4 saveAnalysis=%5 saveChart=%6 panel=%7 front=%8")
-                     .arg(s.chart).arg(s.concepts).arg(s.analysis).arg(s.save).arg(s.saveAnalysis)
-                     .arg(s.saveChart).arg(s.panelShown).arg(s.front)
-                     .toUtf8()
-                     .constData());
+  return qstrdup(
+      QStringLiteral("chart=%1 concepts=%2 analysis=%3 save=%4 saveAnalysis=%5 saveChart=%6 panel=%7 front=%8")
+          .arg(s.chart)
+          .arg(s.concepts)
+          .arg(s.analysis)
+          .arg(s.save)
+          .arg(s.saveAnalysis)
+          .arg(s.saveChart)
+          .arg(s.panelShown)
+          .arg(s.front)
+          .toUtf8()
+          .constData());
 }
 
 QString BlockText(const QTextDocument* document, int block) { return document->findBlockByNumber(block).text(); }
@@ -69,8 +76,13 @@ QString RunsOf(const polvec::Paragraph& p) {
     const polvec::CharFormat& f = run.format;
     out += QStringLiteral("[%1|%2,%3,%4|%5%6%7%8]")
                .arg(QString::fromStdString(run.text))
-               .arg(f.color.r).arg(f.color.g).arg(f.color.b)
-               .arg(f.pointSize).arg(f.bold ? "b" : "").arg(f.italic ? "i" : "").arg(f.underline ? "u" : "");
+               .arg(f.color.r)
+               .arg(f.color.g)
+               .arg(f.color.b)
+               .arg(f.pointSize)
+               .arg(f.bold ? "b" : "")
+               .arg(f.italic ? "i" : "")
+               .arg(f.underline ? "u" : "");
   }
   return out;
 }
@@ -79,7 +91,9 @@ QString RunsOf(const polvec::Paragraph& p) {
 
 namespace QTest {
 template <>
-char* toString(const ScreenState& s) { return Describe(s); }
+char* toString(const ScreenState& s) {
+  return Describe(s);
+}
 }  // namespace QTest
 
 class WindowCommandsTest : public QObject {
@@ -108,14 +122,15 @@ void WindowCommandsTest::windowAndMenuBar() {
     QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
   }
   QCOMPARE(bar, (QStringList{"Open", "Random", "Compare with...", "Chart", "Concepts", "Analysis", "Save", "Group",
-                              "О программе"}));
+                             "О программе"}));
   QStringList pairs;
   for (QAction* a : f.find<QMenu>("mmChart")->actions()) {
-    pairs << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text() + "/" + QString::number(Tag(a)));
+    pairs << (a->isSeparator() ? QStringLiteral("-")
+                               : a->objectName() + "=" + a->text() + "/" + QString::number(Tag(a)));
   }
   // The three planes, then the overview page.
-  QCOMPARE(pairs, (QStringList{"mmFactors12=Factors [1-2]/12", "mmFactors13=Factors [1-3]/13", "mmFactors23=Factors [2-3]/23",
-                               "-", "mmOverview=Overview/0"}));
+  QCOMPARE(pairs, (QStringList{"mmFactors12=Factors [1-2]/12", "mmFactors13=Factors [1-3]/13",
+                               "mmFactors23=Factors [2-3]/23", "-", "mmOverview=Overview/0"}));
   QStringList saves;
   for (QAction* a : f.find<QMenu>("mmSaveData")->actions()) {
     saves << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text());
@@ -199,8 +214,8 @@ void WindowCommandsTest::randomShowsItsHeader() {
   QVERIFY(f.window->windowFilePath().isEmpty());
   const QTextDocument* document = f.report()->document();
   const QTextBlock header = document->firstBlock();
-  QVERIFY(header.text().contains(QRegularExpression(
-      QStringLiteral("^Код: Random  ФИО: Случайные числа \\[1-7\\]  Дата: \\S.*  Время: \\S.*$"))));
+  QVERIFY(header.text().contains(
+      QRegularExpression(QStringLiteral("^Код: Random  ФИО: Случайные числа \\[1-7\\]  Дата: \\S.*  Время: \\S.*$"))));
   QCOMPARE(header.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   QStringList bold, regular;
   for (auto it = header.begin(); !it.atEnd(); ++it) {
@@ -257,11 +272,16 @@ void WindowCommandsTest::openShowsTheCoreReport() {
 void WindowCommandsTest::failedDataCommandsKeepTheShownSubject_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("reason");  // what the message must say besides the file
-  QTest::newRow("missing data file") << "open missing" << "missing.cry";
-  QTest::newRow("data file is a folder") << "open folder" << "Data";
-  QTest::newRow("malformed key") << "bad key" << "polvec.ini";
-  QTest::newRow("settings in Windows-1251") << "cp1251 settings" << "line 2 is not UTF-8 text";
-  QTest::newRow("distance file cannot be written") << "no results" << "Random.DNorm.Polvec.txt";
+  QTest::newRow("missing data file") << "open missing"
+                                     << "missing.cry";
+  QTest::newRow("data file is a folder") << "open folder"
+                                         << "Data";
+  QTest::newRow("malformed key") << "bad key"
+                                 << "polvec.ini";
+  QTest::newRow("settings in Windows-1251") << "cp1251 settings"
+                                            << "line 2 is not UTF-8 text";
+  QTest::newRow("distance file cannot be written") << "no results"
+                                                   << "Random.DNorm.Polvec.txt";
 }
 
 void WindowCommandsTest::failedDataCommandsKeepTheShownSubject() {
@@ -372,7 +392,8 @@ void WindowCommandsTest::aboutBoxIsNonModalAndHidesOnOk() {
   QCOMPARE(box->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
            QStringLiteral(" Version ") + QString::fromLatin1(polvec::kProgramVersion));
   // English here (the tests run under the C locale); TranslationsTest reads it in Russian.
-  QVERIFY(box->findChild<QLabel*>(QStringLiteral("Description"))->text().contains(QStringLiteral("semantic differential")));
+  QVERIFY(
+      box->findChild<QLabel*>(QStringLiteral("Description"))->text().contains(QStringLiteral("semantic differential")));
 }
 
 void WindowCommandsTest::popupMenuCopiesRichAndPlainText() {

@@ -40,7 +40,8 @@ class WindowCompareTest : public QObject {
     QVERIFY(f.window->comparison());
     QCOMPARE(f.window->analysis()->Subject.Code, std::string("REALISTIC_1"));
     const QString text = f.report()->toPlainText();
-    QVERIFY(text.startsWith(QStringLiteral("Сравнение двух результатов семантического дифференциала\nA.  Код: REALISTIC_1")));
+    QVERIFY(text.startsWith(
+        QStringLiteral("Сравнение двух результатов семантического дифференциала\nA.  Код: REALISTIC_1")));
     QVERIFY(text.contains(QStringLiteral("B.  Код: RANDOM_01")));
     QCOMPARE(f.panel()->currentWidget(), f.report());
 

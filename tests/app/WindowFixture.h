@@ -141,8 +141,8 @@ struct WindowFixture {
   ScriptedDialogs dialogs;
   std::unique_ptr<MainWindow> window;
   FolderLayout layout;
-  QString program;      // the program's folder
-  QString dataFolder;   // where the commands read and write subjects
+  QString program;     // the program's folder
+  QString dataFolder;  // where the commands read and write subjects
   QString resultsFolder;
   QStringList programAtStart;  // FolderListing(program) before the window was made
 

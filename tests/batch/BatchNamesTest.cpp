@@ -88,17 +88,28 @@ class BatchNamesTest : public QObject {
   void stems_data() {
     QTest::addColumn<QString>("codes");  // in path order, "|" between them
     QTest::addColumn<QString>("stems");
-    QTest::newRow("distinct codes") << "A|B|C" << "A|B|C";
-    QTest::newRow("one code thrice") << "A|A|A" << "A|A (2)|A (3)";
-    QTest::newRow("letter case") << "Anna|ANNA|anna" << "Anna|ANNA (2)|anna (3)";
-    QTest::newRow("Cyrillic letter case") << "Иванов|ИВАНОВ" << "Иванов|ИВАНОВ (2)";
-    QTest::newRow("a subject's own code reads A (2)") << "A|A|A (2)" << "A|A (3)|A (2)";
-    QTest::newRow("own A (2) in another case") << "A|a (2)|A" << "A|a (2)|A (3)";
-    QTest::newRow("two codes, each twice") << "A|B|a|b" << "A|B|a (2)|b (2)";
-    QTest::newRow("A (2) twice and A twice") << "A (2)|A|A (2)|A" << "A (2)|A|A (2) (2)|A (3)";
-    QTest::newRow("codes that become one stem") << "a/b|a_b|a:b" << "a_b|a_b (2)|a_b (3)";
-    QTest::newRow("failed files take no name") << "-|A|-|A" << "-|A|-|A (2)";
-    QTest::newRow("empty and dotted codes") << "|.x|_x|_" << "_|_x|_x (2)|_ (2)";
+    QTest::newRow("distinct codes") << "A|B|C"
+                                    << "A|B|C";
+    QTest::newRow("one code thrice") << "A|A|A"
+                                     << "A|A (2)|A (3)";
+    QTest::newRow("letter case") << "Anna|ANNA|anna"
+                                 << "Anna|ANNA (2)|anna (3)";
+    QTest::newRow("Cyrillic letter case") << "Иванов|ИВАНОВ"
+                                          << "Иванов|ИВАНОВ (2)";
+    QTest::newRow("a subject's own code reads A (2)") << "A|A|A (2)"
+                                                      << "A|A (3)|A (2)";
+    QTest::newRow("own A (2) in another case") << "A|a (2)|A"
+                                               << "A|a (2)|A (3)";
+    QTest::newRow("two codes, each twice") << "A|B|a|b"
+                                           << "A|B|a (2)|b (2)";
+    QTest::newRow("A (2) twice and A twice") << "A (2)|A|A (2)|A"
+                                             << "A (2)|A|A (2) (2)|A (3)";
+    QTest::newRow("codes that become one stem") << "a/b|a_b|a:b"
+                                                << "a_b|a_b (2)|a_b (3)";
+    QTest::newRow("failed files take no name") << "-|A|-|A"
+                                               << "-|A|-|A (2)";
+    QTest::newRow("empty and dotted codes") << "|.x|_x|_"
+                                            << "_|_x|_x (2)|_ (2)";
   }
   void stems() {
     QFETCH(QString, codes);
@@ -150,7 +161,8 @@ class BatchNamesTest : public QObject {
       written.push_back(entry.path().filename().string());
     }
     std::sort(written.begin(), written.end());
-    QCOMPARE(written, (std::vector<std::string>{"P-17.DNorm.Polvec.txt", "failures.txt", "summary.csv", "warnings.txt"}));
+    QCOMPARE(written,
+             (std::vector<std::string>{"P-17.DNorm.Polvec.txt", "failures.txt", "summary.csv", "warnings.txt"}));
   }
 };
 

@@ -28,7 +28,8 @@ NormSubject Subject(int s, std::string sex, std::string post) {
   subject.Values = {std::move(sex), std::move(post), std::to_string(s)};
   for (size_t c = 0; c < kConceptCount; ++c) {
     // Sevenths and thirds: doubles whose shortest text needs 16 or 17 digits.
-    for (size_t f = 0; f < kFactorCount; ++f) subject.FactorMeans[c][f] = 1 + std::fmod((s * 7 + c * 3 + f) / 7.0, 6.0) / 3.0;
+    for (size_t f = 0; f < kFactorCount; ++f)
+      subject.FactorMeans[c][f] = 1 + std::fmod((s * 7 + c * 3 + f) / 7.0, 6.0) / 3.0;
   }
   subject.WideSpreadShare = (s % 5) / 96.0;
   return subject;
@@ -75,18 +76,33 @@ void RemoveColumn(std::vector<NormTableRow>& rows, size_t column) {
 const std::map<QString, std::function<void(NormTables&)>>& TableChanges() {
   static const std::map<QString, std::function<void(NormTables&)>> changes = {
       {"no mean column", [](NormTables& t) { RemoveColumn(t.Norms, 8); }},
-      {"text for a number", [](NormTables& t) { t.Norms[5][8] = {"4,5", false}; }},
-      {"NaN", [](NormTables& t) { t.Norms[5][8] = {"nan", false}; }},
-      {"infinity", [](NormTables& t) { t.Norms[5][10] = {"1e999", false}; }},
+      {"text for a number",
+       [](NormTables& t) {
+         t.Norms[5][8] = {"4,5", false};
+       }},
+      {"NaN",
+       [](NormTables& t) {
+         t.Norms[5][8] = {"nan", false};
+       }},
+      {"infinity",
+       [](NormTables& t) {
+         t.Norms[5][10] = {"1e999", false};
+       }},
       {"N of 0", [](NormTables& t) { t.Norms[6][7].Text = "0"; }},
       {"sample N of 0", [](NormTables& t) { t.About[5][1].Text = "0"; }},
       {"more than the group", [](NormTables& t) { t.Norms[4][7].Text = "4"; }},
       {"percentiles out of order", [](NormTables& t) { t.Norms[7][16].Text = "-1"; }},
-      {"SD missing", [](NormTables& t) { t.Norms[4][9] = {"", false}; }},
+      {"SD missing",
+       [](NormTables& t) {
+         t.Norms[4][9] = {"", false};
+       }},
       {"negative SD", [](NormTables& t) { t.Norms[4][9].Text = "-0.5"; }},
       {"another version", [](NormTables& t) { t.About[1][1].Text = "2"; }},
       {"key check missing", [](NormTables& t) { t.About.erase(t.About.begin() + 4); }},
-      {"unknown field", [](NormTables& t) { t.About.insert(t.About.begin() + 3, {{"nmae", false}, {"x", false}}); }},
+      {"unknown field",
+       [](NormTables& t) {
+         t.About.insert(t.About.begin() + 3, {{"nmae", false}, {"x", false}});
+       }},
       {"row missing", [](NormTables& t) { t.Norms.erase(t.Norms.begin() + 9); }},
       {"row twice", [](NormTables& t) { t.Norms.insert(t.Norms.begin() + 10, t.Norms[9]); }},
       {"concept misnamed", [](NormTables& t) { t.Norms[2][5].Text = "Семья"; }},
@@ -106,7 +122,8 @@ const std::map<QString, std::function<QByteArray(QByteArray)>>& FileChanges() {
       {"not UTF-8", [](QByteArray b) { return b.replace("Студенты", "\xff\xfe"); }},
       {"too large", [](QByteArray b) { return b + QByteArray(kMaxNormFileBytes, '\n'); }},
       {"empty", [](QByteArray) { return QByteArray(); }},
-      {"a sheet damaged", [](QByteArray b) {
+      {"a sheet damaged",
+       [](QByteArray b) {
          // The first "Norms" sheet's name is in its local zip header, whose last
          // two bytes before the name give the extra field's length; the packed
          // sheet follows them.
@@ -126,7 +143,8 @@ const std::map<QString, std::function<QByteArray(QByteArray)>>& FileChanges() {
 bool Close(double a, double b) { return std::fabs(a - b) <= 1e-14 * std::max(1.0, std::fabs(a)); }
 
 bool Close(const NormFigures& a, const NormFigures& b) {
-  bool close = a.N == b.N && Close(a.Mean, b.Mean) && a.SD.has_value() == b.SD.has_value() && (!a.SD || Close(*a.SD, *b.SD));
+  bool close =
+      a.N == b.N && Close(a.Mean, b.Mean) && a.SD.has_value() == b.SD.has_value() && (!a.SD || Close(*a.SD, *b.SD));
   for (size_t k = 0; k < a.Percentiles.size(); ++k) close = close && Close(a.Percentiles[k], b.Percentiles[k]);
   return close;
 }
@@ -134,7 +152,8 @@ bool Close(const NormFigures& a, const NormFigures& b) {
 bool Close(const NormFiguresSet& a, const NormFiguresSet& b) {
   bool close = a.N == b.N && Close(a.WideSpreadShare, b.WideSpreadShare);
   for (size_t c = 0; c < kConceptCount; ++c) {
-    for (size_t f = 0; f < kFactorCount; ++f) close = close && Close(a.Concepts[c].Factors[f], b.Concepts[c].Factors[f]);
+    for (size_t f = 0; f < kFactorCount; ++f)
+      close = close && Close(a.Concepts[c].Factors[f], b.Concepts[c].Factors[f]);
   }
   return close;
 }
@@ -158,8 +177,8 @@ class NormExchangeTest : public QObject {
   void roundTrip() {
     QFETCH(QString, format);
     QFETCH(int, set);
-    const NormSet sets[] = {SetOf({}, 6), SetOf({"Должность", "Пол"}, 12, "Имя, с \"кавычками\"\nи строкой"), SetOf({"Пол"}, 1),
-                            WithAwkwardDoubles(SetOf({"Стаж"}, 3))};
+    const NormSet sets[] = {SetOf({}, 6), SetOf({"Должность", "Пол"}, 12, "Имя, с \"кавычками\"\nи строкой"),
+                            SetOf({"Пол"}, 1), WithAwkwardDoubles(SetOf({"Стаж"}, 3))};
     const NormSet& original = sets[set];
     QTemporaryDir dir;
     const QString path = dir.filePath("norms." + format);
@@ -208,10 +227,11 @@ class NormExchangeTest : public QObject {
     const QString path = dir.filePath("norms.xlsx");
     const NormSet original = SetOf({"Должность", "Пол"}, 12, "Имя, с \"кавычками\"");
     batch::WriteNormWorkbook(path.toStdString(), original);
-    const ProcessResult calc = RunProcess("soffice", {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
-                                                      "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
-                                                      dir.filePath("calc"), path},
-                                          {.timeoutMs = 180000});
+    const ProcessResult calc =
+        RunProcess("soffice",
+                   {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--convert-to",
+                    "xlsx:Calc MS Excel 2007 XML", "--outdir", dir.filePath("calc"), path},
+                   {.timeoutMs = 180000});
     QCOMPARE(calc.exitCode, 0);
     const NormSet back = batch::ReadNormWorkbook(dir.filePath("calc/norms.xlsx").toStdString());
     QCOMPARE(back.Name, original.Name);
@@ -266,14 +286,46 @@ class NormExchangeTest : public QObject {
         QTest::newRow(qPrintable(format + ": " + c.change)) << format << c.change << "" << c.says << c.table << c.row;
       }
     }
-    QTest::newRow("csv: open quote") << "csv" << "" << "open quote" << "does not end" << "" << -1;
-    QTest::newRow("csv: not UTF-8") << "csv" << "" << "not UTF-8" << "not UTF-8" << "" << -1;
-    QTest::newRow("csv: too large") << "csv" << "" << "too large" << "larger than" << "" << -1;
-    QTest::newRow("csv: empty") << "csv" << "" << "empty" << "\"Norms\" is missing" << "" << -1;
-    QTest::newRow("xlsx: cut short") << "xlsx" << "" << "cut short" << "not a workbook" << "" << -1;
-    QTest::newRow("xlsx: a sheet damaged") << "xlsx" << "" << "a sheet damaged" << "the workbook is damaged: its part xl/worksheets/sheet2.xml" << "" << -1;
-    QTest::newRow("xlsx: empty") << "xlsx" << "" << "empty" << "not a workbook" << "" << -1;
-    QTest::newRow("xlsx: a CSV named .xlsx") << "xlsx" << "" << "csv named xlsx" << "not a workbook" << "" << -1;
+    QTest::newRow("csv: open quote") << "csv"
+                                     << ""
+                                     << "open quote"
+                                     << "does not end"
+                                     << "" << -1;
+    QTest::newRow("csv: not UTF-8") << "csv"
+                                    << ""
+                                    << "not UTF-8"
+                                    << "not UTF-8"
+                                    << "" << -1;
+    QTest::newRow("csv: too large") << "csv"
+                                    << ""
+                                    << "too large"
+                                    << "larger than"
+                                    << "" << -1;
+    QTest::newRow("csv: empty") << "csv"
+                                << ""
+                                << "empty"
+                                << "\"Norms\" is missing"
+                                << "" << -1;
+    QTest::newRow("xlsx: cut short") << "xlsx"
+                                     << ""
+                                     << "cut short"
+                                     << "not a workbook"
+                                     << "" << -1;
+    QTest::newRow("xlsx: a sheet damaged") << "xlsx"
+                                           << ""
+                                           << "a sheet damaged"
+                                           << "the workbook is damaged: its part xl/worksheets/sheet2.xml"
+                                           << "" << -1;
+    QTest::newRow("xlsx: empty") << "xlsx"
+                                 << ""
+                                 << "empty"
+                                 << "not a workbook"
+                                 << "" << -1;
+    QTest::newRow("xlsx: a CSV named .xlsx") << "xlsx"
+                                             << ""
+                                             << "csv named xlsx"
+                                             << "not a workbook"
+                                             << "" << -1;
   }
   void refused() {
     QFETCH(QString, format);
@@ -309,7 +361,9 @@ class NormExchangeTest : public QObject {
       // CSV: "About", an empty line, "Norms", lines counted as an editor shows
       // them (a value with a line break takes two); a workbook: a sheet each.
       const std::string csv = NormTablesCsv(tables);
-      const int headingLine = static_cast<int>(std::count(csv.begin(), csv.begin() + static_cast<ptrdiff_t>(csv.find("\ngroup,")), '\n')) + 2;
+      const int headingLine =
+          static_cast<int>(std::count(csv.begin(), csv.begin() + static_cast<ptrdiff_t>(csv.find("\ngroup,")), '\n')) +
+          2;
       const QString where = format == "csv" ? QString("line %1[,:]").arg(table == "About" ? row + 1 : headingLine + row)
                                             : QString("sheet \"%1\", row %2[,:]").arg(table).arg(row + 1);
       QVERIFY2(refusal.contains(QRegularExpression(where)), qPrintable(refusal + " / expected " + where));

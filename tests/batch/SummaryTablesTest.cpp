@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CsvRecords.h"
 #include <cmath>
+#include "CsvRecords.h"
 
 #include "TestFiles.h"
 #include "TestProcess.h"
@@ -28,7 +28,7 @@ using namespace polvec;
 namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
-const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat", "f1_ties_617", "field_conversions",
+const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat",  "f1_ties_617", "field_conversions",
                                   "grid_exact", "random_01",      "realistic_1"};
 constexpr int kCaseCount = 8;
 
@@ -54,7 +54,6 @@ bool Convert(const QString& profile, const QString& file, const QString& target,
   return !Run("soffice", arguments, env).isNull();
 }
 
-
 // LibreOffice writes 15 significant digits.
 bool Near(const QString& text, double expected) {
   bool ok = false;
@@ -62,7 +61,9 @@ bool Near(const QString& text, double expected) {
   return ok && std::fabs(value - expected) <= 1e-13 * std::max(1.0, std::fabs(expected));
 }
 
-double Rounded(double value, int decimals) { return std::round(value * std::pow(10, decimals)) / std::pow(10, decimals); }
+double Rounded(double value, int decimals) {
+  return std::round(value * std::pow(10, decimals)) / std::pow(10, decimals);
+}
 
 }  // namespace
 
@@ -174,7 +175,9 @@ class SummaryTablesTest : public QObject {
                  {"batch", group_, "--out", out, "--key", "quibog", "--csv", "excel", "--no-xlsx"}, russian)
                  .isNull());
     const QByteArray csv = ReadFileBytes(out + "/summary.csv");
-    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "file;code;name;date;concept;concept_name;F1_mean;"));
+    QVERIFY(
+        csv.startsWith("\xEF\xBB\xBF"
+                       "file;code;name;date;concept;concept_name;F1_mean;"));
     QVERIFY(!QFile::exists(out + "/summary.xlsx"));
     // As a Russian spreadsheet reads it: ";" between fields, "," in numbers.
     QVERIFY(Convert(profile_, out + "/summary.csv", "xlsx", temp_.filePath("imported"),
@@ -193,7 +196,7 @@ class SummaryTablesTest : public QObject {
       QVERIFY2(t == "n" || t.isEmpty(), qPrintable(m.captured(0)));
       const SubjectAnalysis& a = analyses_[(row - 2) / kConceptCount];
       const int c = (row - 2) % kConceptCount;
-      const double expected = column >= 12 ? Rounded(a.Results.NormalizedScores[c][column - 12], 2)
+      const double expected = column >= 12      ? Rounded(a.Results.NormalizedScores[c][column - 12], 2)
                               : column % 2 == 0 ? Rounded(a.Results.FactorScores[c][(column - 6) / 2].Mean, 2)
                                                 : Rounded(a.Results.FactorScores[c][(column - 6) / 2].SD, 1);
       QVERIFY2(std::fabs(m.captured(4).toDouble() - expected) < 1e-9, qPrintable(m.captured(0)));
@@ -237,8 +240,8 @@ class SummaryTablesTest : public QObject {
       batch::SummaryXlsx book(xlsx.toStdString(), true, 100);
       for (int s = 0; s < 7; ++s) {
         const SubjectAnalysis& a = analyses_[s];
-        const batch::SubjectRow row = batch::MakeSubjectRow("s" + std::to_string(s), a.Subject.Code, a.Subject,
-                                                            a.Ratings, a.Results);
+        const batch::SubjectRow row =
+            batch::MakeSubjectRow("s" + std::to_string(s), a.Subject.Code, a.Subject, a.Ratings, a.Results);
         book.addSubject(row);
         book.addConcepts(row, a.Results);
       }

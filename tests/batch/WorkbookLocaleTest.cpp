@@ -18,9 +18,7 @@
 
 using namespace polvec;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class WorkbookLocaleTest : public QObject {
   Q_OBJECT
@@ -52,8 +50,8 @@ class WorkbookLocaleTest : public QObject {
       const std::string path = std::string(POLVEC_TEST_DATA "/conformance/") + name + ".cry";
       SubjectAnalysis analysis;
       AnalyzeDataFile(LoadDataFile(path, kDefaultDataFileKey), AnalysisSettings(), analysis);
-      rows_.push_back(batch::MakeSubjectRow(path, analysis.Subject.Code, analysis.Subject, analysis.Ratings,
-                                            analysis.Results));
+      rows_.push_back(
+          batch::MakeSubjectRow(path, analysis.Subject.Code, analysis.Subject, analysis.Ratings, analysis.Results));
       analyses_.push_back(std::move(analysis));
     }
   }

@@ -81,7 +81,15 @@ std::vector<TextCase> TextCases() {
       {"no escape", "my_xbox _x12 _x12345_", "my_xbox _x12 _x12345_"},
       {"carriage return", "before\r\nafter\rend", "before\r\nafter\rend"},
       // Separate literals, so that no hex escape runs into the next letter.
-      {"control characters", "a\x01" "b\x0b" "c\x1f" "d\x7f", QString::fromUtf8("a\x01" "b\x0b" "c\x1f" "d\x7f")},
+      {"control characters",
+       "a\x01"
+       "b\x0b"
+       "c\x1f"
+       "d\x7f",
+       QString::fromUtf8("a\x01"
+                         "b\x0b"
+                         "c\x1f"
+                         "d\x7f")},
       {"tab and line feed", "\tone\ntwo ", "\tone\ntwo "},
       {"not a character in XML", "\xEF\xBF\xBE|\xEF\xBF\xBF", QString(QChar(0xFFFE)) + "|" + QChar(0xFFFF)},
       {"markup", "<t>&amp;\"'</t>", "<t>&amp;\"'</t>"},
@@ -101,8 +109,8 @@ class WorkbookTextsTest : public QObject {
   QTemporaryDir temp_;
   QString xlsx_;
   std::vector<TextCase> cases_;
-  const std::vector<std::string> dates_ = {"15.04.2024", "02.04.2024", "12.03.2024", "1.5.2024", " 3.4.2024 ",
-                                           "31.02.2024", "2024-04-02", "", "01.01.1899"};
+  const std::vector<std::string> dates_ = {"15.04.2024", "02.04.2024", "12.03.2024", "1.5.2024",  " 3.4.2024 ",
+                                           "31.02.2024", "2024-04-02", "",           "01.01.1899"};
 
  private slots:
   void initTestCase() {
@@ -129,8 +137,8 @@ class WorkbookTextsTest : public QObject {
     QVERIFY2(!cells.contains("error"), qPrintable(cells.value("error")));
     const QString profile = temp_.filePath("profile");
     QVERIFY(!Run("soffice", {"-env:UserInstallation=file://" + profile, "--headless", "--convert-to",
-                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false",
-                             "--outdir", temp_.filePath("csv"), xlsx_})
+                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false", "--outdir",
+                             temp_.filePath("csv"), xlsx_})
                  .isNull());
     QFile csv(temp_.filePath("csv/texts.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -183,11 +191,16 @@ class WorkbookTextsTest : public QObject {
   void damagedWorkbookIsRefused_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("whole") << "" << "";
-    QTest::newRow("cut short") << "cut" << "cannot be read back as a zip file";
-    QTest::newRow("a packed byte changed") << "flip" << "xl/worksheets/sheet1.xml";
-    QTest::newRow("a row fewer than written") << "rows" << "rows written";
-    QTest::newRow("a cell fewer than written") << "cells" << "cells written";
+    QTest::newRow("whole") << ""
+                           << "";
+    QTest::newRow("cut short") << "cut"
+                               << "cannot be read back as a zip file";
+    QTest::newRow("a packed byte changed") << "flip"
+                                           << "xl/worksheets/sheet1.xml";
+    QTest::newRow("a row fewer than written") << "rows"
+                                              << "rows written";
+    QTest::newRow("a cell fewer than written") << "cells"
+                                               << "cells written";
   }
   void damagedWorkbookIsRefused() {
     QFETCH(QString, damage);

@@ -90,8 +90,8 @@ void ChartFilesTest::everyFormatShowsTheGifsPoints_data() {
   QTest::addColumn<QString>("program");
   QTest::addColumn<QStringList>("arguments");  // %1 the input, %2 the output stem
   QTest::newRow("PNG decoded by ImageMagick") << QString() << QStringList{};
-  QTest::newRow("SVG rendered by librsvg") << "rsvg-convert"
-                                           << QStringList{"-w", "1024", "-h", "651", "%1.svg", "-o", "%2.png"};
+  QTest::newRow("SVG rendered by librsvg")
+      << "rsvg-convert" << QStringList{"-w", "1024", "-h", "651", "%1.svg", "-o", "%2.png"};
   QTest::newRow("PDF rendered by poppler")
       << "pdftoppm" << QStringList{"-r", "96", "-aa", "no", "-aaVector", "no", "-singlefile", "-png", "%1.pdf", "%2"};
 }
@@ -153,12 +153,13 @@ void ChartFilesTest::vectorTextStaysText() {
 
 void ChartFilesTest::batchWritesTheChosenFormat() {
   QTemporaryDir out;
-  const Run run = RunCli({"batch", kCases + "/realistic_1.cry", "--out", out.path(), "--chart", "12",
-                          "--chart-format", "svg"});
+  const Run run =
+      RunCli({"batch", kCases + "/realistic_1.cry", "--out", out.path(), "--chart", "12", "--chart-format", "svg"});
   QVERIFY2(run.exitCode == 0, run.err.constData());
   QCOMPARE(QDir(out.path()).entryList({"*.svg"}), QStringList{"REALISTIC_1 F12.svg"});
-  const Run render = RunProgram(QStringLiteral("rsvg-convert"),
-                                {"-w", "1024", "-h", "651", out.filePath("REALISTIC_1 F12.svg"), "-o", out.filePath("b.png")});
+  const Run render =
+      RunProgram(QStringLiteral("rsvg-convert"),
+                 {"-w", "1024", "-h", "651", out.filePath("REALISTIC_1 F12.svg"), "-o", out.filePath("b.png")});
   QCOMPARE(render.exitCode, 0);
   QCOMPARE(PointPixels(out.filePath("b.png")).green, gif_.green);
 }
@@ -168,13 +169,27 @@ void ChartFilesTest::batchNamesEachFormatBySuffix_data() {
   QTest::addColumn<QString>("format");
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<QByteArray>("start");  // the format's own first bytes
-  QTest::newRow("GIF, the default") << "13" << "" << "REALISTIC_1 F13.gif" << QByteArray("GIF8");
-  QTest::newRow("GIF") << "12" << "gif" << "REALISTIC_1 F12.gif" << QByteArray("GIF8");
-  QTest::newRow("PNG") << "13" << "png" << "REALISTIC_1 F13.png" << QByteArray("\x89PNG\r\n");
-  QTest::newRow("SVG") << "23" << "svg" << "REALISTIC_1 F23.svg" << QByteArray("<?xml");
-  QTest::newRow("PDF") << "12" << "pdf" << "REALISTIC_1 F12.pdf" << QByteArray("%PDF-");
-  QTest::newRow("overview, SVG") << "overview" << "svg" << "REALISTIC_1 Overview.svg" << QByteArray("<?xml");
-  QTest::newRow("overview, PDF") << "overview" << "pdf" << "REALISTIC_1 Overview.pdf" << QByteArray("%PDF-");
+  QTest::newRow("GIF, the default") << "13"
+                                    << ""
+                                    << "REALISTIC_1 F13.gif" << QByteArray("GIF8");
+  QTest::newRow("GIF") << "12"
+                       << "gif"
+                       << "REALISTIC_1 F12.gif" << QByteArray("GIF8");
+  QTest::newRow("PNG") << "13"
+                       << "png"
+                       << "REALISTIC_1 F13.png" << QByteArray("\x89PNG\r\n");
+  QTest::newRow("SVG") << "23"
+                       << "svg"
+                       << "REALISTIC_1 F23.svg" << QByteArray("<?xml");
+  QTest::newRow("PDF") << "12"
+                       << "pdf"
+                       << "REALISTIC_1 F12.pdf" << QByteArray("%PDF-");
+  QTest::newRow("overview, SVG") << "overview"
+                                 << "svg"
+                                 << "REALISTIC_1 Overview.svg" << QByteArray("<?xml");
+  QTest::newRow("overview, PDF") << "overview"
+                                 << "pdf"
+                                 << "REALISTIC_1 Overview.pdf" << QByteArray("%PDF-");
 }
 
 // The picture the batch writes is in the format named and carries its suffix.
@@ -203,7 +218,8 @@ void ChartFilesTest::badChartOptions_data() {
   QTest::newRow("--chart without a file") << QStringList{"analyze", cry, "--chart", "12"};
   QTest::newRow("scale 4") << QStringList{"analyze", cry, "--chart", "12", "--png", "x.png", "--scale", "4"};
   QTest::newRow("scale without png") << QStringList{"analyze", cry, "--chart", "12", "--svg", "x.svg", "--scale", "2"};
-  QTest::newRow("batch: unknown chart format") << QStringList{"batch", cry, "--out", "o", "--chart", "12", "--chart-format", "bmp"};
+  QTest::newRow("batch: unknown chart format")
+      << QStringList{"batch", cry, "--out", "o", "--chart", "12", "--chart-format", "bmp"};
   QTest::newRow("batch: format without pair") << QStringList{"batch", cry, "--out", "o", "--chart-format", "png"};
 }
 

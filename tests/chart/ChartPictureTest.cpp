@@ -221,9 +221,9 @@ void ChartPictureTest::commandLineWritesTheChart() {
     env.remove("XDG_RUNTIME_DIR");  // as under cron: still not a word on standard error
     // random reads no data file, so it takes no key.
     const QStringList key = run.args.first() == "analyze" ? QStringList{"--key", "quibog"} : QStringList{};
-    const ProcessResult result = RunPolvecCli(
-        run.args + key + QStringList{"--results", dir.path(), "--output", dir.filePath("report.txt")},
-        {.environment = env, .timeoutMs = 60000});
+    const ProcessResult result =
+        RunPolvecCli(run.args + key + QStringList{"--results", dir.path(), "--output", dir.filePath("report.txt")},
+                     {.environment = env, .timeoutMs = 60000});
     const QByteArray errors = result.err;
     QVERIFY2(result.exitCode == run.exitCode, qPrintable(run.args.join(' ') + errors));
     if (run.exitCode == 0) QVERIFY2(errors.isEmpty(), errors.constData());

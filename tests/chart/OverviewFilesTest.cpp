@@ -57,7 +57,8 @@ QString SvgText(const QString& path) {
   if (!svg.open(QIODevice::ReadOnly)) return {};
   QString text = QString::fromUtf8(svg.readAll());
   text.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).remove(u'\n');
-  return text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+  return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
       .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
@@ -123,7 +124,8 @@ class OverviewFilesTest : public QObject {
     QTest::newRow("a name on the map") << QStringLiteral("32. Моя лаборатория (отдел)");
     QTest::newRow("the legend") << QStringLiteral("Нормированные расстояния D");
     QTest::newRow("the marks' legend") << QStringLiteral("F3 Активность");
-    QTest::newRow("the report's words") << QStringLiteral("Недостоверные оценки понятий (все оценки одинаковые) отсутствуют.");
+    QTest::newRow("the report's words") << QStringLiteral(
+        "Недостоверные оценки понятий (все оценки одинаковые) отсутствуют.");
   }
   void vectorTexts() {
     QFETCH(QString, text);
@@ -145,9 +147,11 @@ class OverviewFilesTest : public QObject {
 
   void reportPdfWithThePageFirst() {
     const QString cry = kCases + "/realistic_1.cry";
-    QVERIFY(RunCli({"analyze", cry, "--results", dir_.path(), "--format", "pdf", "--output", dir_.filePath("r.pdf")}).exitCode == 0);
+    QVERIFY(RunCli({"analyze", cry, "--results", dir_.path(), "--format", "pdf", "--output", dir_.filePath("r.pdf")})
+                .exitCode == 0);
     QVERIFY(RunCli({"analyze", cry, "--results", dir_.path(), "--format", "pdf", "--with-overview", "--output",
-                    dir_.filePath("ro.pdf")}).exitCode == 0);
+                    dir_.filePath("ro.pdf")})
+                .exitCode == 0);
     const QByteArray first = RunProgram("pdftotext", {"-enc", "UTF-8", "-l", "1", dir_.filePath("ro.pdf"), "-"}).out;
     QVERIFY(QString::fromUtf8(first).contains(QStringLiteral("Обзор результатов")));
     const QByteArray rest = RunProgram("pdftotext", {"-enc", "UTF-8", "-f", "2", dir_.filePath("ro.pdf"), "-"}).out;
@@ -181,10 +185,12 @@ class OverviewFilesTest : public QObject {
     const Run run = RunCli({"batch", kCases + "/realistic_1.cry", kCases + "/random_01.cry", "--out", out.path(),
                             "--group-report", "--pdf"});
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    const QString first = QString::fromUtf8(RunProgram("pdftotext", {"-enc", "UTF-8", "-l", "1", out.filePath("group.pdf"), "-"}).out);
+    const QString first =
+        QString::fromUtf8(RunProgram("pdftotext", {"-enc", "UTF-8", "-l", "1", out.filePath("group.pdf"), "-"}).out);
     QVERIFY2(first.contains(QStringLiteral("Обзор группы")), qPrintable(first));
     QVERIFY(first.contains(QStringLiteral("испытуемых: 2")));
-    const QString second = QString::fromUtf8(RunProgram("pdftotext", {"-enc", "UTF-8", "-f", "2", "-l", "2", out.filePath("group.pdf"), "-"}).out);
+    const QString second = QString::fromUtf8(
+        RunProgram("pdftotext", {"-enc", "UTF-8", "-f", "2", "-l", "2", out.filePath("group.pdf"), "-"}).out);
     QVERIFY(!second.contains(QStringLiteral("Обзор группы")));
   }
 

@@ -63,8 +63,10 @@ class OverviewPageTest : public QObject {
     for (size_t row = 0; row < kConceptCount; ++row) {
       const int n = a.results.ValueRanks.ByProfile[row].ConceptNo;
       QCOMPARE(page.Profile[row].Concept, n);
-      for (size_t f = 0; f < kFactorCount; ++f) QCOMPARE(page.Profile[row].Mean[f], a.results.FactorScores[ConceptIndex(n)][f].Mean);
-      QCOMPARE(page.MeanText[ConceptIndex(n)], QString::fromStdString(a.results.ValueRanks.ByProfile[row].MeanKey).trimmed());
+      for (size_t f = 0; f < kFactorCount; ++f)
+        QCOMPARE(page.Profile[row].Mean[f], a.results.FactorScores[ConceptIndex(n)][f].Mean);
+      QCOMPARE(page.MeanText[ConceptIndex(n)],
+               QString::fromStdString(a.results.ValueRanks.ByProfile[row].MeanKey).trimmed());
     }
     QCOMPARE(page.Highest[0], page.Profile[0].Concept);
     QCOMPARE(page.Lowest[0], page.Profile[kConceptCount - 1].Concept);
@@ -85,11 +87,12 @@ class OverviewPageTest : public QObject {
         << Analyse([](RatingMatrix& m) { SetRow(m, 30, [](int) { return 1; }); }).ratings << 30
         << unsigned(kUniformSign | kLowValueSign);
     // 1 and 7 in turn on the first two factors' scales, 4 on the third's: two wide spreads.
-    QTest::newRow("two wide factors")
-        << Analyse([](RatingMatrix& m) {
-             SetRow(m, 12, [](int k) { return FactorOfScale(k) == 2 ? 4 : ((k - 1) / 3) % 2 ? 7 : 1; });
-           }).ratings
-        << 12 << unsigned(kWideSpreadSign);
+    QTest::newRow("two wide factors") << Analyse([](RatingMatrix& m) {
+                                           SetRow(m, 12, [](int k) {
+                                             return FactorOfScale(k) == 2 ? 4 : ((k - 1) / 3) % 2 ? 7 : 1;
+                                           });
+                                         }).ratings
+                                      << 12 << unsigned(kWideSpreadSign);
     QTest::newRow("one wide factor is not listed")
         << Analyse([](RatingMatrix& m) {
              SetRow(m, 12, [](int k) { return FactorOfScale(k) != 1 ? 4 : ((k - 1) / 3) % 2 ? 7 : 1; });
@@ -116,14 +119,12 @@ class OverviewPageTest : public QObject {
     QTest::newRow("nothing to doubt") << Analyse([](RatingMatrix&) {}).ratings
                                       << QStringLiteral("Отсутствуют понятия с SD оценок по факторам >1.5.");
     QTest::newRow("wide spreads, the share in the user's separator")
-        << Analyse([](RatingMatrix& m) {
-             SetRow(m, 12, [](int k) { return ((k - 1) / 3) % 2 ? 7 : 1; });
-           }).ratings
-        << QStringLiteral("SD>1.5 -  3,1%. При значительной доле - трудности оценочной деятельности, признак "
-                          "снижения надежности данных.");
-    QTest::newRow("a uniform concept")
-        << Analyse([](RatingMatrix& m) { SetRow(m, 9, [](int) { return 7; }); }).ratings
-        << QStringLiteral("Недостоверность оценок (все = 7) понятия [Мое настоящее]");
+        << Analyse([](RatingMatrix& m) { SetRow(m, 12, [](int k) { return ((k - 1) / 3) % 2 ? 7 : 1; }); }).ratings
+        << QStringLiteral(
+               "SD>1.5 -  3,1%. При значительной доле - трудности оценочной деятельности, признак "
+               "снижения надежности данных.");
+    QTest::newRow("a uniform concept") << Analyse([](RatingMatrix& m) { SetRow(m, 9, [](int) { return 7; }); }).ratings
+                                       << QStringLiteral("Недостоверность оценок (все = 7) понятия [Мое настоящее]");
   }
   void notesAreTheReportsWords() {
     QFETCH(RatingMatrix, ratings);

@@ -49,7 +49,8 @@ class ShiftChartTest : public QObject {
         QCOMPARE(point.Concept, single.points()[static_cast<size_t>(p)].Concept);
         QCOMPARE(point.X, single.points()[static_cast<size_t>(p)].X);
         const auto& inA = a[static_cast<size_t>(point.Concept - 1)];
-        QCOMPARE(chart.positionInA(p), QPointF(inA[static_cast<size_t>(axes.XFactor)], inA[static_cast<size_t>(axes.YFactor)]));
+        QCOMPARE(chart.positionInA(p),
+                 QPointF(inA[static_cast<size_t>(axes.XFactor)], inA[static_cast<size_t>(axes.YFactor)]));
         // The moves decide the labels, not B's extremes (concept 3 is extreme in B on F1).
         QCOMPARE(point.Checked, point.Concept == 7 || point.Concept == 3 || point.Concept <= 4);
       }
@@ -84,7 +85,8 @@ class ShiftChartTest : public QObject {
     QVERIFY2(middle.red() > middle.green() + 40 && middle.red() > middle.blue() + 40, qPrintable(middle.name()));
     // Labels exactly for the checked concepts.
     for (int p = 0; p < kConceptCount; ++p) {
-      QCOMPARE(!geometry.MarkRects[static_cast<size_t>(p)].isEmpty(), chart.chartOfB().points()[static_cast<size_t>(p)].Checked);
+      QCOMPARE(!geometry.MarkRects[static_cast<size_t>(p)].isEmpty(),
+               chart.chartOfB().points()[static_cast<size_t>(p)].Checked);
     }
     QVERIFY(geometry.MarkRects[static_cast<size_t>(PositionOf(chart, 1))].isEmpty());
   }

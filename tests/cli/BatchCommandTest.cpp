@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CsvRecords.h"
 #include <charconv>
 #include <filesystem>
+#include "CsvRecords.h"
 
 #include "TestFiles.h"
 #include "TestProcess.h"
@@ -24,7 +24,7 @@ using namespace polvec;
 namespace {
 
 const QString kCases = QStringLiteral(POLVEC_TEST_DATA "/conformance");
-const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat", "f1_ties_617", "field_conversions",
+const char* const kCaseNames[] = {"all4",       "cl_four_mutual", "cl_repeat",  "f1_ties_617", "field_conversions",
                                   "grid_exact", "random_01",      "realistic_1"};
 
 using Run = ProcessResult;
@@ -36,7 +36,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QVERIFY(file.open(QIODevice::WriteOnly));
   QCOMPARE(file.write(bytes), bytes.size());
 }
-
 
 // Every file and link under `root`, relative, sorted.
 QStringList AllFiles(const QString& root) {
@@ -184,8 +183,8 @@ class BatchCommandTest : public QObject {
     }
 
     SubjectAnalysis analysis;
-    AnalyzeDataFile(LoadDataFile((kCases + "/realistic_1.cry").toStdString(), kDefaultDataFileKey),
-                    AnalysisSettings(), analysis);
+    AnalyzeDataFile(LoadDataFile((kCases + "/realistic_1.cry").toStdString(), kDefaultDataFileKey), AnalysisSettings(),
+                    analysis);
     for (int c = 0; c < kConceptCount; ++c) {
       const QStringList& row = records[records.size() - 32 + c];
       QCOMPARE(row.size(), 17);
@@ -221,11 +220,12 @@ class BatchCommandTest : public QObject {
     SubjectInfo subject;
     RatingMatrix ratings;
     ApplyDataFile(LoadDataFile(path.toStdString(), kDefaultDataFileKey), subject, ratings);
-    const QByteArray line = (path + ": ").toUtf8() + QByteArray::fromStdString(DataFileWarning(CheckDataFile(subject, ratings)));
+    const QByteArray line =
+        (path + ": ").toUtf8() + QByteArray::fromStdString(DataFileWarning(CheckDataFile(subject, ratings)));
     QCOMPARE(ReadFileOrMark(out(1) + "/warnings.txt"), line + "\n");
     QCOMPARE(ReadFileOrMark(out(4) + "/warnings.txt"), line + "\n");
-    QVERIFY2(one_.err.contains(("polvec-cli: 1 of 9 data files do not look like a subject's result (listed in " + out(1) +
-                                "/warnings.txt)\n")
+    QVERIFY2(one_.err.contains(("polvec-cli: 1 of 9 data files do not look like a subject's result (listed in " +
+                                out(1) + "/warnings.txt)\n")
                                    .toUtf8()),
              one_.err.constData());
   }
@@ -245,11 +245,12 @@ class BatchCommandTest : public QObject {
     QTest::newRow("summary.xlsx a link to a data file") << "link-xlsx" << QStringList{} << "out/summary.xlsx";
     QTest::newRow("a data file named as its own distance file")
         << "own-distance-file" << QStringList{} << "out/REALISTIC_1.DNorm.Polvec.txt";
-    QTest::newRow("the report a link to a data file (--rtf)") << "link-report" << QStringList{"--rtf"}
-                                                              << "out/ALL4 Polvec.rtf";
+    QTest::newRow("the report a link to a data file (--rtf)")
+        << "link-report" << QStringList{"--rtf"} << "out/ALL4 Polvec.rtf";
     QTest::newRow("group.json a hard link to a data file (--group-report)")
         << "hard-group" << QStringList{"--group-report"} << "out/group.json";
-    QTest::newRow("a data file named as the folder's lock") << "lock-named" << QStringList{} << "out/.polvec-batch.lock";
+    QTest::newRow("a data file named as the folder's lock")
+        << "lock-named" << QStringList{} << "out/.polvec-batch.lock";
     QTest::newRow("a link at the report's name, no --rtf") << "link-report" << QStringList{} << "";
     QTest::newRow("a link at summary.xlsx, --no-xlsx") << "link-xlsx" << QStringList{"--no-xlsx"} << "";
   }
@@ -304,7 +305,8 @@ class BatchCommandTest : public QObject {
       return;
     }
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.startsWith(("polvec-cli batch: " + QStringLiteral("--out ").repeated(refused == "notes.txt" || setup == "out-is-input") +
+    QVERIFY2(run.err.startsWith(("polvec-cli batch: " +
+                                 QStringLiteral("--out ").repeated(refused == "notes.txt" || setup == "out-is-input") +
                                  box.filePath(refused) + " ")
                                     .toUtf8()),
              run.err.constData());

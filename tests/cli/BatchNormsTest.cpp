@@ -70,7 +70,7 @@ NormSet HandMadeNorms() {
 
 struct Member {
   const char* code;
-  const char* sex;  // "" for a header without the label
+  const char* sex;                      // "" for a header without the label
   std::array<int, kFactorCount> means;  // every rating of the factor's scales
 };
 // In path order (the files are named by code).

@@ -104,7 +104,8 @@ class BatchOutFolderTest : public QObject {
     const QList<QStringList> options = {{"--group-report"}, {"--no-xlsx"}, {"--csv", "excel"}};
     for (int b = 0; b < batches; ++b) {
       processes.push_back(std::make_unique<QProcess>());
-      processes.back()->start(kCli, QStringList{"batch", group(char('A' + b)), "--out", out, "--jobs", "2"} + options[b]);
+      processes.back()->start(kCli,
+                              QStringList{"batch", group(char('A' + b)), "--out", out, "--jobs", "2"} + options[b]);
     }
     int winner = -1;
     for (int b = 0; b < batches; ++b) {
@@ -124,7 +125,9 @@ class BatchOutFolderTest : public QObject {
     // The winner's files, all of them, and nothing else.
     const char letter = char('A' + winner);
     QStringList expected = {"failures.txt", "summary.csv", "warnings.txt"};
-    if (winner == 0) expected << "group.json" << "group.rtf";
+    if (winner == 0)
+      expected << "group.json"
+               << "group.rtf";
     if (winner != 1) expected << "summary.xlsx";
     for (int i = 0; i < kGroupSize; ++i) {
       const QString code = QString(QChar(letter)) + QStringLiteral("%1").arg(i, 4, 10, QChar('0'));
@@ -173,8 +176,9 @@ class BatchOutFolderTest : public QObject {
     QTest::newRow("report with --html, then report")
         << QStringList{"--group-report", "--html"} << QStringList{"--group-report"} << QStringList{"group.html"}
         << QStringList{"group.json", "group.rtf", "summary.xlsx"};
-    QTest::newRow("workbook, then --no-xlsx") << QStringList{"--group-report"} << QStringList{"--no-xlsx"}
-                                              << QStringList{"summary.xlsx", "group.json", "group.rtf"} << QStringList{};
+    QTest::newRow("workbook, then --no-xlsx")
+        << QStringList{"--group-report"} << QStringList{"--no-xlsx"}
+        << QStringList{"summary.xlsx", "group.json", "group.rtf"} << QStringList{};
     // Per-subject files of an earlier run stay: a report named "<code>.rtf" cannot
     // be told from the user's own, and a subject gone from the group may have no
     // other copy of its results.
@@ -200,8 +204,9 @@ class BatchOutFolderTest : public QObject {
     const Run rerun = RunCli(QStringList{"batch"} + inputs + QStringList{"--out", out} + second);
     QVERIFY2(rerun.exitCode == 0, rerun.err.constData());
     for (const QString& name : gone) QVERIFY2(!QFile::exists(out + "/" + name), qPrintable(name));
-    for (const QString& name : kept + QStringList{"summary.csv", "failures.txt", "warnings.txt", "ALL4.DNorm.Polvec.txt",
-                                                  "RANDOM_01.DNorm.Polvec.txt", "group.txt", "group.xml"}) {
+    for (const QString& name :
+         kept + QStringList{"summary.csv", "failures.txt", "warnings.txt", "ALL4.DNorm.Polvec.txt",
+                            "RANDOM_01.DNorm.Polvec.txt", "group.txt", "group.xml"}) {
       QVERIFY2(QFile::exists(out + "/" + name), qPrintable(name));
     }
     QVERIFY(QFileInfo(out + "/group.pdf").isSymLink());
@@ -219,8 +224,9 @@ class BatchOutFolderTest : public QObject {
     QFETCH(int, mode);
     QTemporaryDir box;
     const QString out = box.filePath("out");
-    const QStringList run = {"batch",  kCases + "/all4.cry", kCases + "/field_conversions.cry", "--out", out, "--rtf",
-                             "--group-report", "--html"};
+    const QStringList run = {
+        "batch", kCases + "/all4.cry", kCases + "/field_conversions.cry", "--out", out, "--rtf", "--group-report",
+        "--html"};
     QCOMPARE(RunCli(run).exitCode, 0);
     const QStringList files = Entries(out);
     QCOMPARE(files.size(), 4 + 3 + 2 * 2);  // the tables, the description, two subjects' distance files and reports

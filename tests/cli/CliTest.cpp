@@ -34,7 +34,10 @@ bool OneClearLine(const Result& r, const QString& naming) {
 }
 
 QString Describe(const Result& r) {
-  return QStringLiteral("exit %1, stdout %2 bytes, stderr: %3").arg(r.exitCode).arg(r.out.size()).arg(QString::fromUtf8(r.err));
+  return QStringLiteral("exit %1, stdout %2 bytes, stderr: %3")
+      .arg(r.exitCode)
+      .arg(r.out.size())
+      .arg(QString::fromUtf8(r.err));
 }
 
 // A description for write-cry: nine header lines, then 32 rows of 18 ratings.
@@ -95,10 +98,22 @@ class CliTest : public QObject {
     QTest::addColumn<QString>("lcNumeric");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("LANG Russian") << "" << "" << "ru_RU.UTF-8" << "realistic_1.ru.marked.txt";
-    QTest::newRow("LC_NUMERIC Russian") << "" << "ru_RU.UTF-8" << "C.UTF-8" << "realistic_1.ru.marked.txt";
-    QTest::newRow("LC_ALL C over LANG Russian") << "C.UTF-8" << "" << "ru_RU.UTF-8" << "realistic_1.marked.txt";
-    QTest::newRow("LANG English") << "" << "" << "en_US.UTF-8" << "realistic_1.marked.txt";
+    QTest::newRow("LANG Russian") << ""
+                                  << ""
+                                  << "ru_RU.UTF-8"
+                                  << "realistic_1.ru.marked.txt";
+    QTest::newRow("LC_NUMERIC Russian") << ""
+                                        << "ru_RU.UTF-8"
+                                        << "C.UTF-8"
+                                        << "realistic_1.ru.marked.txt";
+    QTest::newRow("LC_ALL C over LANG Russian") << "C.UTF-8"
+                                                << ""
+                                                << "ru_RU.UTF-8"
+                                                << "realistic_1.marked.txt";
+    QTest::newRow("LANG English") << ""
+                                  << ""
+                                  << "en_US.UTF-8"
+                                  << "realistic_1.marked.txt";
   }
   void separatorFollowsTheLocale() {
     QFETCH(QString, lcAll);
@@ -146,15 +161,17 @@ class CliTest : public QObject {
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
     QTemporaryDir* dir = &failuresFolder_;
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование:" << "Usage:";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование:"
+                          << "Usage:";
     QTest::newRow("no data file") << QStringList{"analyze", "--results", dir->path()} << 2
-                                  << "analyze принимает один файл данных" << "analyze takes one data file";
+                                  << "analyze принимает один файл данных"
+                                  << "analyze takes one data file";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "неизвестная команда «frobnicate»"
                                      << "unknown command \"frobnicate\"";
     QTest::newRow("missing file") << QStringList{"analyze", dir->filePath("absent.cry"), "--results", dir->path()} << 1
                                   << "absent.cry: Нет такого файла или каталога"
                                   << "absent.cry: No such file or directory";
-    QTest::newRow("bad key") << QStringList{"analyze", kCases + "/realistic_1.cry", "--key", "QUIBOG", "--results",
+    QTest::newRow("bad key") << QStringList{"analyze",  kCases + "/realistic_1.cry", "--key", "QUIBOG", "--results",
                                             dir->path()}
                              << 1 << "ключ файла данных должен состоять из шести строчных латинских букв"
                              << "the data file key must be six lowercase Latin letters";
@@ -359,8 +376,8 @@ class CliTest : public QObject {
   void nothingHalfWrittenOnFailure() {
     QTemporaryDir dir;
     QVERIFY(WriteFileBytes(dir.filePath("a-file"), "x"));
-    const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--results", dir.filePath("a-file/sub"), "--output",
-                             dir.filePath("report.txt")});
+    const Result r = RunCli({"analyze", kCases + "/realistic_1.cry", "--results", dir.filePath("a-file/sub"),
+                             "--output", dir.filePath("report.txt")});
     QVERIFY(r.exitCode != 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a-file"});
   }
@@ -429,11 +446,12 @@ class CliTest : public QObject {
   void writeCryWithAnotherKey() {
     QTemporaryDir dir;
     QVERIFY(WriteFileBytes(dir.filePath("s.txt"), Description(3)));
-    QCOMPARE(RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry"), "--key",
-                     "abcdef"}).exitCode,
-             0);
-    const Result right = RunCli({"analyze", dir.filePath("s.cry"), "--key", "abcdef", "--format", "marked",
-                                 "--results", dir.path()});
+    QCOMPARE(
+        RunCli({"write-cry", "--input", dir.filePath("s.txt"), "--output", dir.filePath("s.cry"), "--key", "abcdef"})
+            .exitCode,
+        0);
+    const Result right =
+        RunCli({"analyze", dir.filePath("s.cry"), "--key", "abcdef", "--format", "marked", "--results", dir.path()});
     const Result wrong = RunCli({"analyze", dir.filePath("s.cry"), "--format", "marked", "--results", dir.path()});
     QCOMPARE(right.exitCode, 0);
     QCOMPARE(wrong.exitCode, 0);  // another key gives nonsense, not an error
@@ -458,14 +476,22 @@ class CliTest : public QObject {
     QTest::addColumn<int>("line");  // 0..8, the description's line minus one
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refusal");  // what the message names, empty when stored
-    QTest::newRow("question mark, then emoji") << 2 << "Кто это? 😀" << "s.txt:3: the full name holds \"😀\" (U+1F600)";
-    QTest::newRow("emoji alone") << 2 << "Кто это 😀" << "s.txt:3: the full name holds \"😀\"";
-    QTest::newRow("question marks stay") << 2 << "Кто это? Ну?" << "";
-    QTest::newRow("tab in a value") << 8 << "врач\tхирург" << "s.txt:9: value 3 holds a control character (U+0009)";
-    QTest::newRow("Latin code") << 1 << "ivanov01" << "";
-    QTest::newRow("Latin name") << 2 << "Olga Ivanova" << "";
-    QTest::newRow("Latin value") << 8 << "developer" << "";
-    QTest::newRow("code no layout holds") << 1 << "sokolov" << "s.txt:2: the code \"sokolov\" cannot be stored";
+    QTest::newRow("question mark, then emoji") << 2 << "Кто это? 😀"
+                                               << "s.txt:3: the full name holds \"😀\" (U+1F600)";
+    QTest::newRow("emoji alone") << 2 << "Кто это 😀"
+                                 << "s.txt:3: the full name holds \"😀\"";
+    QTest::newRow("question marks stay") << 2 << "Кто это? Ну?"
+                                         << "";
+    QTest::newRow("tab in a value") << 8 << "врач\tхирург"
+                                    << "s.txt:9: value 3 holds a control character (U+0009)";
+    QTest::newRow("Latin code") << 1 << "ivanov01"
+                                << "";
+    QTest::newRow("Latin name") << 2 << "Olga Ivanova"
+                                << "";
+    QTest::newRow("Latin value") << 8 << "developer"
+                                 << "";
+    QTest::newRow("code no layout holds") << 1 << "sokolov"
+                                          << "s.txt:2: the code \"sokolov\" cannot be stored";
   }
   void writeCryStoresItsTextOrRefuses() {
     QFETCH(int, line);
@@ -500,8 +526,8 @@ class CliTest : public QObject {
   void samplesMatchTheirDescriptions() {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    const Result r = RunCli({"write-cry", "--input", kSamples + "/descriptions/" + name + ".txt", "--output",
-                             dir.filePath("made.cry")});
+    const Result r = RunCli(
+        {"write-cry", "--input", kSamples + "/descriptions/" + name + ".txt", "--output", dir.filePath("made.cry")});
     QVERIFY2(r.exitCode == 0, qPrintable(Describe(r)));
     QCOMPARE(ReadFileBytes(dir.filePath("made.cry")), ReadFileBytes(kSamples + "/" + name + ".cry"));
     const Result analysed = RunCli({"analyze", kSamples + "/" + name + ".cry", "--results", dir.path()});

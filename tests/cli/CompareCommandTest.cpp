@@ -61,7 +61,7 @@ class CompareCommandTest : public QObject {
     const QJsonObject json = QJsonDocument::fromJson(r.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(json.keys(), (QStringList{u"a"_s, u"b"_s, u"concepts"_s, u"distance_mad"_s, u"distance_r"_s,
-                                        u"most_moved"_s, u"pearson"_s, u"spearman"_s}));
+                                       u"most_moved"_s, u"pearson"_s, u"spearman"_s}));
     QCOMPARE(json["a"_L1].toObject().keys(), (QStringList{u"code"_s, u"date"_s, u"file"_s, u"name"_s}));
     QCOMPARE(json["b"_L1]["file"_L1].toString(), kCases + "/realistic_1.cry");
     const QJsonArray concepts = json["concepts"_L1].toArray();
@@ -83,7 +83,8 @@ class CompareCommandTest : public QObject {
   void outputGoesToTheFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"cmp.rtf"_s);
-    const Result r = RunCli(Pair("realistic_1", "realistic_1") + QStringList{u"--format"_s, u"rtf"_s, u"--output"_s, path});
+    const Result r =
+        RunCli(Pair("realistic_1", "realistic_1") + QStringList{u"--format"_s, u"rtf"_s, u"--output"_s, path});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.isEmpty());
     QVERIFY(ReadFileBytes(path).startsWith("{\\rtf1"));

@@ -3,8 +3,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,8 +36,7 @@ class GroupReportTest : public QObject {
     QTest::addColumn<QStringList>("written");
     QTest::newRow("no group report") << QStringList{} << QStringList{u"failures.txt"_s, u"summary.csv"_s};
     QTest::newRow("group report") << QStringList{u"--group-report"_s}
-                                  << QStringList{u"failures.txt"_s, u"group.json"_s, u"group.rtf"_s,
-                                                 u"summary.csv"_s};
+                                  << QStringList{u"failures.txt"_s, u"group.json"_s, u"group.rtf"_s, u"summary.csv"_s};
     QTest::newRow("with HTML") << QStringList{u"--group-report"_s, u"--html"_s}
                                << QStringList{u"failures.txt"_s, u"group.html"_s, u"group.json"_s, u"group.rtf"_s,
                                               u"summary.csv"_s};
@@ -52,8 +51,8 @@ class GroupReportTest : public QObject {
     const QStringList inputs{kCases + "/realistic_1.cry", kCases + "/random_01.cry", kCases + "/all4.cry"};
     QCOMPARE(RunCli(QStringList{u"batch"_s} + inputs + QStringList{u"--out"_s, out.path()} + options), 0);
     QDir dir(out.path());
-    QCOMPARE(dir.entryList({u"*.csv"_s, u"*.txt"_s, u"group.*"_s}, QDir::Files, QDir::Name).filter(
-                 QRegularExpression(u"^(group\\.|summary|failures)"_s)),
+    QCOMPARE(dir.entryList({u"*.csv"_s, u"*.txt"_s, u"group.*"_s}, QDir::Files, QDir::Name)
+                 .filter(QRegularExpression(u"^(group\\.|summary|failures)"_s)),
              written);
     if (!options.contains(u"--group-report"_s)) return;
     const QJsonObject json = QJsonDocument::fromJson(ReadFileBytes(dir.filePath(u"group.json"_s))).object();

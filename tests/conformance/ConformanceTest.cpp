@@ -92,8 +92,7 @@ class ConformanceTest : public QObject {
     AnalysisSettings settings;
     settings.DecimalSeparator = separator.toStdString();
 
-    const DataFileText file =
-        LoadDataFile((kCaseFolder + "/" + caseName + ".cry").toStdString(), kDefaultDataFileKey);
+    const DataFileText file = LoadDataFile((kCaseFolder + "/" + caseName + ".cry").toStdString(), kDefaultDataFileKey);
     SubjectAnalysis analysis;
     AnalyzeDataFile(file, settings, analysis);
     const std::filesystem::path distanceFile = WriteDistanceFileInto(results.path().toStdString(), analysis);

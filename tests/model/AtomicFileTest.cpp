@@ -74,7 +74,8 @@ class AtomicFileTest : public QObject {
         << ".summary.csv.polvec-other-host.lab-" + gone + "-Ab3dE9" << 48 << false;
     QTest::newRow("no machine between mark and id") << ".summary.csv.polvec--" + gone + "-Ab3dE9" << 48 << false;
     // The earlier form names no machine: a leftover only once nothing has written to it for a day.
-    QTest::newRow("earlier form, process gone, a day unchanged") << ".summary.csv.polvec-" + gone + "-Ab3dE9" << 25 << true;
+    QTest::newRow("earlier form, process gone, a day unchanged")
+        << ".summary.csv.polvec-" + gone + "-Ab3dE9" << 25 << true;
     QTest::newRow("earlier form, process gone, written an hour ago")
         << ".summary.csv.polvec-" + gone + "-Ab3dE9" << 1 << false;
     QTest::newRow("earlier form, process 1 runs") << std::string(".summary.csv.polvec-1-Ab3dE9") << 48 << false;

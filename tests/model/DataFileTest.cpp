@@ -62,7 +62,10 @@ class DataFileTest : public QObject {
     QTest::newRow("lone minus") << std::string("- ") << 0;
     QTest::newRow("lone dollar") << std::string(" $") << 0;
     QTest::newRow("tab is no blank") << std::string("\t5") << 0;
-    QTest::newRow("no-break space is no blank") << std::string("\xA0" "5") << 0;
+    QTest::newRow("no-break space is no blank") << std::string(
+                                                       "\xA0"
+                                                       "5")
+                                                << 0;
     QTest::newRow("empty") << std::string() << 0;
     QTest::newRow("lone digit at the line's end") << std::string("4") << 4;
   }
@@ -80,7 +83,7 @@ class DataFileTest : public QObject {
     text.Lines[9] = RatingRow(0) + "  7 7 trailing text";
     text.Lines[10] = " 1 2 3";
     text.Lines[11] = "1 2 3 4 5 6 7 1 2 3 4 5 6 7 1 2 3 4";  // digit first, blank after: the last field is "4"
-    text.Lines.resize(12);                                 // rows 4..32 missing
+    text.Lines.resize(12);                                   // rows 4..32 missing
     SubjectInfo subject;
     RatingMatrix ratings;
     ratings.fill(9);
@@ -119,8 +122,7 @@ class DataFileTest : public QObject {
 
   void plainTextSplitsOnlyAtCrLf() {
     // The key runs on from byte 0 across the line ends (line 1 starts at key position 1).
-    const DataFileText text =
-        UnscrambleDataFile(Scramble("12345\r\nA\nB\rC\r\n\r\nLAST"), kDefaultDataFileKey);
+    const DataFileText text = UnscrambleDataFile(Scramble("12345\r\nA\nB\rC\r\n\r\nLAST"), kDefaultDataFileKey);
     QCOMPARE(text.Lines.size(), size_t(4));
     QCOMPARE(text.line(0), std::string("12345"));
     QCOMPARE(text.line(1), std::string("A\nB\rC"));
@@ -142,8 +144,8 @@ class DataFileTest : public QObject {
   void shortFileGivesEmptyTextsAndZeroRatings() {
     QTemporaryDir dir;
     const std::string path = dir.filePath("short.cry").toStdString();
-    std::ofstream(path, std::ios::binary) << Scramble("01.02.2024\r\nK-1\r\n\xCF\xE5\xF2\xF0\xEE\xE2\r\n\xCF\xEE\xEB\r\n" +
-                                                      RatingRow(0) + "\r\n");
+    std::ofstream(path, std::ios::binary)
+        << Scramble("01.02.2024\r\nK-1\r\n\xCF\xE5\xF2\xF0\xEE\xE2\r\n\xCF\xEE\xEB\r\n" + RatingRow(0) + "\r\n");
     const DataFileText text = LoadDataFile(path, kDefaultDataFileKey);
     QCOMPARE(text.Lines.size(), size_t(6));  // the last CR LF opens an empty line 5
     SubjectInfo subject;
@@ -222,8 +224,8 @@ class DataFileTest : public QObject {
 
   void writtenFileReadsBack() {
     DataFileContent content;
-    content.Header = {"15.04.2024", "ИВ-07", "Иванов Иван Петрович", "Пол", "муж", "Возраст", "34", "Должность",
-                      "инженер №2 «НИИ»"};
+    content.Header = {"15.04.2024", "ИВ-07",     "Иванов Иван Петрович", "Пол", "муж", "Возраст",
+                      "34",         "Должность", "инженер №2 «НИИ»"};
     for (int r = 1; r <= kConceptCount; ++r) {
       for (int k = 1; k <= kScaleCount; ++k) content.Ratings.set(r, k, static_cast<uint8_t>((r * 7 + k * 3) % 100));
     }
@@ -248,9 +250,9 @@ class DataFileTest : public QObject {
     QTest::addColumn<int>("rating");
     QTest::newRow("line break in a text") << 2 << std::string("Иванов\nИван") << 4;
     QTest::newRow("character outside Windows-1251") << 2 << std::string("Müller") << 4;
-    QTest::newRow("scrambles to 0x00") << 0 << std::string("q") << 4;          // 'q' ^ 'q'
-    QTest::newRow("scrambles to CR") << 0 << std::string("|") << 4;            // '|' ^ 'q' = 0x0D
-    QTest::newRow("scrambles to LF") << 0 << std::string("12c") << 4;         // 'c' ^ 'i' = 0x0A; nothing moves the date
+    QTest::newRow("scrambles to 0x00") << 0 << std::string("q") << 4;  // 'q' ^ 'q'
+    QTest::newRow("scrambles to CR") << 0 << std::string("|") << 4;    // '|' ^ 'q' = 0x0D
+    QTest::newRow("scrambles to LF") << 0 << std::string("12c") << 4;  // 'c' ^ 'i' = 0x0A; nothing moves the date
     QTest::newRow("rating above 99") << 3 << std::string("Пол") << 100;
   }
   void writerRefusals() {

@@ -2,12 +2,12 @@
 // never collide, listed newest first with the file they came from, and nothing
 // left of a version that could not be written.
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "TestFiles.h"
 #include "model/FileError.h"

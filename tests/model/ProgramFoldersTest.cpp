@@ -35,8 +35,10 @@ class ProgramFoldersTest : public QObject {
     QTest::addColumn<QByteArray>("ini");  // "-" for no polvec.ini
     QTest::addColumn<QString>("data");    // expected; PROGRAM and HOME stand for the folders
     QTest::addColumn<QString>("results");
-    QTest::newRow("no polvec.ini") << QByteArray("-") << "PROGRAM/Data" << "PROGRAM/Results";
-    QTest::newRow("no [Folders]") << QByteArray("[DataFile]\nKey=quibog\n") << "PROGRAM/Data" << "PROGRAM/Results";
+    QTest::newRow("no polvec.ini") << QByteArray("-") << "PROGRAM/Data"
+                                   << "PROGRAM/Results";
+    QTest::newRow("no [Folders]") << QByteArray("[DataFile]\nKey=quibog\n") << "PROGRAM/Data"
+                                  << "PROGRAM/Results";
     QTest::newRow("the package's: the user's home")
         << QByteArray("[Folders]\nData=~/Polvec/Data\nResults=~/Polvec/Results\n") << "HOME/Polvec/Data"
         << "HOME/Polvec/Results";

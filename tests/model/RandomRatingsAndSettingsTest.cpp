@@ -82,7 +82,7 @@ class RandomRatingsAndSettingsTest : public QObject {
   // Windows-1251 reads it; nothing is made of it, no folder at all.
   void settingsThatAreNotUtf8_data() {
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<int>("badLine");     // 0: the file is sound
+    QTest::addColumn<int>("badLine");      // 0: the file is sound
     QTest::addColumn<QString>("results");  // the Results folder read, or the refused line as Windows-1251
     QTest::newRow("Results= in Windows-1251")
         << QByteArray("[Folders]\r\nResults=~/\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB\r\n") << 2

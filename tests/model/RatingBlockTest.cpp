@@ -13,20 +13,34 @@ class RatingBlockTest : public QObject {
   void pasteBlock_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("rows");  // "1 2|3 4" or "bad R C field"
-    QTest::newRow("spreadsheet tabs, CR LF, last line end") << "1\t2\t3\r\n4\t5\t6\r\n" << "1 2 3|4 5 6";
-    QTest::newRow("semicolons") << "7;6;5\n1;2;3" << "7 6 5|1 2 3";
-    QTest::newRow("commas with blanks") << "1, 2 ,3\n" << "1 2 3";
-    QTest::newRow("blanks, runs of them") << "1 2   3\n4 5 6\n\n  \n" << "1 2 3|4 5 6";
-    QTest::newRow("trailing tab of a spreadsheet row") << "1\t2\t\n3\t4\t\n" << "1 2|3 4";
-    QTest::newRow("old Mac line ends") << "1 2\r3 4" << "1 2|3 4";
-    QTest::newRow("a single value") << "5" << "5";
-    QTest::newRow("eight") << "1 2 3\n4 8 6" << "bad 2 2 8";
-    QTest::newRow("zero") << "0" << "bad 1 1 0";
-    QTest::newRow("two digits") << "1 23" << "bad 1 2 23";
-    QTest::newRow("a letter") << "1\t2\n3\tx" << "bad 2 2 x";
-    QTest::newRow("empty cell between tabs") << "1\t\t3" << "bad 1 2 ";
-    QTest::newRow("blank line inside") << "1 2\n\n3 4" << "bad 2 1 ";
-    QTest::newRow("decimal") << "1;2,5" << "bad 1 2 2,5";
+    QTest::newRow("spreadsheet tabs, CR LF, last line end") << "1\t2\t3\r\n4\t5\t6\r\n"
+                                                            << "1 2 3|4 5 6";
+    QTest::newRow("semicolons") << "7;6;5\n1;2;3"
+                                << "7 6 5|1 2 3";
+    QTest::newRow("commas with blanks") << "1, 2 ,3\n"
+                                        << "1 2 3";
+    QTest::newRow("blanks, runs of them") << "1 2   3\n4 5 6\n\n  \n"
+                                          << "1 2 3|4 5 6";
+    QTest::newRow("trailing tab of a spreadsheet row") << "1\t2\t\n3\t4\t\n"
+                                                       << "1 2|3 4";
+    QTest::newRow("old Mac line ends") << "1 2\r3 4"
+                                       << "1 2|3 4";
+    QTest::newRow("a single value") << "5"
+                                    << "5";
+    QTest::newRow("eight") << "1 2 3\n4 8 6"
+                           << "bad 2 2 8";
+    QTest::newRow("zero") << "0"
+                          << "bad 1 1 0";
+    QTest::newRow("two digits") << "1 23"
+                                << "bad 1 2 23";
+    QTest::newRow("a letter") << "1\t2\n3\tx"
+                              << "bad 2 2 x";
+    QTest::newRow("empty cell between tabs") << "1\t\t3"
+                                             << "bad 1 2 ";
+    QTest::newRow("blank line inside") << "1 2\n\n3 4"
+                                       << "bad 2 1 ";
+    QTest::newRow("decimal") << "1;2,5"
+                             << "bad 1 2 2,5";
   }
   void pasteBlock() {
     QFETCH(QString, text);

@@ -108,10 +108,14 @@ void ReportPdfTest::textIsTheTextFormat_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("header");
   QTest::addColumn<bool>("tablesContinue");  // some table is continued on a page of its own
-  QTest::newRow("all equal, 11,076 lines") << "all4" << "ALL4 Испытуемый Тестовый 15.04.2008" << true;
-  QTest::newRow("realistic") << "realistic_1" << "" << true;
-  QTest::newRow("field conversions") << "field_conversions" << "" << true;
-  QTest::newRow("random") << "seed 7" << "" << true;
+  QTest::newRow("all equal, 11,076 lines") << "all4"
+                                           << "ALL4 Испытуемый Тестовый 15.04.2008" << true;
+  QTest::newRow("realistic") << "realistic_1"
+                             << "" << true;
+  QTest::newRow("field conversions") << "field_conversions"
+                                     << "" << true;
+  QTest::newRow("random") << "seed 7"
+                          << "" << true;
 }
 
 void ReportPdfTest::textIsTheTextFormat() {
@@ -121,7 +125,9 @@ void ReportPdfTest::textIsTheTextFormat() {
   QStringList args = CaseArguments(name, dir_.path());
   const Run text = RunCli(args);
   QCOMPARE(text.exitCode, 0);
-  const Run written = RunCli(args << "--format" << "pdf" << "--output" << pdf);
+  const Run written = RunCli(args << "--format"
+                                  << "pdf"
+                                  << "--output" << pdf);
   QVERIFY2(written.exitCode == 0, written.err.constData());
   // Only the warning about a doubtful data file (field_conversions has ratings of 0), as for text.
   QCOMPARE(written.err, text.err);
@@ -142,7 +148,8 @@ void ReportPdfTest::textIsTheTextFormat() {
       previous.clear();
       continue;
     }
-    const bool columns = line.contains(QStringLiteral("Понятия")) && !line.contains(QRegularExpression(QStringLiteral("\\d")));
+    const bool columns =
+        line.contains(QStringLiteral("Понятия")) && !line.contains(QRegularExpression(QStringLiteral("\\d")));
     lines << Line{line, columns ? QStringList() : heading};
     if (columns) heading = previous.isEmpty() ? QStringList{line} : QStringList{previous, line};
     previous = line;
@@ -165,8 +172,10 @@ void ReportPdfTest::textIsTheTextFormat() {
       const QStringList& repeated = lines[next].heading;
       QVERIFY2(pageLines.size() > repeated.size(), qPrintable(QStringLiteral("page %1").arg(p + 1)));
       for (qsizetype i = 0; i < repeated.size(); ++i) {
-        QVERIFY2(same(pageLines[i], repeated[i]),
-                 qPrintable(QStringLiteral("page %1 starts with \"%2\", not \"%3\"").arg(p + 1).arg(pageLines[i], repeated[i])));
+        QVERIFY2(
+            same(pageLines[i], repeated[i]),
+            qPrintable(
+                QStringLiteral("page %1 starts with \"%2\", not \"%3\"").arg(p + 1).arg(pageLines[i], repeated[i])));
       }
       pageLines = pageLines.mid(repeated.size());
       ++continued;
@@ -194,7 +203,11 @@ void ReportPdfTest::textIsTheTextFormat() {
 
 void ReportPdfTest::documentInformationAndFonts() {
   const QString pdf = dir_.filePath("info.pdf");
-  QCOMPARE(RunCli(CaseArguments("all4", dir_.path()) << "--format" << "pdf" << "--output" << pdf).exitCode, 0);
+  QCOMPARE(RunCli(CaseArguments("all4", dir_.path()) << "--format"
+                                                     << "pdf"
+                                                     << "--output" << pdf)
+               .exitCode,
+           0);
   QCOMPARE(Info(pdf, "Title"), QStringLiteral("ALL4 Испытуемый Тестовый"));
   QCOMPARE(Info(pdf, "Creator"), QString::fromLatin1(polvec::kProgramName));
   QVERIFY2(Info(pdf, "Page size").startsWith(QLatin1String("842 x 595 pts (A4)")), qPrintable(Info(pdf, "Page size")));
@@ -204,7 +217,8 @@ void ReportPdfTest::documentInformationAndFonts() {
   for (const QString& row : rows) {
     // name type encoding emb sub uni: every font is embedded and maps back to Unicode
     const QStringList cells = row.simplified().split(QLatin1Char(' '));
-    QVERIFY2(cells.size() >= 7 && cells[cells.size() - 5] == "yes" && cells[cells.size() - 3] == "yes", qPrintable(row));
+    QVERIFY2(cells.size() >= 7 && cells[cells.size() - 5] == "yes" && cells[cells.size() - 3] == "yes",
+             qPrintable(row));
   }
 }
 
@@ -212,8 +226,16 @@ void ReportPdfTest::pageCountGrowsWithTheReport() {
   // Pages per line is the same for a short and a long report, within one page each.
   const QString small = dir_.filePath("small.pdf");
   const QString large = dir_.filePath("large.pdf");
-  QCOMPARE(RunCli(CaseArguments("realistic_1", dir_.path()) << "--format" << "pdf" << "--output" << small).exitCode, 0);
-  QCOMPARE(RunCli(CaseArguments("all4", dir_.path()) << "--format" << "pdf" << "--output" << large).exitCode, 0);
+  QCOMPARE(RunCli(CaseArguments("realistic_1", dir_.path()) << "--format"
+                                                            << "pdf"
+                                                            << "--output" << small)
+               .exitCode,
+           0);
+  QCOMPARE(RunCli(CaseArguments("all4", dir_.path()) << "--format"
+                                                     << "pdf"
+                                                     << "--output" << large)
+               .exitCode,
+           0);
   const double smallLines = 544, largeLines = 11076;
   const double perLine = PageCount(large) / largeLines;
   QVERIFY2(std::abs(PageCount(small) - smallLines * perLine) <= 1.5, qPrintable(QString::number(PageCount(small))));
@@ -258,7 +280,9 @@ void ReportPdfTest::paragraphsStayWholeAndColoursSurvive() {
   const Run fonts = RunProgram(QStringLiteral("pdffonts"), {pdf});
   QVERIFY(fonts.out.contains("Bold"));
   const QString png = dir_.filePath("whole-1");
-  QCOMPARE(RunProgram(QStringLiteral("pdftoppm"), {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, png}).exitCode, 0);
+  QCOMPARE(RunProgram(QStringLiteral("pdftoppm"), {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, png})
+               .exitCode,
+           0);
   const QImage page(png + ".png");
   QVERIFY(!page.isNull());
   int reddish = 0;
@@ -274,7 +298,9 @@ void ReportPdfTest::paragraphsStayWholeAndColoursSurvive() {
 void ReportPdfTest::chartsFollowTheReport() {
   const QString plain = dir_.filePath("plain.pdf");
   const QString charts = dir_.filePath("charts.pdf");
-  const QStringList args = CaseArguments("realistic_1", dir_.path()) << "--format" << "pdf" << "--output";
+  const QStringList args = CaseArguments("realistic_1", dir_.path()) << "--format"
+                                                                     << "pdf"
+                                                                     << "--output";
   QCOMPARE(RunCli(QStringList(args) << plain).exitCode, 0);
   QCOMPARE(RunCli(QStringList(args) << charts << "--with-charts").exitCode, 0);
   const int reportPages = PageCount(plain);
@@ -288,7 +314,9 @@ void ReportPdfTest::chartsFollowTheReport() {
   // The last page is the plane of F2 and F3 with its green and red points.
   const QString png = dir_.filePath("chart-page");
   QCOMPARE(RunProgram(QStringLiteral("pdftoppm"),
-                      {"-png", "-r", "60", "-f", QString::number(reportPages + 3), "-singlefile", charts, png}).exitCode, 0);
+                      {"-png", "-r", "60", "-f", QString::number(reportPages + 3), "-singlefile", charts, png})
+               .exitCode,
+           0);
   const QImage page(png + ".png");
   int green = 0, red = 0;
   for (int y = 0; y < page.height(); ++y) {

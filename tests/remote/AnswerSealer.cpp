@@ -6,7 +6,8 @@
 
 namespace polvec::remote::test {
 
-std::string SealAnswer(const AnswerContent& answer, const std::string& recipientPoint, const std::string& invitationId) {
+std::string SealAnswer(const AnswerContent& answer, const std::string& recipientPoint,
+                       const std::string& invitationId) {
   Pkey own(EVP_EC_gen("P-256"));
   Pkey recipient = PublicKeyFromRaw(recipientPoint);
   if (!own || !recipient) throw std::runtime_error("test key");

@@ -93,7 +93,8 @@ class RemoteCommandsTest : public QObject {
  private slots:
   void initTestCase() {
     page_ = dir_.filePath(QStringLiteral("KB07.html"));
-    const Result made = RunCli(dir_.path(), {"invite", "--code", "KB07", "--name", "Иванова Мария Петровна", "--out", page_});
+    const Result made =
+        RunCli(dir_.path(), {"invite", "--code", "KB07", "--name", "Иванова Мария Петровна", "--out", page_});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     const QString html = QString::fromUtf8(ReadFileBytes(page_));
     QVERIFY(!html.contains(QStringLiteral("Иванова")));
@@ -103,8 +104,8 @@ class RemoteCommandsTest : public QObject {
     QVERIFY(block.hasMatch());
     const QJsonObject data = QJsonDocument::fromJson(block.captured(1).toUtf8()).object();
     QCOMPARE(data.value(QStringLiteral("code")).toString(), QStringLiteral("KB07"));
-    const QByteArray point = QByteArray::fromBase64(data.value(QStringLiteral("key")).toString().toLatin1(),
-                                                    QByteArray::Base64UrlEncoding);
+    const QByteArray point =
+        QByteArray::fromBase64(data.value(QStringLiteral("key")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
     const QByteArray rawId = QByteArray::fromHex(data.value(QStringLiteral("id")).toString().toLatin1());
     QCOMPARE(rawId.size(), 16);
     sealed_ = test::SealAnswer(sample(), point.toStdString(), rawId.toStdString());
@@ -146,8 +147,8 @@ class RemoteCommandsTest : public QObject {
     const auto block = QRegularExpression(QStringLiteral("id=\"invitation\">(.*?)</script>")).match(html);
     const QJsonObject data = QJsonDocument::fromJson(block.captured(1).toUtf8()).object();
     const QString id = data.value(QStringLiteral("id")).toString();
-    const QByteArray point = QByteArray::fromBase64(data.value(QStringLiteral("key")).toString().toLatin1(),
-                                                    QByteArray::Base64UrlEncoding);
+    const QByteArray point =
+        QByteArray::fromBase64(data.value(QStringLiteral("key")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
     const std::string answer =
         AnswerToText(test::SealAnswer(sample(), point.toStdString(), QByteArray::fromHex(id.toLatin1()).toStdString()));
     const Result listed = RunCli(dir_.path(), {"invitations"});

@@ -21,10 +21,14 @@ class RemoteImportTest : public QObject {
   void answerChecked_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("said");
-    QTest::newRow("sent") << "sent" << "";
-    QTest::newRow("never sent") << "unknown" << "never sent";
-    QTest::newRow("withdrawn") << "withdrawn" << "(code KB07), which was withdrawn";
-    QTest::newRow("already imported") << "imported" << "(code KB07) was already imported";
+    QTest::newRow("sent") << "sent"
+                          << "";
+    QTest::newRow("never sent") << "unknown"
+                                << "never sent";
+    QTest::newRow("withdrawn") << "withdrawn"
+                               << "(code KB07), which was withdrawn";
+    QTest::newRow("already imported") << "imported"
+                                      << "(code KB07) was already imported";
   }
   void answerChecked() {
     QFETCH(QString, state);
@@ -61,7 +65,8 @@ class RemoteImportTest : public QObject {
     }
     const ReceivedAnswer received = ReceiveAnswer(text, folder, reread);
     QCOMPARE(received.Content.Header[0], TestDate(answer.Finished));
-    for (size_t line = 1; line < kHeaderLineCount; ++line) QCOMPARE(received.Content.Header[line], invitation.Header[line]);
+    for (size_t line = 1; line < kHeaderLineCount; ++line)
+      QCOMPARE(received.Content.Header[line], invitation.Header[line]);
     QCOMPARE(received.Content.Ratings.at(32, 18), uint8_t{(32 + 18) % 7 + 1});
     // Once imported, the same answer is refused as a replay.
     MarkImported(reread, invitation.Id, "/data/KB07.cry");

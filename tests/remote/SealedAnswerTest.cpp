@@ -3,10 +3,10 @@
 // answer can arrive spoilt: a flipped bit, another key, another invitation, a
 // block cut short or mistyped, a paste far too long.
 
+#include <sys/stat.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -146,12 +146,18 @@ class SealedAnswerTest : public QObject {
   void damagedTextRefused_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("said");
-    QTest::newRow("one character mistyped") << "mistype" << "incomplete or mistyped";
-    QTest::newRow("last line lost") << "truncate" << "incomplete or mistyped";
-    QTest::newRow("END line lost") << "no end" << "cut short";
-    QTest::newRow("a control character") << "control" << "character that no answer has";
-    QTest::newRow("not an answer") << "garbage" << "not a Polvec answer";
-    QTest::newRow("a 10 MB paste") << "huge" << "far too long";
+    QTest::newRow("one character mistyped") << "mistype"
+                                            << "incomplete or mistyped";
+    QTest::newRow("last line lost") << "truncate"
+                                    << "incomplete or mistyped";
+    QTest::newRow("END line lost") << "no end"
+                                   << "cut short";
+    QTest::newRow("a control character") << "control"
+                                         << "character that no answer has";
+    QTest::newRow("not an answer") << "garbage"
+                                   << "not a Polvec answer";
+    QTest::newRow("a 10 MB paste") << "huge"
+                                   << "far too long";
   }
   void damagedTextRefused() {
     QFETCH(QString, damage);

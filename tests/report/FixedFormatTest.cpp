@@ -60,10 +60,12 @@ class FixedFormatTest : public QObject {
       const std::string& sep = separators[rng() % 3];
       double d = 0;
       switch (i % 5) {
-        case 0: d = static_cast<double>(static_cast<int64_t>(rng() % 200001) - 100000) / 6.0; break;  // means
-        case 1: d = std::sqrt(static_cast<double>(rng() % 100000)) / 6.0; break;                    // spreads
+        case 0: d = static_cast<double>(static_cast<int64_t>(rng() % 200001) - 100000) / 6.0; break;   // means
+        case 1: d = std::sqrt(static_cast<double>(rng() % 100000)) / 6.0; break;                       // spreads
         case 2: d = static_cast<double>(static_cast<int64_t>(rng() % 20001) - 10000) / 1000.0; break;  // near ties
-        case 3: d = std::ldexp(static_cast<double>(rng() % 1000001), -static_cast<int>(rng() % 70)); break;  // exact ties
+        case 3:
+          d = std::ldexp(static_cast<double>(rng() % 1000001), -static_cast<int>(rng() % 70));
+          break;  // exact ties
         default: d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 90) - 100); break;
       }
       const long double ld = static_cast<long double>(d) / 3.0L;
@@ -86,9 +88,9 @@ class FixedFormatTest : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::newRow("tie up") << 6.25 << 5 << 1 << "  6.3";
     QTest::newRow("negative tie away from zero") << -2.5 << 0 << 0 << "-3";
-    QTest::newRow("below the tie") << 4.35 << 4 << 1 << " 4.3";  // 4.3499999... in binary
+    QTest::newRow("below the tie") << 4.35 << 4 << 1 << " 4.3";           // 4.3499999... in binary
     QTest::newRow("a tie only in decimal") << 9.995 << 0 << 2 << "9.99";  // 9.99499999...
-    QTest::newRow("carry") << 99.95 << 0 << 1 << "100.0";  // 99.9500000000000028...
+    QTest::newRow("carry") << 99.95 << 0 << 1 << "100.0";                 // 99.9500000000000028...
     QTest::newRow("small with leading zeros") << 0.0625 << 0 << 3 << "0.063";
     QTest::newRow("negative zero keeps its sign") << -0.01 << 5 << 1 << " -0.0";
     QTest::newRow("beyond the fast method") << 1e20 << 0 << 1 << "100000000000000000000.0";

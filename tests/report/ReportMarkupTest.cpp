@@ -36,7 +36,7 @@ struct FormattedChar {
 // and the first "$" from the start, format between them, delete the marks,
 // and start again. Slow, but the yardstick for what the report must show.
 std::vector<FormattedChar> SearchFromTheStart(const ReportLines& report) {
-  static const Rgb kColors[10] = {{0, 0, 0},   {128, 0, 0},   {0, 0, 255}, {255, 0, 0}, {0, 128, 0},
+  static const Rgb kColors[10] = {{0, 0, 0},     {128, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 128, 0},
                                   {255, 255, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}};
   std::vector<FormattedChar> text;
   for (const ReportLine& line : report.lines()) {
@@ -118,10 +118,10 @@ class ReportMarkupTest : public QObject {
     QTest::newRow("label and blank") << OneLine("#051Код:$ ") << Runs{{"Код:", boldBlack}, {" ", base}};
     QTest::newRow("red") << OneLine("x #351 0.85$") << Runs{{"x ", base}, {" 0.85", Span(kRed, 10, 1)}};
     QTest::newRow("several spans") << OneLine("#051Код:$ R  #051ФИО:$ N  #051Дата:$ 1")
-                                   << Runs{{"Код:", boldBlack}, {" R  ", base}, {"ФИО:", boldBlack},
-                                           {" N  ", base}, {"Дата:", boldBlack}, {" 1", base}};
-    QTest::newRow("adjacent spans merge") << OneLine("#051  4.00$#051       4.0$")
-                                          << Runs{{"  4.00       4.0", boldBlack}};
+                                   << Runs{{"Код:", boldBlack}, {" R  ", base},       {"ФИО:", boldBlack},
+                                           {" N  ", base},      {"Дата:", boldBlack}, {" 1", base}};
+    QTest::newRow("adjacent spans merge")
+        << OneLine("#051  4.00$#051       4.0$") << Runs{{"  4.00       4.0", boldBlack}};
     QTest::newRow("empty span") << OneLine("a#051$b") << Runs{{"ab", base}};
     QTest::newRow("only an empty span") << OneLine("#351$") << Runs{};
     QTest::newRow("no marks") << OneLine("a $ b % c") << Runs{{"a $ b % c", base}};

@@ -71,12 +71,11 @@ class ReportWritersTest : public QObject {
     ReportLines report = SampleReport();
     report.SetReportAlignment(Alignment::Left);
     report.AppendReportLine(LineBuilder().markup("#051ФИО:$ ").verbatim("Иван\r\nов\\n").take());
-    QCOMPARE(WriteMarkedReport(report),
-             std::string("C\t#051Код:$ {a}\\b#1$\n"
-                         "L\t\n"
-                         "L\t  0.85 #351Я$ <&> \"x\"\n"
-                         "R\t#052курсив$\n"
-                         "L\t#051ФИО:$ Иван\\r\\nов\\n\n"));
+    QCOMPARE(WriteMarkedReport(report), std::string("C\t#051Код:$ {a}\\b#1$\n"
+                                                    "L\t\n"
+                                                    "L\t  0.85 #351Я$ <&> \"x\"\n"
+                                                    "R\t#052курсив$\n"
+                                                    "L\t#051ФИО:$ Иван\\r\\nов\\n\n"));
   }
 
   void plainTextHasNoMarks() {
@@ -92,7 +91,7 @@ class ReportWritersTest : public QObject {
     }
     // Russian letters as \uN and their Windows-1251 byte, which every reader understands.
     QVERIFY(rtf.find("\\u1050\\'ca\\u1086\\'ee\\u1076\\'e4:") != std::string::npos);  // "Код:"
-    QVERIFY(rtf.find("\\u1071\\'df") != std::string::npos);                            // "Я"
+    QVERIFY(rtf.find("\\u1071\\'df") != std::string::npos);                           // "Я"
     // No raw byte above ASCII: the file reads the same in any code page.
     QVERIFY(std::none_of(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     // A subject's braces and backslashes are text, not RTF groups.
@@ -115,7 +114,7 @@ class ReportWritersTest : public QObject {
     QCOMPARE(table.substr(entry + 1, std::string("\\red255\\green0\\blue0;").size()),
              std::string("\\red255\\green0\\blue0;"));
     QVERIFY(std::regex_search(rtf, std::regex("\\\\fs20\\\\i \\\\u1082")));  // "курсив" italic
-    QVERIFY(rtf.find("<&> \"x\"") != std::string::npos);  // nothing to escape for RTF there
+    QVERIFY(rtf.find("<&> \"x\"") != std::string::npos);                     // nothing to escape for RTF there
     // One \par per report line.
     size_t pars = 0;
     for (size_t at = rtf.find("\\par\n"); at != std::string::npos; at = rtf.find("\\par\n", at + 1)) ++pars;
@@ -129,11 +128,13 @@ class ReportWritersTest : public QObject {
     QVERIFY(html.contains("<meta charset=\"utf-8\">"));
     QVERIFY(html.contains("&lt;&amp;&gt; &quot;x&quot;"));
     QVERIFY(!html.contains("<&>"));
-    QVERIFY(html.contains("<p style=\"text-align:center\"><span style=\"color:#000000;font-size:10pt;font-weight:bold\">"
-                          "Код:</span> {a}\\b#1$</p>"));
+    QVERIFY(
+        html.contains("<p style=\"text-align:center\"><span style=\"color:#000000;font-size:10pt;font-weight:bold\">"
+                      "Код:</span> {a}\\b#1$</p>"));
     QVERIFY(html.contains("<span style=\"color:#ff0000;font-size:10pt;font-weight:bold\">Я</span>"));
-    QVERIFY(html.contains("<p style=\"text-align:right\"><span style=\"color:#000000;font-size:10pt;font-style:italic\">"
-                          "курсив</span></p>"));
+    QVERIFY(
+        html.contains("<p style=\"text-align:right\"><span style=\"color:#000000;font-size:10pt;font-style:italic\">"
+                      "курсив</span></p>"));
     QVERIFY(html.contains("<p><br></p>"));
     QVERIFY(html.contains("<title>Polvec</title>"));
     QVERIFY(html.contains("body{font-family:'Courier New','Liberation Mono',monospace;font-size:10pt"));
@@ -153,9 +154,11 @@ class ReportWritersTest : public QObject {
     QVERIFY(html.contains("<title>K&lt;1&gt; Иванов &amp; Co</title>"));
     // The page and line spacing of the RTF file, also in a word processor.
     QVERIFY(html.contains("@page{size:A4 landscape;margin:1cm}"));
-    QVERIFY(html.contains("<p style=\"margin-top:0cm;margin-bottom:0cm;line-height:100%;white-space:pre-wrap;font-family:'DejaVu Sans Mono','Courier New',"
-                          "'Liberation Mono',monospace;font-size:10pt;text-align:right\">"
-                          "&nbsp;&nbsp;a &nbsp;&nbsp;b </p>"));
+    QVERIFY(html.contains(
+        "<p style=\"margin-top:0cm;margin-bottom:0cm;line-height:100%;white-space:pre-wrap;font-family:'DejaVu Sans "
+        "Mono','Courier New',"
+        "'Liberation Mono',monospace;font-size:10pt;text-align:right\">"
+        "&nbsp;&nbsp;a &nbsp;&nbsp;b </p>"));
     QCOMPARE(ReportCssFontFamilies("Liberation Mono"), std::string("'Courier New','Liberation Mono',monospace"));
     QCOMPARE(ReportCssFontFamilies("A'B\"C"), std::string("'ABC','Courier New','Liberation Mono',monospace"));
   }

@@ -59,7 +59,8 @@ class BatchMemoryTest : public QObject {
 
  private slots:
   void peakDoesNotGrowWithTheGroup() {
-    if (kSanitizer) QSKIP("the sanitizer keeps freed memory in quarantine: resident memory grows with all that was ever allocated");
+    if (kSanitizer)
+      QSKIP("the sanitizer keeps freed memory in quarantine: resident memory grows with all that was ever allocated");
     QTemporaryDir dir;
     const fs::path root(dir.path().toStdString());
     MakeGroup(root / "small", 2000);

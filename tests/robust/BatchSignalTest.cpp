@@ -131,8 +131,9 @@ class BatchSignalTest : public QObject {
     Group group(subjects);
     const ChildResult run = RunChild(group.batch({"--jobs", "9999", "--no-xlsx"}), {.workDir = group.root()});
     QVERIFY2(run.exitCode == 0, run.describe().c_str());
-    const std::string line = "polvec-cli: --jobs 9999: " + std::to_string(4 * cores) + " threads (at most one per data file, " +
-                             std::to_string(subjects) + ", and four per core, " + std::to_string(4 * cores) + ")\n";
+    const std::string line = "polvec-cli: --jobs 9999: " + std::to_string(4 * cores) +
+                             " threads (at most one per data file, " + std::to_string(subjects) +
+                             ", and four per core, " + std::to_string(4 * cores) + ")\n";
     QVERIFY2(run.err.find(line) != std::string::npos, run.describe().c_str());
     qInfo("--jobs 9999 on %d subjects: peak RSS %ld KB", subjects, run.peakRssKb);
     // A thread's stack and its analysis take about a megabyte: 9999 of them took gigabytes.

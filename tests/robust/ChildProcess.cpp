@@ -1,10 +1,10 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +29,9 @@ void ReadAvailable(int& fd, std::string& into) {
 }  // namespace
 
 std::string ChildResult::describe() const {
-  std::string s = timedOut ? "timed out" : signal ? "killed by signal " + std::to_string(signal)
-                                                  : "exit code " + std::to_string(exitCode);
+  std::string s = timedOut ? "timed out"
+                  : signal ? "killed by signal " + std::to_string(signal)
+                           : "exit code " + std::to_string(exitCode);
   return s + "; stderr: " + err.substr(0, 2000);
 }
 
@@ -48,8 +49,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     // Only async-signal-safe calls until exec.
-    if (options.runAsUid && (setgroups(0, nullptr) != 0 || setresgid(*options.runAsUid, *options.runAsUid, *options.runAsUid) != 0 ||
-                             setresuid(*options.runAsUid, *options.runAsUid, *options.runAsUid) != 0)) {
+    if (options.runAsUid &&
+        (setgroups(0, nullptr) != 0 || setresgid(*options.runAsUid, *options.runAsUid, *options.runAsUid) != 0 ||
+         setresuid(*options.runAsUid, *options.runAsUid, *options.runAsUid) != 0)) {
       _exit(125);
     }
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
@@ -82,7 +84,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
       kill(pid, options.sendSignals[signalsSent++].second);
     }
     pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       kill(pid, SIGKILL);

@@ -15,8 +15,8 @@
 namespace polvec::testing {
 
 struct ChildOptions {
-  std::filesystem::path workDir;               // the child's current folder
-  std::optional<uint64_t> fileSizeLimitBytes;  // RLIMIT_FSIZE: a write past it fails with EFBIG (a full disk)
+  std::filesystem::path workDir;                    // the child's current folder
+  std::optional<uint64_t> fileSizeLimitBytes;       // RLIMIT_FSIZE: a write past it fails with EFBIG (a full disk)
   std::optional<std::filesystem::path> stdoutFile;  // instead of capturing (e.g. "/dev/full")
   std::chrono::seconds timeout{120};
   // Runs the child as this user and group (root only), e.g. to meet a folder it may not read.

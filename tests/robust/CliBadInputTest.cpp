@@ -11,8 +11,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -127,9 +127,10 @@ class CliBadInputTest : public QObject {
       const std::string prefix = "polvec-cli: " + box.input().string() + ": ";
       QVERIFY2(run.err.rfind(prefix, 0) == 0 && run.err.find('\n') == run.err.size() - 1, run.describe().c_str());
       QVERIFY2(run.err.find(*file.warning) != std::string::npos, run.describe().c_str());
-      QVERIFY2(run.err.size() > std::strlen(kWarningEnd) &&
-                   run.err.compare(run.err.size() - 1 - std::strlen(kWarningEnd), std::strlen(kWarningEnd), kWarningEnd) == 0,
-               run.describe().c_str());
+      QVERIFY2(
+          run.err.size() > std::strlen(kWarningEnd) && run.err.compare(run.err.size() - 1 - std::strlen(kWarningEnd),
+                                                                       std::strlen(kWarningEnd), kWarningEnd) == 0,
+          run.describe().c_str());
     } else {
       QVERIFY2(run.err.empty(), run.describe().c_str());
     }
@@ -225,8 +226,9 @@ class CliBadInputTest : public QObject {
       made.emplace_back(path, &files[i]);
     }
     const fs::path out = box.root() / "out";
-    const ChildResult run = RunChild({PolvecCliPath(), "batch", (box.root() / "in").string(), "--out", out.string(), "--no-xlsx"},
-                                     {.workDir = box.root() / "work", .timeout = std::chrono::seconds(120)});
+    const ChildResult run =
+        RunChild({PolvecCliPath(), "batch", (box.root() / "in").string(), "--out", out.string(), "--no-xlsx"},
+                 {.workDir = box.root() / "work", .timeout = std::chrono::seconds(120)});
     QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
     std::vector<std::string> expected;  // the start of each line: the file, then words of its warning
     size_t failed = 0;
@@ -246,7 +248,8 @@ class CliBadInputTest : public QObject {
       ++n;
     }
     const std::string count = std::to_string(expected.size()) + " of " + std::to_string(made.size() - failed) +
-                              " data files do not look like a subject's result (listed in " + (out / "warnings.txt").string() + ")";
+                              " data files do not look like a subject's result (listed in " +
+                              (out / "warnings.txt").string() + ")";
     QVERIFY2(run.err.find(count) != std::string::npos, run.describe().c_str());
   }
 
@@ -256,10 +259,14 @@ class CliBadInputTest : public QObject {
   void resultsFolder_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("Results is a regular file") << "file" << "Not a directory";
-    QTest::newRow("Results below a regular file") << "below file" << "Not a directory";
-    QTest::newRow("read-only Results folder") << "read-only" << "Permission denied";
-    QTest::newRow("distance file's name taken by a folder") << "name-taken" << "Is a directory";
+    QTest::newRow("Results is a regular file") << "file"
+                                               << "Not a directory";
+    QTest::newRow("Results below a regular file") << "below file"
+                                                  << "Not a directory";
+    QTest::newRow("read-only Results folder") << "read-only"
+                                              << "Permission denied";
+    QTest::newRow("distance file's name taken by a folder") << "name-taken"
+                                                            << "Is a directory";
   }
 
   void resultsFolder() {
@@ -281,7 +288,8 @@ class CliBadInputTest : public QObject {
       std::ofstream probe(results / "probe");
       if (probe) {
         fs::permissions(results, fs::perms::owner_all);
-        QSKIP("permission bits do not stop this user (root): the regular-file row covers a Results that refuses writes");
+        QSKIP(
+            "permission bits do not stop this user (root): the regular-file row covers a Results that refuses writes");
       }
     } else if (setup == "name-taken") {
       fs::create_directory(results / distanceName);
@@ -290,8 +298,10 @@ class CliBadInputTest : public QObject {
     if (setup == "read-only") fs::permissions(results, fs::perms::owner_all);
     VerifyReportedError(run, named.string(), reason.toStdString());
     QCOMPARE(FilesUnder(box.root()), expectedFiles);
-    if (setup == "file" || setup == "below file") QCOMPARE(QFile(QString::fromStdString((box.root() / "ResultsFile").string())).size(), 4);
-    if (setup == "name-taken") QVERIFY(fs::is_directory(results / distanceName) && fs::is_empty(results / distanceName));
+    if (setup == "file" || setup == "below file")
+      QCOMPARE(QFile(QString::fromStdString((box.root() / "ResultsFile").string())).size(), 4);
+    if (setup == "name-taken")
+      QVERIFY(fs::is_directory(results / distanceName) && fs::is_empty(results / distanceName));
   }
 
   // A batch over a folder holding one sound subject (in/subject.cry) and what a
@@ -299,22 +309,47 @@ class CliBadInputTest : public QObject {
   // (exit 1); a file reached twice analysed once, under its first path in byte order.
   void oddBatchInput_data() {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("failure");  // failures.txt's line, the path below the sandbox; "" for none
+    QTest::addColumn<QString>("failure");   // failures.txt's line, the path below the sandbox; "" for none
     QTest::addColumn<QString>("listedAs");  // the subject's file in summary.csv
-    QTest::newRow("FIFO named .cry in the folder") << "fifo" << "in/pipe.cry: not a regular file" << "in/subject.cry";
-    QTest::newRow("FIFO named on the command line") << "fifo named" << "in/pipe.cry: not a regular file" << "in/subject.cry";
-    QTest::newRow("character device named .cry") << "device" << "in/null.cry: not a regular file" << "in/subject.cry";
-    QTest::newRow("socket named .cry") << "socket" << "in/sock.cry: not a regular file" << "in/subject.cry";
-    QTest::newRow("dangling link named .cry") << "dangling" << "in/gone.cry: No such file or directory" << "in/subject.cry";
-    QTest::newRow("link to the subject, sorted first") << "link" << "" << "in/again.cry";
-    QTest::newRow("hard link to the subject") << "hard link" << "" << "in/again.cry";
-    QTest::newRow("link to the folder itself") << "folder link" << "" << "in/subject.cry";
-    QTest::newRow("subject named twice") << "named twice" << "" << "in/./subject.cry";
-    QTest::newRow("folder named twice") << "folder twice" << "" << "in/subject.cry";
-    QTest::newRow("folder and its subject named") << "named and found" << "" << "in/subject.cry";
-    QTest::newRow("folder inside a folder named") << "nested" << "" << "in/../in/subject.cry";
-    QTest::newRow("unreadable subfolder (unprivileged user)")
-        << "unreadable" << "in/locked: cannot read the folder: Permission denied" << "in/subject.cry";
+    QTest::newRow("FIFO named .cry in the folder") << "fifo"
+                                                   << "in/pipe.cry: not a regular file"
+                                                   << "in/subject.cry";
+    QTest::newRow("FIFO named on the command line") << "fifo named"
+                                                    << "in/pipe.cry: not a regular file"
+                                                    << "in/subject.cry";
+    QTest::newRow("character device named .cry") << "device"
+                                                 << "in/null.cry: not a regular file"
+                                                 << "in/subject.cry";
+    QTest::newRow("socket named .cry") << "socket"
+                                       << "in/sock.cry: not a regular file"
+                                       << "in/subject.cry";
+    QTest::newRow("dangling link named .cry") << "dangling"
+                                              << "in/gone.cry: No such file or directory"
+                                              << "in/subject.cry";
+    QTest::newRow("link to the subject, sorted first") << "link"
+                                                       << ""
+                                                       << "in/again.cry";
+    QTest::newRow("hard link to the subject") << "hard link"
+                                              << ""
+                                              << "in/again.cry";
+    QTest::newRow("link to the folder itself") << "folder link"
+                                               << ""
+                                               << "in/subject.cry";
+    QTest::newRow("subject named twice") << "named twice"
+                                         << ""
+                                         << "in/./subject.cry";
+    QTest::newRow("folder named twice") << "folder twice"
+                                        << ""
+                                        << "in/subject.cry";
+    QTest::newRow("folder and its subject named") << "named and found"
+                                                  << ""
+                                                  << "in/subject.cry";
+    QTest::newRow("folder inside a folder named") << "nested"
+                                                  << ""
+                                                  << "in/../in/subject.cry";
+    QTest::newRow("unreadable subfolder (unprivileged user)") << "unreadable"
+                                                              << "in/locked: cannot read the folder: Permission denied"
+                                                              << "in/subject.cry";
   }
 
   void oddBatchInput() {
@@ -369,7 +404,8 @@ class CliBadInputTest : public QObject {
     std::vector<std::string> argv = {PolvecCliPath(), "batch", "--out", out.string(), "--no-xlsx"};
     argv.insert(argv.end(), args.begin(), args.end());
     const ChildResult run = RunChild(argv, options);
-    if (options.runAsUid && run.exitCode >= 125 && run.exitCode <= 127) QSKIP("the unprivileged user cannot run the built program here");
+    if (options.runAsUid && run.exitCode >= 125 && run.exitCode <= 127)
+      QSKIP("the unprivileged user cannot run the built program here");
     QVERIFY2(!run.timedOut && run.signal == 0, run.describe().c_str());
     const std::string failures = ReadFileString(out / "failures.txt");
     if (failure.isEmpty()) {
@@ -388,8 +424,10 @@ class CliBadInputTest : public QObject {
     QTest::newRow("analyze a FIFO") << "fifo" << QStringList{"analyze", "IN", "--results", "../Results"};
     QTest::newRow("analyze a character device") << "device" << QStringList{"analyze", "IN", "--results", "../Results"};
     QTest::newRow("compare a FIFO as B") << "fifo" << QStringList{"compare", "../in/subject.cry", "IN"};
-    QTest::newRow("write-cry --input a FIFO") << "fifo" << QStringList{"write-cry", "--input", "IN", "--output", "made.cry"};
-    QTest::newRow("write-cry --input a character device") << "device" << QStringList{"write-cry", "--input", "IN", "--output", "made.cry"};
+    QTest::newRow("write-cry --input a FIFO")
+        << "fifo" << QStringList{"write-cry", "--input", "IN", "--output", "made.cry"};
+    QTest::newRow("write-cry --input a character device")
+        << "device" << QStringList{"write-cry", "--input", "IN", "--output", "made.cry"};
   }
   void inputNotARegularFile() {
     QFETCH(QString, kind);

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 #include "BadDataFiles.h"
 #include "ChildProcess.h"
@@ -57,22 +57,27 @@ class CliWrittenNamesTest : public QObject {
     QTest::addColumn<QString>("pointsTo");
     QTest::addColumn<QStringList>("args");
     const QStringList analyze = {"analyze", "../in/subject.cry", "--results", "../Results"};
-    QTest::newRow("--output, link to a file") << "work/report.rtf" << "outside/victim.txt"
-                                              << analyze + QStringList{"--format", "rtf", "--output", "report.rtf"};
-    QTest::newRow("--output, dangling link") << "work/report.rtf" << "outside/new.txt"
-                                             << analyze + QStringList{"--output", "report.rtf"};
-    QTest::newRow("--gif, link to a file") << "work/chart.gif" << "outside/victim.txt"
-                                           << analyze + QStringList{"--chart", "12", "--gif", "chart.gif"};
-    QTest::newRow("--gif, dangling link") << "work/chart.gif" << "outside/new.txt"
-                                          << analyze + QStringList{"--chart=13", "--gif=chart.gif"};
-    QTest::newRow("distance file, link to a file") << "Results/DISTANCE" << "outside/victim.txt" << analyze;
-    QTest::newRow("distance file, dangling link") << "Results/DISTANCE" << "outside/new.txt" << analyze;
+    QTest::newRow("--output, link to a file")
+        << "work/report.rtf"
+        << "outside/victim.txt" << analyze + QStringList{"--format", "rtf", "--output", "report.rtf"};
+    QTest::newRow("--output, dangling link") << "work/report.rtf"
+                                             << "outside/new.txt" << analyze + QStringList{"--output", "report.rtf"};
+    QTest::newRow("--gif, link to a file")
+        << "work/chart.gif"
+        << "outside/victim.txt" << analyze + QStringList{"--chart", "12", "--gif", "chart.gif"};
+    QTest::newRow("--gif, dangling link")
+        << "work/chart.gif"
+        << "outside/new.txt" << analyze + QStringList{"--chart=13", "--gif=chart.gif"};
+    QTest::newRow("distance file, link to a file") << "Results/DISTANCE"
+                                                   << "outside/victim.txt" << analyze;
+    QTest::newRow("distance file, dangling link") << "Results/DISTANCE"
+                                                  << "outside/new.txt" << analyze;
     QTest::newRow("random's distance file, link to a file")
-        << "Results/Random.DNorm.Polvec.txt" << "outside/victim.txt"
-        << QStringList{"random", "--seed", "3", "--results", "../Results"};
+        << "Results/Random.DNorm.Polvec.txt"
+        << "outside/victim.txt" << QStringList{"random", "--seed", "3", "--results", "../Results"};
     QTest::newRow("write-cry --output, link to a file")
-        << "work/made.cry" << "outside/victim.txt"
-        << QStringList{"write-cry", "--input", "../in/description.txt", "--output", "made.cry"};
+        << "work/made.cry"
+        << "outside/victim.txt" << QStringList{"write-cry", "--input", "../in/description.txt", "--output", "made.cry"};
   }
   void linkAtWrittenName() {
     QFETCH(QString, target);
@@ -80,7 +85,8 @@ class CliWrittenNamesTest : public QObject {
     QFETCH(QStringList, args);
     Sandbox box;
     std::ofstream(box.root() / "in" / "description.txt") << GoodSubjectDescription();
-    const fs::path linkPath = target.contains("DISTANCE") ? box.results() / box.distanceName : box.root() / target.toStdString();
+    const fs::path linkPath =
+        target.contains("DISTANCE") ? box.results() / box.distanceName : box.root() / target.toStdString();
     fs::create_symlink(box.root() / pointsTo.toStdString(), linkPath);
     std::vector<std::string> argv;
     for (const QString& a : args) argv.push_back(a.toStdString());
@@ -106,16 +112,21 @@ class CliWrittenNamesTest : public QObject {
     QTest::newRow("--output a link to a FIFO") << "fifo link" << report;
     QTest::newRow("--output a character device") << "device" << report;
     QTest::newRow("--format pdf --output -") << "dash" << analyze + QStringList{"--format=pdf", "--output", "OUT"};
-    QTest::newRow("--gif -") << "dash" << analyze + QStringList{"--chart", "12", "--gif", "OUT", "--output", "/dev/null"};
-    QTest::newRow("--png /dev/stdout") << "stdout" << analyze + QStringList{"--chart=13", "--png=OUT", "--output", "/dev/null"};
+    QTest::newRow("--gif -") << "dash"
+                             << analyze + QStringList{"--chart", "12", "--gif", "OUT", "--output", "/dev/null"};
+    QTest::newRow("--png /dev/stdout") << "stdout"
+                                       << analyze + QStringList{"--chart=13", "--png=OUT", "--output", "/dev/null"};
     QTest::newRow("--svg a FIFO") << "fifo" << analyze + QStringList{"--chart", "23", "--svg", "OUT"};
-    QTest::newRow("--pdf /dev/fd/1") << "fd" << analyze + QStringList{"--chart", "12", "--pdf", "OUT", "--output", "/dev/null"};
+    QTest::newRow("--pdf /dev/fd/1") << "fd"
+                                     << analyze + QStringList{"--chart", "12", "--pdf", "OUT", "--output", "/dev/null"};
     QTest::newRow("--pdf a link to a FIFO") << "fifo link" << analyze + QStringList{"--chart", "12", "--pdf", "OUT"};
-    QTest::newRow("--gif a character device") << "device" << analyze + QStringList{"--chart", "12", "--gif", "OUT", "--output", "/dev/null"};
-    QTest::newRow("random --png -") << "dash" << QStringList{"random", "--seed", "5", "--results", "RESULTS", "--chart", "12",
-                                                             "--png", "OUT", "--output", "/dev/null"};
-    QTest::newRow("compare --svg /dev/stdout") << "stdout" << QStringList{"compare", "IN", "IN", "--chart", "12", "--svg", "OUT",
-                                                                          "--output", "/dev/null"};
+    QTest::newRow("--gif a character device")
+        << "device" << analyze + QStringList{"--chart", "12", "--gif", "OUT", "--output", "/dev/null"};
+    QTest::newRow("random --png -") << "dash"
+                                    << QStringList{"random", "--seed", "5",   "--results", "RESULTS",  "--chart",
+                                                   "12",     "--png",  "OUT", "--output",  "/dev/null"};
+    QTest::newRow("compare --svg /dev/stdout")
+        << "stdout" << QStringList{"compare", "IN", "IN", "--chart", "12", "--svg", "OUT", "--output", "/dev/null"};
     QTest::newRow("compare --output a FIFO") << "fifo" << QStringList{"compare", "IN", "IN", "--output", "OUT"};
   }
   void outputInPlace() {
@@ -138,7 +149,10 @@ class CliWrittenNamesTest : public QObject {
     const std::string expected = ReadFileString(plainFile);
     QVERIFY(expected.size() > 100);
     const fs::path fifo = box.root() / "work" / "pipe";
-    std::string output = kind == "dash" ? "-" : kind == "stdout" ? "/dev/stdout" : kind == "fd" ? "/dev/fd/1" : fifo.string();
+    std::string output = kind == "dash"     ? "-"
+                         : kind == "stdout" ? "/dev/stdout"
+                         : kind == "fd"     ? "/dev/fd/1"
+                                            : fifo.string();
     std::optional<FifoReader> reader;
     if (kind.startsWith("fifo")) {
       QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
@@ -157,7 +171,8 @@ class CliWrittenNamesTest : public QObject {
     QVERIFY2(run.exitCode == 0 && run.err.empty(), run.describe().c_str());
     // A PDF holds the second it was made: the same length, not the same bytes.
     auto same = [&](const std::string& got) {
-      return expected.rfind("%PDF", 0) == 0 ? got.size() == expected.size() && got.rfind("%PDF", 0) == 0 : got == expected;
+      return expected.rfind("%PDF", 0) == 0 ? got.size() == expected.size() && got.rfind("%PDF", 0) == 0
+                                            : got == expected;
     };
     if (kind == "dash" || kind == "stdout" || kind == "fd") {
       QVERIFY2(same(run.out), run.describe().c_str());
@@ -178,15 +193,16 @@ class CliWrittenNamesTest : public QObject {
   // A FIFO planted at a name the program builds (the distance file, a batch's
   // picture) is replaced, never opened: opening it would wait for a reader forever.
   void builtNameTakenByFifo_data() {
-    QTest::addColumn<QString>("planted");  // in Results; STEM: the subject's file stem
+    QTest::addColumn<QString>("planted");   // in Results; STEM: the subject's file stem
     QTest::addColumn<QStringList>("args");  // IN: the data file
-    QTest::newRow("analyze's distance file") << "STEM.DNorm.Polvec.txt" << QStringList{"analyze", "IN", "--results", "."};
+    QTest::newRow("analyze's distance file")
+        << "STEM.DNorm.Polvec.txt" << QStringList{"analyze", "IN", "--results", "."};
     QTest::newRow("batch's GIF chart") << "STEM F12.gif" << QStringList{"batch", "IN", "--out", ".", "--gif", "12"};
-    QTest::newRow("batch's PNG chart") << "STEM F13.png"
-                                       << QStringList{"batch", "IN", "--out", ".", "--chart", "13", "--chart-format", "png"};
-    QTest::newRow("batch's overview page") << "STEM Overview.svg"
-                                           << QStringList{"batch", "IN", "--out", ".", "--chart", "overview",
-                                                          "--chart-format", "svg"};
+    QTest::newRow("batch's PNG chart") << "STEM F13.png" << QStringList{"batch",   "IN", "--out",          ".",
+                                                                        "--chart", "13", "--chart-format", "png"};
+    QTest::newRow("batch's overview page")
+        << "STEM Overview.svg"
+        << QStringList{"batch", "IN", "--out", ".", "--chart", "overview", "--chart-format", "svg"};
     QTest::newRow("batch's PDF report") << "STEM Polvec.pdf" << QStringList{"batch", "IN", "--out", ".", "--pdf"};
   }
   void builtNameTakenByFifo() {
@@ -197,7 +213,8 @@ class CliWrittenNamesTest : public QObject {
     const fs::path fifo = box.results() / planted.replace("STEM", QString::fromStdString(stem)).toStdString();
     QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<std::string> argv;
-    for (const QString& a : args) argv.push_back(a == "IN" ? box.input().string() : a == "." ? box.results().string() : a.toStdString());
+    for (const QString& a : args)
+      argv.push_back(a == "IN" ? box.input().string() : a == "." ? box.results().string() : a.toStdString());
     const ChildResult run = box.run(argv);
     QVERIFY2(run.exitCode == 0 && !run.timedOut, run.describe().c_str());
     QVERIFY2(IsRegularFile(fifo), "a FIFO planted at the name is replaced, not opened");
@@ -251,19 +268,30 @@ class CliWrittenNamesTest : public QObject {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     const QStringList analyze = {"analyze", "IN", "--results", "../Results"};
-    QTest::newRow("--gif and --png, two spellings") << analyze + QStringList{"--chart", "12", "--gif", "c", "--png", "./c"} << 2;
-    QTest::newRow("--output and --svg through ..") << analyze + QStringList{"--chart=23", "--svg=../work/r", "--output", "r"} << 2;
+    QTest::newRow("--gif and --png, two spellings")
+        << analyze + QStringList{"--chart", "12", "--gif", "c", "--png", "./c"} << 2;
+    QTest::newRow("--output and --svg through ..")
+        << analyze + QStringList{"--chart=23", "--svg=../work/r", "--output", "r"} << 2;
     QTest::newRow("--pdf and --output through a linked folder")
         << analyze + QStringList{"--chart", "12", "--pdf", "r", "--output", "../linked/r"} << 2;
     QTest::newRow("--output the distance file") << analyze + QStringList{"--output", "../Results/DISTANCE"} << 2;
-    QTest::newRow("random --output its distance file")
-        << QStringList{"random", "--seed", "1", "--results", "../Results", "--output", "../Results/Random.DNorm.Polvec.txt"} << 2;
-    QTest::newRow("compare --output and --gif") << QStringList{"compare", "IN", "IN", "--chart", "12", "--gif", "c", "--output", "c"} << 2;
-    QTest::newRow("--gif - beside the report on standard output") << analyze + QStringList{"--chart", "12", "--gif", "-"} << 2;
+    QTest::newRow("random --output its distance file") << QStringList{"random",
+                                                                      "--seed",
+                                                                      "1",
+                                                                      "--results",
+                                                                      "../Results",
+                                                                      "--output",
+                                                                      "../Results/Random.DNorm.Polvec.txt"}
+                                                       << 2;
+    QTest::newRow("compare --output and --gif")
+        << QStringList{"compare", "IN", "IN", "--chart", "12", "--gif", "c", "--output", "c"} << 2;
+    QTest::newRow("--gif - beside the report on standard output")
+        << analyze + QStringList{"--chart", "12", "--gif", "-"} << 2;
     QTest::newRow("--png /dev/stdout and --output -")
         << analyze + QStringList{"--chart", "13", "--png", "/dev/stdout", "--output", "-"} << 2;
     QTest::newRow("every output /dev/null")
-        << analyze + QStringList{"--chart", "12", "--gif", "/dev/null", "--svg", "/dev/null", "--output", "/dev/null"} << 0;
+        << analyze + QStringList{"--chart", "12", "--gif", "/dev/null", "--svg", "/dev/null", "--output", "/dev/null"}
+        << 0;
   }
   void outputsNamingOneFile() {
     QFETCH(QStringList, args);

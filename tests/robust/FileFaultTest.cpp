@@ -51,9 +51,10 @@ std::vector<WrittenFile> WrittenFiles() {
   auto report = [](const char* format, const char* file) {
     return WrittenFile{.name = std::string(format) + " report (--output)",
                        .target = std::string("out/") + file,
-                       .command = [format, file](const fs::path& root) {
-                         return Analyze(root, {"--format", format, "--output", (root / "out" / file).string()});
-                       },
+                       .command =
+                           [format, file](const fs::path& root) {
+                             return Analyze(root, {"--format", format, "--output", (root / "out" / file).string()});
+                           },
                        .failAfterBytes = 32 * 1024,
                        .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}};
   };
@@ -66,8 +67,8 @@ std::vector<WrittenFile> WrittenFiles() {
        .target = "Results/Random.DNorm.Polvec.txt",
        .command =
            [](const fs::path& root) {
-             return std::vector<std::string>{PolvecCliPath(), "random", "--seed", "5", "--results",
-                                             (root / "Results").string()};
+             return std::vector<std::string>{
+                 PolvecCliPath(), "random", "--seed", "5", "--results", (root / "Results").string()};
            },
        .failAfterBytes = 1024},
       report("rtf", "report.rtf"),
@@ -80,17 +81,18 @@ std::vector<WrittenFile> WrittenFiles() {
        .command =
            [](const fs::path& root) {
              std::ofstream(root / "in" / "description.txt") << GoodSubjectDescription();
-             return std::vector<std::string>{PolvecCliPath(), "write-cry", "--input",
-                                             (root / "in" / "description.txt").string(), "--output",
-                                             (root / "out" / "subject.cry").string()};
+             return std::vector<std::string>{PolvecCliPath(), "write-cry",
+                                             "--input",       (root / "in" / "description.txt").string(),
+                                             "--output",      (root / "out" / "subject.cry").string()};
            },
        .failAfterBytes = 512},
       // The chart of about 30 KB after the distance file of about 5 KB.
       {.name = "chart (analyze --chart --gif)",
        .target = "out/chart.gif",
-       .command = [](const fs::path& root) {
-         return Analyze(root, {"--chart", "12", "--gif", (root / "out" / "chart.gif").string()});
-       },
+       .command =
+           [](const fs::path& root) {
+             return Analyze(root, {"--chart", "12", "--gif", (root / "out" / "chart.gif").string()});
+           },
        .failAfterBytes = 16 * 1024,
        .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
       // A subject's own files fail that subject only; the closing files (a header
@@ -104,34 +106,45 @@ std::vector<WrittenFile> WrittenFiles() {
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's report (--rtf)",
        .target = "out/P-17 Polvec.rtf",
-       .command = [](const fs::path& root) { return Batch(root, {"--rtf", "--no-xlsx"}); },
+       .command =
+           [](const fs::path& root) {
+             return Batch(root, {"--rtf", "--no-xlsx"});
+           },
        .failAfterBytes = 32 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
       // The chart's PNG and SVG are about 40 KB each.
       {.name = "chart (analyze --chart --png)",
        .target = "out/chart.png",
-       .command = [](const fs::path& root) {
-         return Analyze(root, {"--chart", "12", "--png", (root / "out" / "chart.png").string()});
-       },
+       .command =
+           [](const fs::path& root) {
+             return Analyze(root, {"--chart", "12", "--png", (root / "out" / "chart.png").string()});
+           },
        .failAfterBytes = 16 * 1024,
        .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
       {.name = "chart (analyze --chart --svg)",
        .target = "out/chart.svg",
-       .command = [](const fs::path& root) {
-         return Analyze(root, {"--chart", "12", "--svg", (root / "out" / "chart.svg").string()});
-       },
+       .command =
+           [](const fs::path& root) {
+             return Analyze(root, {"--chart", "12", "--svg", (root / "out" / "chart.svg").string()});
+           },
        .failAfterBytes = 16 * 1024,
        .writtenBefore = {"Results/P-17.DNorm.Polvec.txt"}},
       {.name = "batch: a subject's report (--pdf)",
        .target = "out/P-17 Polvec.pdf",
-       .command = [](const fs::path& root) { return Batch(root, {"--pdf", "--no-xlsx"}); },
+       .command =
+           [](const fs::path& root) {
+             return Batch(root, {"--pdf", "--no-xlsx"});
+           },
        .failAfterBytes = 32 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
       {.name = "batch: a subject's chart (--gif 12)",
        .target = "out/P-17 F12.gif",
-       .command = [](const fs::path& root) { return Batch(root, {"--gif", "12", "--no-xlsx"}); },
+       .command =
+           [](const fs::path& root) {
+             return Batch(root, {"--gif", "12", "--no-xlsx"});
+           },
        .failAfterBytes = 16 * 1024,
        .writtenBefore = {"out/P-17.DNorm.Polvec.txt", "out/failures.txt", "out/summary.csv", "out/warnings.txt"},
        .subjectOf = "in/subject.cry"},
@@ -339,8 +352,9 @@ class FileFaultTest : public QObject {
       argv.push_back(arg == "IN" ? (root / "in" / "subject.cry").string() : arg.toStdString());
     }
     const ChildResult run = RunChild(argv, {.workDir = root, .stdoutFile = fs::path("/dev/full")});
-    QVERIFY2(run.exitCode == 1 && run.err == "polvec-cli: standard output: " + std::string(std::strerror(ENOSPC)) + "\n",
-             run.describe().c_str());
+    QVERIFY2(
+        run.exitCode == 1 && run.err == "polvec-cli: standard output: " + std::string(std::strerror(ENOSPC)) + "\n",
+        run.describe().c_str());
   }
 
  private:

@@ -57,12 +57,11 @@ class FullDiskTest : public QObject {
     fs::remove_all(result);
     fs::create_directories(disk);
     fs::create_directories(result);
-    const std::string script = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k polvec-test " +
-                               Quoted(disk) + " || exit 99; mkdir " + Quoted(disk / "out") + "; " +
-                               Quoted(PolvecCliPath()) + " batch " + Quoted(root_ / "in") + " --out " +
-                               Quoted(disk / "out") + " --key quibog --jobs 3 " + options +
-                               "; code=$?; cp -a " + Quoted(disk / "out") + "/. " + Quoted(result) +
-                               "; exit $code";
+    const std::string script = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k polvec-test " + Quoted(disk) +
+                               " || exit 99; mkdir " + Quoted(disk / "out") + "; " + Quoted(PolvecCliPath()) +
+                               " batch " + Quoted(root_ / "in") + " --out " + Quoted(disk / "out") +
+                               " --key quibog --jobs 3 " + options + "; code=$?; cp -a " + Quoted(disk / "out") +
+                               "/. " + Quoted(result) + "; exit $code";
     return RunChild({"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script},
                     {.workDir = root_, .timeout = std::chrono::seconds(300)});
   }

@@ -59,13 +59,13 @@ class LongSessionTest : public QObject {
     }
     lastBlock = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - blockStart;
     const long endKb = ResidentKb();
-    qInfo("%d commands, %zu KB of RTF; resident %ld KB before, %ld KB after the first %d, %ld KB at the end; "
-          "CPU %.2f s for the first %d, %.2f s for the last %d",
-          commands, reportBytes >> 10, beforeKb, startKb, block, endKb, firstBlock, block, lastBlock, block);
+    qInfo(
+        "%d commands, %zu KB of RTF; resident %ld KB before, %ld KB after the first %d, %ld KB at the end; "
+        "CPU %.2f s for the first %d, %.2f s for the last %d",
+        commands, reportBytes >> 10, beforeKb, startKb, block, endKb, firstBlock, block, lastBlock, block);
 
     // One distance file per subject code, however many commands ran.
-    QCOMPARE(static_cast<size_t>(std::distance(fs::directory_iterator(resultsFolder),
-                                               fs::directory_iterator())),
+    QCOMPARE(static_cast<size_t>(std::distance(fs::directory_iterator(resultsFolder), fs::directory_iterator())),
              std::min<size_t>(dataFiles.size() + 1, static_cast<size_t>(commands)));
     if (kResidentMemoryMeaningful) {
       QVERIFY2(lastBlock <= 1.5 * firstBlock + 0.05, "the last commands are not slower than the first");

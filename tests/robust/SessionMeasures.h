@@ -2,10 +2,10 @@
 // What a long session measures: resident memory, CPU time and how many data
 // commands to run.
 
+#include <unistd.h>
 #include <QByteArray>
 #include <ctime>
 #include <fstream>
-#include <unistd.h>
 
 namespace polvec::robust {
 

@@ -93,8 +93,9 @@ class WindowBadInputTest : public QObject {
     if (file.warning) {
       QCOMPARE(f.dialogs.warnings.size(), 1);
       const QString warning = f.dialogs.warnings.first();
-      QVERIFY2(warning.contains(QString::fromStdString(*file.warning)) && warning.endsWith(QString::fromUtf8(kWarningEnd)),
-               qPrintable(warning));
+      QVERIFY2(
+          warning.contains(QString::fromStdString(*file.warning)) && warning.endsWith(QString::fromUtf8(kWarningEnd)),
+          qPrintable(warning));
     } else {
       QVERIFY2(f.dialogs.warnings.isEmpty(), qPrintable(f.dialogs.warnings.join('\n')));
     }
@@ -104,7 +105,8 @@ class WindowBadInputTest : public QObject {
     if (file.headerStart) QVERIFY(first.startsWith(QString::fromStdString(*file.headerStart)));
     QCOMPARE(document->lastBlock().text(), QString::fromUtf8(kLastReportLine));
     const QString text = document->toPlainText();
-    for (const std::string& wanted : file.reportHolds) QVERIFY2(text.contains(QString::fromStdString(wanted)), wanted.c_str());
+    for (const std::string& wanted : file.reportHolds)
+      QVERIFY2(text.contains(QString::fromStdString(wanted)), wanted.c_str());
     for (const std::string& unwanted : file.reportLacks) QVERIFY(!text.contains(QString::fromStdString(unwanted)));
     // Past the subject's header lines the report's own marks are all gone.
     for (QTextBlock block = document->findBlockByNumber(5); block.isValid(); block = block.next()) {

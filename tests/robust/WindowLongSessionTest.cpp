@@ -58,10 +58,11 @@ class WindowLongSessionTest : public QObject {
     }
     const double lastBlock = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - blockStart;
     const long endKb = ResidentKb();
-    qInfo("%d commands, CPU %.1f s; resident %ld KB before, %ld KB after %d, %ld KB at the end; "
-          "CPU %.2f s for the first %d after those, %.2f s for the last %d",
-          commands, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - sessionStart, beforeKb, startKb, warmUp, endKb, firstBlock, block, lastBlock,
-          block);
+    qInfo(
+        "%d commands, CPU %.1f s; resident %ld KB before, %ld KB after %d, %ld KB at the end; "
+        "CPU %.2f s for the first %d after those, %.2f s for the last %d",
+        commands, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - sessionStart, beforeKb, startKb, warmUp, endKb, firstBlock,
+        block, lastBlock, block);
     QCOMPARE(f.window->analysis()->Subject.Code, std::string(commands % 2 == 0 ? "REALISTIC_1" : "Random"));
     QVERIFY2(lastBlock <= 1.5 * firstBlock + 0.05, "the last commands are not slower than the first");
     if (kResidentMemoryMeaningful) QVERIFY2(endKb - startKb < 8 * 1024, "resident memory stays flat");

@@ -30,8 +30,10 @@ class WindowSaveFaultTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("limit");
     // The report as RTF is about 200 KB, the chart about 30 KB.
-    QTest::newRow("Save > Analysis") << "Analys1" << "saved.rtf" << qint64(32 * 1024);
-    QTest::newRow("Save > Chart") << "mmSaveChart" << "saved.gif" << qint64(8 * 1024);
+    QTest::newRow("Save > Analysis") << "Analys1"
+                                     << "saved.rtf" << qint64(32 * 1024);
+    QTest::newRow("Save > Chart") << "mmSaveChart"
+                                  << "saved.gif" << qint64(8 * 1024);
   }
 
   void saveOnFullDisk() {
@@ -57,7 +59,8 @@ class WindowSaveFaultTest : public QObject {
     WithFileSizeLimit(static_cast<uint64_t>(limit), [&] { f.trigger(command.toLatin1().constData()); });
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString message = f.dialogs.errors.first();
-    QVERIFY2(message.contains(target) && message.contains(QString::fromUtf8(std::strerror(EFBIG))), qPrintable(message));
+    QVERIFY2(message.contains(target) && message.contains(QString::fromUtf8(std::strerror(EFBIG))),
+             qPrintable(message));
     QFile earlier(target);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
@@ -95,11 +98,13 @@ class WindowSaveFaultTest : public QObject {
     const SubjectCollection::Correction correction{source, f.window->currentDataFileStamp()};
     f.dialogs.choices << 0;  // replace
     bool saved = true;
-    WithFileSizeLimit(uint64_t(first.size()) + 200, [&] { saved = collection->saveSubject(f.window.get(), corrected, correction); });
+    WithFileSizeLimit(uint64_t(first.size()) + 200,
+                      [&] { saved = collection->saveSubject(f.window.get(), corrected, correction); });
     QVERIFY(!saved);
     QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY2(f.dialogs.errors[0].contains(source) && f.dialogs.errors[0].contains(QString::fromUtf8(std::strerror(EFBIG))),
-             qPrintable(f.dialogs.errors[0]));
+    QVERIFY2(
+        f.dialogs.errors[0].contains(source) && f.dialogs.errors[0].contains(QString::fromUtf8(std::strerror(EFBIG))),
+        qPrintable(f.dialogs.errors[0]));
     QFile after(source);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), first);

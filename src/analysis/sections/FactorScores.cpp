@@ -47,7 +47,8 @@ void ComputeFactorScores(const RatingMatrix& ratings, AnalysisResults& results) 
     results.FactorMean[f] = sumOfMeans[f] / kConcepts;
     // Equal means that are not exact in binary can round the variance just below
     // zero; such a factor has no spread.
-    const long double variance = (kConcepts * sumOfSquares[f] - sumOfMeans[f] * sumOfMeans[f]) / (kConcepts * kConcepts);
+    const long double variance =
+        (kConcepts * sumOfSquares[f] - sumOfMeans[f] * sumOfMeans[f]) / (kConcepts * kConcepts);
     results.FactorSD[f] = variance > 0 ? std::sqrt(variance) : 0.0L;
   }
 }

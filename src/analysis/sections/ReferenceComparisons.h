@@ -31,7 +31,7 @@ struct RankingEntry {
 
 // The 31 other concepts, ascending by displayed D, then by concept number.
 std::vector<RankingEntry> RankByDistance(std::string_view reference, const AnalysisResults& results,
-                                        std::string_view separator);
+                                         std::string_view separator);
 void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& results, std::string_view separator,
                         ReportLines& report);
 // The title line Bold("%36s%36s%36s") and the like.

@@ -6,8 +6,8 @@
 
 namespace polvec {
 
-void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults& results,
-                             std::string_view sep, ReportLines& report) {
+void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults& results, std::string_view sep,
+                             ReportLines& report) {
   // Spread above 1.5.
   report.AppendReportLine("");
   AppendHeading(report, "Надежность оценок");

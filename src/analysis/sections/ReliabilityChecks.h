@@ -9,7 +9,7 @@
 
 namespace polvec {
 
-void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults& results,
-                             std::string_view separator, ReportLines& report);
+void AppendReliabilityChecks(const RatingMatrix& ratings, const AnalysisResults& results, std::string_view separator,
+                             ReportLines& report);
 
 }  // namespace polvec

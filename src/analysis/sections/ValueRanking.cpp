@@ -100,7 +100,8 @@ ValueRanking RankConceptsByValue(const AnalysisResults& results, std::string_vie
 
 void AppendValueRanking(const AnalysisResults& results, std::string_view sep, ReportLines& report) {
   report.AppendReportLine("");
-  AppendTitle(report, "Сортировка понятий по фактору \"Ценность\" (F1) - наиболее эмоционально привлекательные понятия.",
+  AppendTitle(report,
+              "Сортировка понятий по фактору \"Ценность\" (F1) - наиболее эмоционально привлекательные понятия.",
               {"(Осознаваемый уровень отношений к видам деятельности, ценностям и людям; установки субъекта)"});
   report.AppendReportLine("");
   report.AppendReportLine("           " + Bold(" F1        F2        F3 "));

@@ -84,8 +84,10 @@ void DrawConceptPage(QPainter& painter, const QRectF& page, int conceptNo) {
     painter.setPen(Qt::black);
     const QRectF left(page.left(), y, poleWidth - radius, rowHeight * 0.76);
     const QRectF right(page.right() - poleWidth + radius, y, poleWidth - radius, rowHeight * 0.76);
-    painter.drawText(left, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(polvec::ScalePoles[static_cast<size_t>(2 * k - 2)]));
-    painter.drawText(right, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(polvec::ScalePoles[static_cast<size_t>(2 * k - 1)]));
+    painter.drawText(left, Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromUtf8(polvec::ScalePoles[static_cast<size_t>(2 * k - 2)]));
+    painter.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(polvec::ScalePoles[static_cast<size_t>(2 * k - 1)]));
     painter.setPen(QPen(Qt::gray, radius * 0.08));
     const double x0 = page.left() + poleWidth + cellWidth / 2;
     painter.drawLine(QPointF(x0, circleY), QPointF(x0 + (kPositions - 1) * cellWidth, circleY));

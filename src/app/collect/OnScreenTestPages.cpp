@@ -88,4 +88,3 @@ ClosingPage::ClosingPage(QWidget* parent) : QWidget(parent) {
 }
 
 void ClosingPage::setSummary(const QString& text) { summary_->setText(text); }
-

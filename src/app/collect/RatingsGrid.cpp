@@ -111,11 +111,10 @@ RatingsGrid::RatingsGrid(const polvec::SubjectDraft& draft, const polvec::DraftF
   edited_ = !draftId.empty();
 
   auto* layout = new QVBoxLayout(this);
-  auto* who = new QLabel(
-      tr("%1   %2   %3")
-          .arg(code, QString::fromStdString(polvec::HeaderName(draft_.Header)),
-               QString::fromStdString(polvec::HeaderDate(draft_.Header))),
-      this);
+  auto* who = new QLabel(tr("%1   %2   %3")
+                             .arg(code, QString::fromStdString(polvec::HeaderName(draft_.Header)),
+                                  QString::fromStdString(polvec::HeaderDate(draft_.Header))),
+                         this);
   QFont bold = who->font();
   bold.setBold(true);
   who->setFont(bold);

@@ -1,7 +1,7 @@
 #include "app/collect/SubjectCollection.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -29,9 +29,7 @@
 #include "model/OutputFileNames.h"
 #include "model/Settings.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 SubjectCollection::SubjectCollection(MainWindow* window, DialogProvider* dialogs, const QString& draftFolder,
                                      const QString& versionFolder)
@@ -74,9 +72,8 @@ void SubjectCollection::createMenu() {
                                    CommandSlot(dialogs_, window_, this, &SubjectCollection::testSubject));
   mmTestSubject->setObjectName(QStringLiteral("mmTestSubject"));
   mmTestSubject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  mmEnterRatings =
-      mmNew->addAction(tr("Enter ratings from a form..."), this,
-                       CommandSlot(dialogs_, window_, this, &SubjectCollection::enterRatings));
+  mmEnterRatings = mmNew->addAction(tr("Enter ratings from a form..."), this,
+                                    CommandSlot(dialogs_, window_, this, &SubjectCollection::enterRatings));
   mmEnterRatings->setObjectName(QStringLiteral("mmEnterRatings"));
   mmEnterRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   mmNew->addSeparator();
@@ -86,19 +83,16 @@ void SubjectCollection::createMenu() {
   mmEditRatings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   mmEditRatings->setEnabled(false);
   mmNew->addSeparator();
-  mmBlankForm =
-      mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this,
-                       CommandSlot(dialogs_, window_, this, &SubjectCollection::saveBlankForm));
+  mmBlankForm = mmNew->addAction(tr("Blank form for testing on paper (PDF)..."), this,
+                                 CommandSlot(dialogs_, window_, this, &SubjectCollection::saveBlankForm));
   mmBlankForm->setObjectName(QStringLiteral("mmBlankForm"));
   mmBlankForm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   mmNew->addSeparator();
-  mmResumeUnfinished =
-      mmNew->addAction(tr("Resume unfinished..."), this,
-                       CommandSlot(dialogs_, window_, this, &SubjectCollection::resumeUnfinished));
+  mmResumeUnfinished = mmNew->addAction(tr("Resume unfinished..."), this,
+                                        CommandSlot(dialogs_, window_, this, &SubjectCollection::resumeUnfinished));
   mmResumeUnfinished->setObjectName(QStringLiteral("mmResumeUnfinished"));
-  mmPreviousVersions =
-      mmNew->addAction(tr("Previous versions..."), this,
-                       CommandSlot(dialogs_, window_, this, &SubjectCollection::showPreviousVersions));
+  mmPreviousVersions = mmNew->addAction(tr("Previous versions..."), this,
+                                        CommandSlot(dialogs_, window_, this, &SubjectCollection::showPreviousVersions));
   mmPreviousVersions->setObjectName(QStringLiteral("mmPreviousVersions"));
   createRemoteMenu();
   // The window's shortcuts work while the menu is closed.
@@ -244,8 +238,8 @@ bool SubjectCollection::saveSubject(QWidget* parent, const polvec::DataFileConte
   FileDialogRequest request;
   request.title = tr("Save the subject's data file");
   request.folder = window_->dialogFolder(false, parent);
-  request.proposedName =
-      proposedName(polvec::HeaderCode(content.Header), sourceFile.isEmpty() ? neverOver : sourceFile, QDir(request.folder));
+  request.proposedName = proposedName(polvec::HeaderCode(content.Header), sourceFile.isEmpty() ? neverOver : sourceFile,
+                                      QDir(request.folder));
   request.filter = QStringLiteral("CRY files (*.cry)");
   request.defaultSuffix = QStringLiteral("cry");
   const QString path = dialogs_->getSaveFileName(parent, request);

@@ -32,9 +32,7 @@ QString KeptAt(const polvec::SubjectDraft& draft) {
   return QString::fromStdString(draft.SavedAt).replace(QLatin1Char('T'), QLatin1Char(' '));
 }
 
-QString PathText(const std::filesystem::path& path) {
-  return polvec::QtPath(path);
-}
+QString PathText(const std::filesystem::path& path) { return polvec::QtPath(path); }
 
 }  // namespace
 
@@ -68,9 +66,8 @@ bool SubjectCollection::refuseSecondWindow() {
 
 void SubjectCollection::watchCollectionWindow(QWidget* window) {
   // The next waiting draft is offered once this subject's window is gone.
-  connect(window, &QObject::destroyed, this, [this] {
-    QTimer::singleShot(0, this, CommandSlot(dialogs_, window_, this, &SubjectCollection::offerNext));
-  });
+  connect(window, &QObject::destroyed, this,
+          [this] { QTimer::singleShot(0, this, CommandSlot(dialogs_, window_, this, &SubjectCollection::offerNext)); });
 }
 
 void SubjectCollection::offerDrafts() {
@@ -122,8 +119,7 @@ void SubjectCollection::offerNext() {
                        .arg(draft.answeredCount());
     if (!toOffer_.empty())
       request.text += QStringLiteral("\n\n") +
-                      tr("Unfinished subjects waiting after this one: %n.", nullptr,
-                         static_cast<int>(toOffer_.size()));
+                      tr("Unfinished subjects waiting after this one: %n.", nullptr, static_cast<int>(toOffer_.size()));
     request.answers << tr("Resume");
     if (draft.complete()) {
       offers.push_back(Offer::Save);
@@ -161,9 +157,8 @@ void SubjectCollection::saveDraftAsDataFile(const polvec::DraftFolder::Entry& en
 void SubjectCollection::askToDiscard(const polvec::DraftFolder::Entry& entry) {
   ChoiceRequest sure;
   sure.title = tr("Discard the answers?");
-  sure.text = tr("The %1 ratings of %2 will be gone for good.")
-                  .arg(entry.Draft.answeredCount())
-                  .arg(DraftSubject(entry.Draft));
+  sure.text =
+      tr("The %1 ratings of %2 will be gone for good.").arg(entry.Draft.answeredCount()).arg(DraftSubject(entry.Draft));
   enum Answer { Keep, Discard };
   sure.answers = {tr("Keep them"), tr("Discard")};
   sure.escapeAnswer = Keep;
@@ -181,10 +176,10 @@ void SubjectCollection::resumeUnfinished() {
                                   : tr("Tests and typed entries not saved as data files yet, oldest first. Resume one "
                                        "to go on where it stopped.");
     if (!unreadable.empty())
-      request.text += QStringLiteral("\n\n") +
-                      tr("Drafts in %1 that could not be read: %n. They are kept there as they are.", nullptr,
-                         static_cast<int>(unreadable.size()))
-                          .arg(PathText(drafts_.path()));
+      request.text +=
+          QStringLiteral("\n\n") + tr("Drafts in %1 that could not be read: %n. They are kept there as they are.",
+                                      nullptr, static_cast<int>(unreadable.size()))
+                                       .arg(PathText(drafts_.path()));
     request.columns = {tr("Subject"), tr("Kind"), tr("Ratings given"), tr("Last kept")};
     enum Answer { Resume, Save, Discard, ShowFolder, Close };
     for (const polvec::DraftFolder::Entry& entry : drafts) {

@@ -22,7 +22,9 @@
 
 namespace {
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path FsPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 }  // namespace
 
@@ -53,10 +55,9 @@ void SubjectCollection::inviteRemotely() {
     const QString path = dialogs_->getSaveFileName(window_, request);
     if (path.isEmpty()) return;
     RunShowingFailure(dialogs_, window_, [&] {
-      polvec::remote::SendInvitation(polvec::remote::DefaultRemoteFolder(), header, form.shuffled(),
-                                     [&](const std::string& page) {
-                                       polvec::WriteFileAtomically(FsPath(path), page, polvec::kUserNamedOutput);
-                                     });
+      polvec::remote::SendInvitation(
+          polvec::remote::DefaultRemoteFolder(), header, form.shuffled(),
+          [&](const std::string& page) { polvec::WriteFileAtomically(FsPath(path), page, polvec::kUserNamedOutput); });
     });
   });
 }
@@ -110,12 +111,14 @@ bool SubjectCollection::openAnswerText(const std::string& text) {
     question.defaultAnswer = 1;
     question.escapeAnswer = 1;
     if (dialogs_->askChoice(window_, question) != 0) return false;
-    if (!RunShowingFailure(dialogs_, window_, [&] { received = polvec::remote::ReceiveAnswer(text, folder, list, true); })) {
+    if (!RunShowingFailure(dialogs_, window_,
+                           [&] { received = polvec::remote::ReceiveAnswer(text, folder, list, true); })) {
       return false;
     }
   }
   // Checked: until it is saved, the list says the answer came.
-  if (!RunShowingFailure(dialogs_, window_, [&] { polvec::remote::MarkAnswered(list, received.InvitationSent.Id); })) return false;
+  if (!RunShowingFailure(dialogs_, window_, [&] { polvec::remote::MarkAnswered(list, received.InvitationSent.Id); }))
+    return false;
   QString saved;
   if (!saveSubject(window_, received.Content, {}, &saved, earlier)) return false;
   return RunShowingFailure(dialogs_, window_,

@@ -26,9 +26,7 @@ namespace {
 // A data file is a few kilobytes; this leaves room for any that Open reads.
 constexpr size_t kKeptFileLimit = size_t{64} << 20;
 
-QString PathText(const std::filesystem::path& path) {
-  return QDir::toNativeSeparators(polvec::QtPath(path));
-}
+QString PathText(const std::filesystem::path& path) { return QDir::toNativeSeparators(polvec::QtPath(path)); }
 
 // The file a name reaches, so that a link keeps pointing at the corrected file.
 std::filesystem::path FileItself(const std::filesystem::path& path) {
@@ -129,7 +127,8 @@ void SubjectCollection::showPreviousVersions() {
       polvec::SubjectInfo info;
       polvec::RatingMatrix ratings;
       if (!key.empty()) polvec::ApplyDataFile(polvec::LoadDataFile(version.File.string(), key), info, ratings);
-      if (!key.empty()) subject = QString::fromStdString(info.Code + (info.FullName.empty() ? "" : " " + info.FullName));
+      if (!key.empty())
+        subject = QString::fromStdString(info.Code + (info.FullName.empty() ? "" : " " + info.FullName));
     } catch (const std::exception&) {
     }
     request.rows << QStringList{version.Source.empty() ? tr("(unknown)") : PathText(version.Source), subject,

@@ -132,10 +132,17 @@ SubjectHeaderForm::SubjectHeaderForm(Purpose purpose, const HeaderTexts& initial
   QPushButton* ok = buttons_->button(QDialogButtonBox::Ok);
   ok->setDefault(true);
 
-  QWidget* order[] = {polvec::HeaderCode(fields_),     polvec::HeaderName(fields_),     polvec::HeaderDate(fields_),
-                      polvec::HeaderLabel(fields_, 0), polvec::HeaderValue(fields_, 0), polvec::HeaderLabel(fields_, 1),
-                      polvec::HeaderValue(fields_, 1), polvec::HeaderLabel(fields_, 2), polvec::HeaderValue(fields_, 2),
-                      shuffle_,                        ok};
+  QWidget* order[] = {polvec::HeaderCode(fields_),
+                      polvec::HeaderName(fields_),
+                      polvec::HeaderDate(fields_),
+                      polvec::HeaderLabel(fields_, 0),
+                      polvec::HeaderValue(fields_, 0),
+                      polvec::HeaderLabel(fields_, 1),
+                      polvec::HeaderValue(fields_, 1),
+                      polvec::HeaderLabel(fields_, 2),
+                      polvec::HeaderValue(fields_, 2),
+                      shuffle_,
+                      ok};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   connect(polvec::HeaderCode(fields_), &QLineEdit::textChanged, this, &SubjectHeaderForm::codeChanged);
   codeChanged();

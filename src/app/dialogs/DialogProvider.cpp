@@ -40,11 +40,10 @@ QString RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDi
 
 QString FileSizeText(qint64 bytes, const QLocale& locale) {
   // Qt's own names of the binary units ("KiB") are English in every locale.
-  static const char* const units[] = {QT_TRANSLATE_NOOP("FileDialog", "%1 bytes"),
-                                      QT_TRANSLATE_NOOP("FileDialog", "%1 KiB"),
-                                      QT_TRANSLATE_NOOP("FileDialog", "%1 MiB"),
-                                      QT_TRANSLATE_NOOP("FileDialog", "%1 GiB"),
-                                      QT_TRANSLATE_NOOP("FileDialog", "%1 TiB")};
+  static const char* const units[] = {
+      QT_TRANSLATE_NOOP("FileDialog", "%1 bytes"), QT_TRANSLATE_NOOP("FileDialog", "%1 KiB"),
+      QT_TRANSLATE_NOOP("FileDialog", "%1 MiB"), QT_TRANSLATE_NOOP("FileDialog", "%1 GiB"),
+      QT_TRANSLATE_NOOP("FileDialog", "%1 TiB")};
   constexpr int kLargest = static_cast<int>(std::size(units)) - 1;
   int power = 0;
   double value = static_cast<double>(std::max<qint64>(bytes, 0));
@@ -102,9 +101,8 @@ void OpenFileDialogWithin(QFileDialog& dialog) {
       header->resizeSection(0, std::max(header->sectionSize(0), details->viewport()->width() - others));
     };
     if (auto* files = dialog.findChild<QFileSystemModel*>()) {
-      QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details, fitColumns] {
-        QTimer::singleShot(0, details, fitColumns);
-      });
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, details,
+                       [details, fitColumns] { QTimer::singleShot(0, details, fitColumns); });
     }
     QTimer::singleShot(0, details, fitColumns);
   }

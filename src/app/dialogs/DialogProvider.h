@@ -14,11 +14,11 @@ class QWidget;
 
 struct FileDialogRequest {
   QString title;
-  QString folder;        // initial folder
-  QString proposedName;  // file name without a folder; empty for none
-  QString filter;        // e.g. "CRY files (*.cry)"; several separated by ";;", the first chosen
-  QString defaultSuffix; // appended to a name typed without one; empty for none
-  QString checkBoxText;  // a check box below the file name; empty for none
+  QString folder;         // initial folder
+  QString proposedName;   // file name without a folder; empty for none
+  QString filter;         // e.g. "CRY files (*.cry)"; several separated by ";;", the first chosen
+  QString defaultSuffix;  // appended to a name typed without one; empty for none
+  QString checkBoxText;   // a check box below the file name; empty for none
   bool checkBoxChecked = false;
   // The title for another filter's suffix ("pdf"), when the title names the
   // format; the dialog starts with `title`, the first filter's.
@@ -65,12 +65,12 @@ struct AnswerEntry {
 // Make norms from this group...: what the group offers and what is proposed.
 struct NormMakingRequest {
   QString groupName;
-  int subjects = 0;         // going into the set
-  QStringList leftOut;      // "file: reason", left out of it
-  QStringList labels;       // the header labels the subjects give, to group by
-  QString name;             // proposed
-  QString path;             // proposed norm file
-  FileDialogRequest browse; // for the file name's Browse... button
+  int subjects = 0;          // going into the set
+  QStringList leftOut;       // "file: reason", left out of it
+  QStringList labels;        // the header labels the subjects give, to group by
+  QString name;              // proposed
+  QString path;              // proposed norm file
+  FileDialogRequest browse;  // for the file name's Browse... button
 };
 // The answer: empty `path` when cancelled; `groupBy` none, one or two labels.
 struct NormMakingChoice {

@@ -49,9 +49,11 @@ NormMakingChoice DialogProvider::askNormMaking(QWidget* parent, const NormMaking
   auto* name = new QLineEdit(request.name, &dialog);
   name->setObjectName(QStringLiteral("normName"));
   form->addRow(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "&Name:")), name);
-  auto* first = LabelBox(&dialog, "normGroupBy", Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "(the whole group only)")), request.labels);
+  auto* first = LabelBox(&dialog, "normGroupBy", Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "(the whole group only)")),
+                         request.labels);
   form->addRow(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "&Group by:")), first);
-  auto* second = LabelBox(&dialog, "normGroupBy2", Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "(no second label)")), request.labels);
+  auto* second =
+      LabelBox(&dialog, "normGroupBy2", Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "(no second label)")), request.labels);
   form->addRow(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "&and by:")), second);
   first->setEnabled(!request.labels.isEmpty());
   second->setEnabled(false);
@@ -79,7 +81,8 @@ NormMakingChoice DialogProvider::askNormMaking(QWidget* parent, const NormMaking
   });
 
   if (!request.leftOut.isEmpty()) {
-    layout->addWidget(new QLabel(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "Left out (failed or doubtful data files):")), &dialog));
+    layout->addWidget(
+        new QLabel(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "Left out (failed or doubtful data files):")), &dialog));
     auto* list = new QPlainTextEdit(request.leftOut.join(QLatin1Char('\n')), &dialog);
     list->setObjectName(QStringLiteral("normLeftOut"));
     list->setReadOnly(true);
@@ -92,7 +95,8 @@ NormMakingChoice DialogProvider::askNormMaking(QWidget* parent, const NormMaking
   buttons->button(QDialogButtonBox::Cancel)->setText(Tr(QT_TRANSLATE_NOOP("NormMakingDialog", "Cancel")));
   layout->addWidget(buttons);
   auto update = [&] {
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(!name->text().trimmed().isEmpty() && !path->text().trimmed().isEmpty());
+    buttons->button(QDialogButtonBox::Ok)
+        ->setEnabled(!name->text().trimmed().isEmpty() && !path->text().trimmed().isEmpty());
   };
   QObject::connect(name, &QLineEdit::textChanged, &dialog, update);
   QObject::connect(path, &QLineEdit::textChanged, &dialog, update);

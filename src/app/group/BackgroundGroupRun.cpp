@@ -48,11 +48,13 @@ void BackgroundGroupRun::run(std::string key, unsigned threads) {
       error_ = tr("Another batch is writing into %1: the group's files were not written")
                    .arg(QString::fromStdString(outFolder_.string()));
     } else if (outcome_.refusal) {
-      error_ = tr("%1 is the data file %2: the group's files were not written")
-                   .arg(QString::fromStdString(outcome_.refusal->output), QString::fromStdString(outcome_.refusal->input));
+      error_ =
+          tr("%1 is the data file %2: the group's files were not written")
+              .arg(QString::fromStdString(outcome_.refusal->output), QString::fromStdString(outcome_.refusal->input));
     }
   });
   if (failure) error_ = *failure;
   // Delivered on the window's thread, and dropped if the run is gone by then.
-  QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { emit finished(); }, Qt::QueuedConnection);
 }

@@ -42,7 +42,8 @@ constexpr int kTitleBarExtras = 140;
 // Minutes and seconds, "2:05"; hours too when it takes that long.
 QString Duration(double seconds) {
   const long long s = static_cast<long long>(seconds + 0.5);
-  if (s >= 3600) return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
+  if (s >= 3600)
+    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
 }
 
@@ -83,8 +84,8 @@ QString GroupController::newGroupResultsFolder(const QString& groupFolder) {
   const std::filesystem::path results = polvec::FsPath(window_->resultsFolder());
   // The group folder's name and today's date, in an order that sorts by date
   // within a group; " (2)", " (3)" ... when the group ran before today.
-  const std::string base =
-      polvec::SafeFileStem(QDir(groupFolder).dirName().toStdString()) + ' ' + QDate::currentDate().toString(Qt::ISODate).toStdString();
+  const std::string base = polvec::SafeFileStem(QDir(groupFolder).dirName().toStdString()) + ' ' +
+                           QDate::currentDate().toString(Qt::ISODate).toStdString();
   std::string name = base;
   for (int n = 2;; ++n) {
     std::error_code ec;
@@ -160,7 +161,9 @@ void GroupController::openGroupFolder(const QString& folder) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QString text = tr("%1 of %2 data files done").arg(done).arg(total);
     if (done > 0 && done < total) {
-      text += QLatin1Char('\n') + tr("Time left: about %1").arg(Duration(seconds / static_cast<double>(done) * static_cast<double>(total - done)));
+      text += QLatin1Char('\n') +
+              tr("Time left: about %1")
+                  .arg(Duration(seconds / static_cast<double>(done) * static_cast<double>(total - done)));
     }
     groupProgress_->setLabelText(text);
   });

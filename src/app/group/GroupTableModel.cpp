@@ -41,9 +41,10 @@ QVariant GroupTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ToolTipRole) {
     if (column == File) return Text(r.file);
     if (column == Mark && Suspicious(r)) {
-      return r.code.empty() ? tr("The data file has no code: is it a Polvec data file?")
-                            : tr("%n of 576 ratings are outside 1..7: is this a Polvec data file, and is the key right?",
-                                 nullptr, r.counts.OutsideScale);
+      return r.code.empty()
+                 ? tr("The data file has no code: is it a Polvec data file?")
+                 : tr("%n of 576 ratings are outside 1..7: is this a Polvec data file, and is the key right?", nullptr,
+                      r.counts.OutsideScale);
     }
     return {};
   }
@@ -72,7 +73,8 @@ QVariant GroupTableModel::data(const QModelIndex& index, int role) const {
     case Zero: return count(r.counts.ZeroSpreads);
     case Uniform: return count(r.counts.UniformConcepts);
     case Outside: return count(r.counts.OutsideScale);
-    case Mark: return sort ? QVariant(Suspicious(r) ? 1 : 0) : QVariant(Suspicious(r) ? QStringLiteral("!") : QString());
+    case Mark:
+      return sort ? QVariant(Suspicious(r) ? 1 : 0) : QVariant(Suspicious(r) ? QStringLiteral("!") : QString());
     default: return {};
   }
 }
@@ -81,8 +83,12 @@ QVariant GroupTableModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::ToolTipRole) {
     switch (section) {
-      case F1Mean: case F2Mean: case F3Mean: return tr("The factor's mean over the 32 concepts");
-      case F1SD: case F2SD: case F3SD: return tr("The factor's SD over the 32 concepts");
+      case F1Mean:
+      case F2Mean:
+      case F3Mean: return tr("The factor's mean over the 32 concepts");
+      case F1SD:
+      case F2SD:
+      case F3SD: return tr("The factor's SD over the 32 concepts");
       case Wide: return tr("Concept and factor pairs with SD > 1.5, of 96");
       case Zero: return tr("Concept and factor pairs with SD = 0");
       case Uniform: return tr("Concepts whose 18 ratings are all the same");

@@ -13,8 +13,24 @@
 class GroupTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { Code, Name, Date, File, F1Mean, F1SD, F2Mean, F2SD, F3Mean, F3SD, Wide, Zero, Uniform, Outside, Mark,
-                ColumnCount };
+  enum Column {
+    Code,
+    Name,
+    Date,
+    File,
+    F1Mean,
+    F1SD,
+    F2Mean,
+    F2SD,
+    F3Mean,
+    F3SD,
+    Wide,
+    Zero,
+    Uniform,
+    Outside,
+    Mark,
+    ColumnCount
+  };
   // The value a column sorts by: numbers as numbers, texts as they stand.
   static constexpr int SortRole = Qt::UserRole + 1;
 

@@ -32,7 +32,8 @@ NormChoice::NormChoice(MainWindow* window, DialogProvider* dialogs, QString choi
   window_->setComparisonAddition([this](const polvec::SubjectInfo& a, const polvec::SubjectInfo& b,
                                         const polvec::ComparisonFigures& figures, polvec::ReportLines& report) {
     if (chosen_) {
-      polvec::AppendNormComparisonOfTwo(a, b, figures, chosen_->Set, chosen_->File, polvec::UserDecimalSeparator(), report);
+      polvec::AppendNormComparisonOfTwo(a, b, figures, chosen_->Set, chosen_->File, polvec::UserDecimalSeparator(),
+                                        report);
     }
   });
   QFile remembered(choiceFile_);
@@ -50,8 +51,8 @@ QString NormChoice::DefaultChoiceFile() {
 void NormChoice::choose() {
   FileDialogRequest request;
   request.title = tr("Norm set for the reports");
-  request.folder = !chosen_ ? window_->dialogFolder(true)
-                           : QFileInfo(QString::fromStdString(chosen_->File.FileName)).absolutePath();
+  request.folder =
+      !chosen_ ? window_->dialogFolder(true) : QFileInfo(QString::fromStdString(chosen_->File.FileName)).absolutePath();
   request.filter = tr("Norm files (*.json)");
   const QString path = dialogs_->getOpenFileName(window_, request);
   if (path.isEmpty() || !load(path)) return;
@@ -78,9 +79,8 @@ void NormChoice::clear() {
 
 bool NormChoice::load(const QString& path) {
   auto chosen = std::make_shared<polvec::NormReference>();
-  const auto failure = polvec::CatchCommandFailure([&] {
-    chosen->Set = polvec::ReadNormFile(polvec::FsPath(path).string(), &chosen->File.Checksum);
-  });
+  const auto failure = polvec::CatchCommandFailure(
+      [&] { chosen->Set = polvec::ReadNormFile(polvec::FsPath(path).string(), &chosen->File.Checksum); });
   if (failure) {
     dialogs_->showError(window_, tr("The norm file %1 cannot be used; the reports are made without norms.\n\n%2")
                                      .arg(QDir::toNativeSeparators(path), FailureMessage(*failure)));

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <atomic>
@@ -51,10 +51,11 @@ void NormMaking::setGroup(const QString& groupFolder) {
 
 QString NormMaking::proposedPath() const {
   const QString folder = choice_ && !choice_->folder().isEmpty() ? choice_->folder() : window_->resultsFolder();
-  const QString stem = QString::fromStdString(polvec::SafeFileStem(QDir(groupFolder_).dirName().toStdString())) + QLatin1Char(' ') +
-                       tr("norms");
+  const QString stem = QString::fromStdString(polvec::SafeFileStem(QDir(groupFolder_).dirName().toStdString())) +
+                       QLatin1Char(' ') + tr("norms");
   QString path = QDir(folder).filePath(stem + QStringLiteral(".json"));
-  for (int n = 2; Exists(path) && n < 10000; ++n) path = QDir(folder).filePath(stem + QStringLiteral(" (%1).json").arg(n));
+  for (int n = 2; Exists(path) && n < 10000; ++n)
+    path = QDir(folder).filePath(stem + QStringLiteral(" (%1).json").arg(n));
   return path;
 }
 
@@ -98,8 +99,9 @@ void NormMaking::make() {
   QStringList leftOut;
   for (const std::string& line : group.leftOut) leftOut << QString::fromStdString(line);
   if (group.subjects.empty()) {
-    return dialogs_->showError(window_, tr("No data file of %1 can go into a norm set.").arg(QDir::toNativeSeparators(groupFolder_)) +
-                                            (leftOut.isEmpty() ? QString() : QStringLiteral("\n\n") + leftOut.join(QLatin1Char('\n'))));
+    return dialogs_->showError(
+        window_, tr("No data file of %1 can go into a norm set.").arg(QDir::toNativeSeparators(groupFolder_)) +
+                     (leftOut.isEmpty() ? QString() : QStringLiteral("\n\n") + leftOut.join(QLatin1Char('\n'))));
   }
   NormMakingRequest request;
   request.groupName = QDir(groupFolder_).dirName();
@@ -107,7 +109,8 @@ void NormMaking::make() {
   request.leftOut = leftOut;
   for (const polvec::NormSubject& subject : group.subjects) {
     for (const std::string& label : subject.Labels) {
-      if (!label.empty() && !request.labels.contains(QString::fromStdString(label))) request.labels << QString::fromStdString(label);
+      if (!label.empty() && !request.labels.contains(QString::fromStdString(label)))
+        request.labels << QString::fromStdString(label);
     }
   }
   request.name = request.groupName;
@@ -147,10 +150,11 @@ void NormMaking::make() {
   }
   ChoiceRequest question;
   question.title = tr("Make norms from %1").arg(request.groupName);
-  question.text = tr("The norm set \"%1\" of %2 subjects is in %3.\n\nRead the reports against it from the next Open or Random on?")
-                      .arg(request.name)
-                      .arg(request.subjects)
-                      .arg(QDir::toNativeSeparators(request.path));
+  question.text =
+      tr("The norm set \"%1\" of %2 subjects is in %3.\n\nRead the reports against it from the next Open or Random on?")
+          .arg(request.name)
+          .arg(request.subjects)
+          .arg(QDir::toNativeSeparators(request.path));
   question.answers = {tr("Choose these norms"), tr("Not now")};
   question.defaultAnswer = 0;
   question.escapeAnswer = 1;

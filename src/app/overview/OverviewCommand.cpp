@@ -55,14 +55,14 @@ OverviewCommand::OverviewCommand(MainWindow* window, QMenu* chartMenu, QStackedW
   view_ = new OverviewView(panel);
   view_->setObjectName(QStringLiteral("OverviewD"));
   panel->addWidget(view_);
-  connect(action_, &QAction::triggered, this,
-          CommandSlot(dialogs_, window_, [this] { toggle(action_->isChecked()); }));
+  connect(action_, &QAction::triggered, this, CommandSlot(dialogs_, window_, [this] { toggle(action_->isChecked()); }));
   connect(view_->saveButton(), &QPushButton::clicked, this,
           CommandSlot(dialogs_, window_, this, &OverviewCommand::savePage));
   connect(view_->printButton(), &QPushButton::clicked, this,
           CommandSlot(dialogs_, window_, this, &OverviewCommand::printPage));
   // Whatever brings something else to the front (Analysis, a factor plane, a new subject) ends the page.
-  connect(panel, &QStackedWidget::currentChanged, this, [this] { action_->setChecked(panel_->currentWidget() == view_); });
+  connect(panel, &QStackedWidget::currentChanged, this,
+          [this] { action_->setChecked(panel_->currentWidget() == view_); });
 }
 
 void OverviewCommand::toggle(bool shown) {
@@ -108,9 +108,8 @@ void OverviewCommand::savePage() {
   FileDialogRequest request;
   request.title = tr("Save the overview page");
   request.folder = window_->dialogFolder(true);
-  request.proposedName =
-      QString::fromStdString(polvec::OverviewFileName(polvec::SafeFileStem(analysis->Subject.Code),
-                                                      polvec::ChartFileSuffix(kPageFilters[0].format)));
+  request.proposedName = QString::fromStdString(polvec::OverviewFileName(
+      polvec::SafeFileStem(analysis->Subject.Code), polvec::ChartFileSuffix(kPageFilters[0].format)));
   request.filter = Filters();
   const SaveFileChoice choice = dialogs_->getSaveFile(window_, request);
   if (choice.path.isEmpty()) return;
@@ -139,8 +138,8 @@ void OverviewCommand::printPage() {
     polvec::PaintOverviewPage(painter, area.size().toSize(), view_->page());
     // With the factor planes asked for, one page each after the overview.
     if (withCharts) {
-      for (const polvec::PagePainter& plane : polvec::FactorPlanePages(polvec::ChartSubjectLine(analysis->Subject),
-                                                                        analysis->Results.NormalizedScores)) {
+      for (const polvec::PagePainter& plane :
+           polvec::FactorPlanePages(polvec::ChartSubjectLine(analysis->Subject), analysis->Results.NormalizedScores)) {
         printer.newPage();
         painter.save();
         plane(painter, area);

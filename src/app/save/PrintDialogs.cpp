@@ -6,11 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
-#include <QLayout>
 
 #include "app/dialogs/DialogProvider.h"
 #include "app/window/ScreenFit.h"
@@ -88,11 +88,13 @@ bool QtDialogProvider::setUpPrinter(QWidget* parent, QPrinter& printer, bool& wi
   return true;
 }
 
-void QtDialogProvider::showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts, const PrintPainter& paint) {
+void QtDialogProvider::showPrintPreview(QWidget* parent, QPrinter& printer, bool withCharts,
+                                        const PrintPainter& paint) {
   QPrintPreviewDialog dialog(&printer, parent);
   // Room for the whole tool bar (Print, the page number and count, the arrows)
   // and a page that can be read.
-  screen_fit::OpenWithin(&dialog, screen_fit::ShareOfScreen(screen_fit::AvailableGeometry(parent), screen_fit::kPreviewShare));
+  screen_fit::OpenWithin(&dialog,
+                         screen_fit::ShareOfScreen(screen_fit::AvailableGeometry(parent), screen_fit::kPreviewShare));
   auto* box = new QCheckBox(WithChartsText(), &dialog);
   box->setChecked(withCharts);
   // Below the pages: on the tool bar it would push Print behind the overflow

@@ -31,7 +31,6 @@
 
 namespace {
 
-
 // Save > Chart: the formats, the GIF first as before; the PNG at one to three
 // times the screen's size for print.
 struct ChartFilter {
@@ -83,9 +82,7 @@ QString SaveCommands::ChartFilters() {
   return filters.join(QStringLiteral(";;"));
 }
 
-QString SaveCommands::ReportFilters() {
-  return QStringLiteral("RTF files (*.rtf);;") + tr("PDF files (*.pdf)");
-}
+QString SaveCommands::ReportFilters() { return QStringLiteral("RTF files (*.rtf);;") + tr("PDF files (*.pdf)"); }
 
 // The dialogs' titles name the format: RTF and GIF, the first ones offered, as
 // they always were, and the others in the same words.
@@ -103,8 +100,7 @@ SaveCommands::SaveCommands(MainWindow* window, QMenu* saveMenu, DialogProvider* 
   mmPrint = new QAction(tr("Print..."), window_);
   mmPrint->setObjectName(QStringLiteral("mmPrint"));
   mmPrint->setShortcut(QKeySequence::Print);
-  connect(mmPrint, &QAction::triggered, this,
-          CommandSlot(dialogs_, window_, this, &SaveCommands::printReport));
+  connect(mmPrint, &QAction::triggered, this, CommandSlot(dialogs_, window_, this, &SaveCommands::printReport));
   saveMenu->addAction(mmPrint);
   mmPrintPreview = new QAction(tr("Print Preview..."), window_);
   mmPrintPreview->setObjectName(QStringLiteral("mmPrintPreview"));
@@ -119,7 +115,9 @@ bool SaveCommands::saveAnalysis(QWidget* asker) {
   const std::string& code = analysis->Subject.Code;
   FileDialogRequest request;
   request.title = ReportSaveTitle(QString::fromStdString(code), QStringLiteral("rtf"));
-  request.titleForSuffix = [c = QString::fromStdString(code)](const QString& suffix) { return ReportSaveTitle(c, suffix); };
+  request.titleForSuffix = [c = QString::fromStdString(code)](const QString& suffix) {
+    return ReportSaveTitle(c, suffix);
+  };
   request.folder = window_->dialogFolder(true);
   request.proposedName = QString::fromStdString(polvec::ReportFileName(polvec::SafeFileStem(code)));
   // A comparison shown is saved under both codes.
@@ -180,7 +178,8 @@ polvec::PrintedReport SaveCommands::printedReport(bool withCharts) const {
 
 void SaveCommands::SaveReportAsRtf(const QString& path) {
   window_->requireNotTheDataFile(path);
-  polvec::WriteFileAtomically(polvec::FsPath(path), polvec::WriteRtfReport(ReadReport(*window_->reportView()->document())),
+  polvec::WriteFileAtomically(polvec::FsPath(path),
+                              polvec::WriteRtfReport(ReadReport(*window_->reportView()->document())),
                               polvec::kUserNamedOutput);
 }
 
@@ -233,7 +232,8 @@ void SaveCommands::saveChartFile(const QString& path, polvec::ChartFileFormat fo
     polvec::WriteGifFile(polvec::FsPath(path), window_->chartView()->grabPicture(), polvec::kUserNamedOutput);
     return;
   }
-  polvec::WriteChartFile(polvec::FsPath(path), format, window_->chartView()->size(),
-                         [this](QPainter& painter, const QSize&) { window_->chartView()->paintPicture(painter); }, scale,
-                         polvec::kUserNamedOutput);
+  polvec::WriteChartFile(
+      polvec::FsPath(path), format, window_->chartView()->size(),
+      [this](QPainter& painter, const QSize&) { window_->chartView()->paintPicture(painter); }, scale,
+      polvec::kUserNamedOutput);
 }

@@ -42,8 +42,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   shadow->setColor(QColor(0, 0, 0, 70));
   title->setGraphicsEffect(shadow);
 
-  auto* description = new QLabel(
-      tr("A tool for assessing motivation\nbased on the method of\nthe semantic differential"), panel);
+  auto* description =
+      new QLabel(tr("A tool for assessing motivation\nbased on the method of\nthe semantic differential"), panel);
   description->setObjectName(QStringLiteral("Description"));
   description->setAlignment(Qt::AlignCenter);
   description->setWordWrap(true);

@@ -100,7 +100,8 @@ void ChartView::paintPicture(QPainter& painter) {
   polvec::PaintFactorChart(painter, size(), chart_);
   if (conceptListVisible()) {
     painter.save();
-    conceptList_->render(&painter, conceptList_->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    conceptList_->render(&painter, conceptList_->pos(), QRegion(),
+                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.restore();
   }
 }
@@ -152,7 +153,8 @@ const polvec::ChartGeometry& ChartView::drawnGeometry() {
 
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  drawn_ = shift_ ? polvec::PaintShiftChart(painter, size(), *shift_) : polvec::PaintFactorChart(painter, size(), chart_);
+  drawn_ =
+      shift_ ? polvec::PaintShiftChart(painter, size(), *shift_) : polvec::PaintFactorChart(painter, size(), chart_);
 }
 
 // Any button: the first point under the mouse has its item's check inverted,
@@ -241,7 +243,6 @@ bool ChartView::dragConceptList(QEvent* event) {
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

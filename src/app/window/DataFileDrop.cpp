@@ -78,7 +78,8 @@ bool DataFileDrop::eventFilter(QObject* watched, QEvent* event) {
       drop->accept();
       // The file manager waits until the drop returns: open the file, and show
       // any error box, only after that.
-      QMetaObject::invokeMethod(this, [open = *road, path] { open(path); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [open = *road, path] { open(path); }, Qt::QueuedConnection);
       return true;
     }
     default: break;

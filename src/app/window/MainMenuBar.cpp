@@ -68,9 +68,9 @@ void MainMenuBar::addViewMenus() {
     int pair;
     QAction** item;
   };
-  for (const Pair& pair : {Pair{"mmFactors12", "Factors [1-2]", 1, &mmFactors12},
-                           Pair{"mmFactors13", "Factors [1-3]", 2, &mmFactors13},
-                           Pair{"mmFactors23", "Factors [2-3]", 3, &mmFactors23}}) {
+  for (const Pair& pair :
+       {Pair{"mmFactors12", "Factors [1-2]", 1, &mmFactors12}, Pair{"mmFactors13", "Factors [1-3]", 2, &mmFactors13},
+        Pair{"mmFactors23", "Factors [2-3]", 3, &mmFactors23}}) {
     QAction* action = NewAction(window_, pair.name, QString::fromLatin1(pair.caption));
     action->setCheckable(true);
     SetTag(action, polvec::FactorPairOf(pair.pair).Tag);

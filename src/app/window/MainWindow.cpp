@@ -66,18 +66,16 @@ MainWindow::MainWindow(const QString& appFolder, DialogProvider* dialogs, QWidge
   aboutBox_ = new AboutBox(this);
   AddCommandKeys(this, *menus_, overview_->action());
   // Data files dropped on the window open as through Open.
-  drop_ = new DataFileDrop(this, [this](const QString& path) {
-    RunShowingFailure(dialogs_, this, [&] { openDataFile(path); });
-  });
+  drop_ = new DataFileDrop(
+      this, [this](const QString& path) { RunShowingFailure(dialogs_, this, [&] { openDataFile(path); }); });
   drop_->watch(this);
   drop_->watch(panel_->reAnalysis->viewport());
   drop_->watch(panel_->ChartD);
 }
 
 void MainWindow::setAnswerOpener(std::function<void(const QString& path)> open) {
-  drop_->setAnswerOpener([this, open = std::move(open)](const QString& path) {
-    RunShowingFailure(dialogs_, this, [&] { open(path); });
-  });
+  drop_->setAnswerOpener(
+      [this, open = std::move(open)](const QString& path) { RunShowingFailure(dialogs_, this, [&] { open(path); }); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -183,9 +183,9 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
   const int width = menu_icons::kIconSize + menu_icons::kTextGap + text.width();
   const QRect r = item->rect;
   const int left = r.left() + (r.width() - width) / 2;
-  const QPixmap pixmap = item->icon.pixmap(QSize(menu_icons::kIconSize, menu_icons::kIconSize),
-                                           painter->device()->devicePixelRatio(),
-                                           enabled ? QIcon::Normal : QIcon::Disabled);
+  const QPixmap pixmap =
+      item->icon.pixmap(QSize(menu_icons::kIconSize, menu_icons::kIconSize), painter->device()->devicePixelRatio(),
+                        enabled ? QIcon::Normal : QIcon::Disabled);
   painter->drawPixmap(left, r.top() + (r.height() - menu_icons::kIconSize) / 2, pixmap);
   const QRect textRect(left + menu_icons::kIconSize + menu_icons::kTextGap, r.top(), text.width(), r.height());
   // The base styles highlight an item only while it is pressed or its menu is open.

@@ -29,7 +29,8 @@ QMimeData* ReportView::createMimeDataFromSelection() const {
   const std::string rtf = polvec::WriteRtfReport(report);
   const QByteArray rtfBytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   // The names word processors look for: LibreOffice and others on X11, Word on Windows and macOS.
-  for (const char* name : {"text/rtf", "text/richtext", "application/rtf"}) mime->setData(QString::fromLatin1(name), rtfBytes);
+  for (const char* name : {"text/rtf", "text/richtext", "application/rtf"})
+    mime->setData(QString::fromLatin1(name), rtfBytes);
   polvec::HtmlOptions html;
   html.fontFamily = document()->defaultFont().family().toStdString();
   html.inlineStyles = true;

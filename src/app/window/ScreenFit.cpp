@@ -18,8 +18,8 @@ QRect FittedGeometry(const QSize& wanted, const QRect& available) {
   const QSize size = FittedSize(wanted, available);
   // The frame's title bar sits above the window's own top edge.
   const int left = available.left() + (available.width() - size.width()) / 2;
-  const int top = available.top() + kFrameHeight - kFrameWidth / 2 +
-                  (available.height() - kFrameHeight - size.height()) / 2;
+  const int top =
+      available.top() + kFrameHeight - kFrameWidth / 2 + (available.height() - kFrameHeight - size.height()) / 2;
   return QRect(QPoint(left, top), size);
 }
 

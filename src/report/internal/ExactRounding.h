@@ -35,7 +35,7 @@ inline void SplitBinary(long double magnitude, uint64_t& mantissa, int& e) {
 
 inline constexpr int kMaxPrecision = 9;  // 10^9 < 2^30: the product stays within 128 bits
 inline constexpr uint64_t kPowersOfTen[kMaxPrecision + 1] = {1,      10,      100,      1000,      10000,
-                                                      100000, 1000000, 10000000, 100000000, 1000000000};
+                                                             100000, 1000000, 10000000, 100000000, 1000000000};
 
 // magnitude x 10^precision rounded half away from zero, worked out exactly in
 // integers (the report's numbers are small and have few decimals): the product
@@ -80,7 +80,6 @@ inline bool ScaledAndRounded(Float magnitude, int precision, uint64_t& scaled) {
   scaled = static_cast<uint64_t>(rounded);
   return true;
 }
-
 
 // The same digits for any finite magnitude, with a full stop before the
 // decimals ("123.45", "7" for precision 0): the standard library's exact digits,
