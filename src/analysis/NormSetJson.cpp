@@ -194,6 +194,15 @@ std::string NormSetJson(const NormSet& set) {
   return json.take();
 }
 
+void RequireNormSetVersion(double version) {
+  if (version == kNormSetVersion) return;
+  throw InputError(
+      QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
+          .arg(version)
+          .arg(kNormSetVersion)
+          .toStdString());
+}
+
 NormSet ParseNormSet(std::string_view text) {
   if (text.size() > kMaxNormFileBytes)
     Refuse(QCoreApplication::translate("Norms", "larger than %1 bytes").arg(kMaxNormFileBytes));
@@ -209,13 +218,7 @@ NormSet ParseNormSet(std::string_view text) {
   const QJsonObject root = document.object();
   NormSet set;
   const double version = NumberMember(root, {}, "version");
-  if (version != kNormSetVersion) {
-    throw InputError(
-        QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
-            .arg(version)
-            .arg(kNormSetVersion)
-            .toStdString());
-  }
+  RequireNormSetVersion(version);
   set.Name = TextMember(root, {}, "name");
   set.ProgramVersion = TextMember(root, {}, "program_version");
   set.KeyCheck = TextMember(root, {}, "key_check");

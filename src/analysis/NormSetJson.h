@@ -16,6 +16,9 @@ std::string NormSetJson(const NormSet& set);
 // version, a concept or figure missing, a figure that is not a finite number,
 // N of 0, percentiles out of order, an empty grouping label.
 NormSet ParseNormSet(std::string_view json);
+
+// Refuses a layout version this program does not read (the JSON file and the exchange tables alike).
+void RequireNormSetVersion(double version);
 // The file's bytes read and parsed; FileError naming the file for one that cannot
 // be read, is larger than kMaxNormFileBytes or is no norm file. `checksum`, when given, receives the SHA-256 of the
 // bytes in hexadecimal: the report names it, so a retest can use the same norms.

@@ -150,13 +150,7 @@ void ReadAbout(const std::vector<NormTableLine>& about, NormSet& set) {
     return *found->second;
   };
   const double version = NumberCell(field("version"), 1, "value");
-  if (version != kNormSetVersion) {
-    throw InputError(
-        QCoreApplication::translate("Norms", "The norm file has layout version %1; this program reads version %2.")
-            .arg(version)
-            .arg(kNormSetVersion)
-            .toStdString());
-  }
+  RequireNormSetVersion(version);
   set.Name = Cell(field("name"), 1);
   set.ProgramVersion = Cell(field("program_version"), 1);
   set.KeyCheck = Cell(field("key_check"), 1);
