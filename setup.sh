@@ -46,7 +46,10 @@ build() {
 # so the run. Uses the compiler of build-essential; CXX may name another.
 sanitizer_tests() {
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  # -O1 and line tables only (-g1): the sanitizers' usual settings, enough for
+  # their reports' stacks, and a third quicker to build than -O2 -g.
   CC="${CC:-gcc}" CXX="${CXX:-g++}" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DPOLVEC_BUILD_BENCH=OFF -DPOLVEC_PACKAGE_TEST=OFF -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
   cmake --build build-asan -j"$(nproc)"
@@ -68,7 +71,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build -DPOLVEC_WERROR=ON
+    # Configured as the Debian package is, so that the package test packages
+    # this build; the sanitizer build below checks the portable program folder.
+    build -DPOLVEC_WERROR=ON -DPOLVEC_DESKTOP_INTEGRATION=ON
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     sanitizer_tests
     ;;

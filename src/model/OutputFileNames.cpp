@@ -20,7 +20,7 @@ std::string SafeFileStem(std::string_view code) {
   }
   // A name starting with "." is hidden by file managers ("." and ".." are not
   // names at all), and an empty stem would give one: both become visible names.
-  if (stem.empty()) stem = "_";
+  if (stem.empty()) stem.push_back('_');
   if (stem[0] == '.') stem[0] = '_';
   if (stem.size() > kMaxStemBytes) {
     size_t cut = kMaxStemBytes;

@@ -92,10 +92,12 @@ class GroupSummaryTest : public QObject {
     QCOMPARE(f.Ranking, b.Ranking);
     // The mean distances too: the same bits in either order, the mean of the subjects' own to 1e-12.
     QCOMPARE(f.MeanDistances, b.MeanDistances);
+    std::vector<Run> runs;
+    for (const RatingMatrix& m : subjects) runs.push_back(Analyse(m));
     for (size_t i = 0; i < kConceptCount; ++i) {
       for (size_t j = 0; j < kConceptCount; ++j) {
         double sum = 0;
-        for (const RatingMatrix& m : subjects) sum += Analyse(m).results.Distances[i][j];
+        for (const Run& r : runs) sum += r.results.Distances[i][j];
         QVERIFY(std::abs(f.MeanDistances[i][j] - sum / static_cast<double>(subjects.size())) < 1e-11);
       }
     }

@@ -7,7 +7,10 @@
 # /opt/polvec may change; every result lies in the user's ~/Polvec/Results.
 # The package and the user are removed afterwards.
 #
-# package_end_to_end.sh SOURCE_DIR WORK_DIR BUILD_TYPE
+# package_end_to_end.sh SOURCE_DIR WORK_DIR BUILD_TYPE [BUILD_DIR DESKTOP]
+# BUILD_DIR is the build the test belongs to: configured with the desktop files
+# (DESKTOP is ON) its programs are packaged as they are, else they are built
+# again in WORK_DIR with them.
 # Exits 77 (skipped) where it cannot run: not root, no usable apt and dpkg, no
 # Xvfb or xdotool, or a polvec package already installed (a real installation
 # is never replaced by a test).
@@ -16,6 +19,8 @@ set -euo pipefail
 SOURCE_DIR=$1
 WORK_DIR=$2
 BUILD_TYPE=${3:-RelWithDebInfo}
+BUILD_DIR=${4:-}
+DESKTOP=${5:-OFF}
 SKIP=77
 
 skip() {
@@ -60,23 +65,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The package's own build: the desktop files need the option at configure time.
-# Only the two programs are built (tests and benchmarks off), into a folder that
-# is kept, so that a later run builds only what changed.
-PACKAGE_BUILD="$WORK_DIR/build"
-step "configuring $PACKAGE_BUILD with -DPOLVEC_DESKTOP_INTEGRATION=ON"
-cmake -S "$SOURCE_DIR" -B "$PACKAGE_BUILD" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DPOLVEC_DESKTOP_INTEGRATION=ON \
-  -DPOLVEC_BUILD_TESTS=OFF -DPOLVEC_BUILD_BENCH=OFF >"$WORK_DIR/configure.log" 2>&1 ||
-  fail "configuring the package build failed: see $WORK_DIR/configure.log"
-# The test runs alone (RUN_SERIAL): its build may take every core, and no timed test shares them with it.
-JOBS=$(nproc)
-step "building polvec and polvec-cli (-j$JOBS)"
-cmake --build "$PACKAGE_BUILD" -j"$JOBS" --target polvec polvec-cli >"$WORK_DIR/build.log" 2>&1 ||
-  fail "building the package's programs failed: see $WORK_DIR/build.log"
+case "$DESKTOP" in
+  ON | on | TRUE | true | YES | yes | 1) DESKTOP=ON ;;
+  *) DESKTOP=OFF ;;
+esac
+if [ "$DESKTOP" = ON ] && [ -x "$BUILD_DIR/bin/polvec" ] && [ -x "$BUILD_DIR/bin/polvec-cli" ]; then
+  # The build this test belongs to has the desktop files and its programs are
+  # built (ctest runs after the build): it is the package's build.
+  PACKAGE_BUILD=$BUILD_DIR
+  step "packaging the build in $PACKAGE_BUILD"
+else
+  # The package's own build: the desktop files need the option at configure
+  # time. Only the two programs are built (tests and benchmarks off), into a
+  # folder that is kept, so that a later run builds only what changed.
+  PACKAGE_BUILD="$WORK_DIR/build"
+  step "configuring $PACKAGE_BUILD with -DPOLVEC_DESKTOP_INTEGRATION=ON"
+  cmake -S "$SOURCE_DIR" -B "$PACKAGE_BUILD" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DPOLVEC_DESKTOP_INTEGRATION=ON \
+    -DPOLVEC_BUILD_TESTS=OFF -DPOLVEC_BUILD_BENCH=OFF >"$WORK_DIR/configure.log" 2>&1 ||
+    fail "configuring the package build failed: see $WORK_DIR/configure.log"
+  # The test then runs alone (RUN_SERIAL): its build may take every core, and no timed test shares them with it.
+  JOBS=$(nproc)
+  step "building polvec and polvec-cli (-j$JOBS)"
+  cmake --build "$PACKAGE_BUILD" -j"$JOBS" --target polvec polvec-cli >"$WORK_DIR/build.log" 2>&1 ||
+    fail "building the package's programs failed: see $WORK_DIR/build.log"
+fi
 step "cpack -G DEB"
-rm -f "$PACKAGE_BUILD"/polvec_*.deb
-(cd "$PACKAGE_BUILD" && cpack -G DEB >"$WORK_DIR/cpack.log" 2>&1) || fail "cpack failed: see $WORK_DIR/cpack.log"
-DEB=$(ls "$PACKAGE_BUILD"/polvec_*.deb)
+# The package and cpack's staging folder go to WORK_DIR, not into the build.
+rm -rf "$WORK_DIR/cpack"
+cpack -G DEB --config "$PACKAGE_BUILD/CPackConfig.cmake" -B "$WORK_DIR/cpack" >"$WORK_DIR/cpack.log" 2>&1 ||
+  fail "cpack failed: see $WORK_DIR/cpack.log"
+DEB=$(ls "$WORK_DIR"/cpack/polvec_*.deb)
 
 step "apt-get install $DEB"
 install_package() {
