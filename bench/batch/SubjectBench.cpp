@@ -17,6 +17,7 @@
 #include "batch/SummaryCsv.h"
 #include "batch/SummaryXlsx.h"
 #include "model/AtomicFile.h"
+#include "model/RandomRatings.h"
 #include "report/ReportWriters.h"
 
 namespace {
@@ -156,6 +157,39 @@ void BM_SummaryXlsx(benchmark::State& state, bool rowsOnly) {
 }
 BENCHMARK_CAPTURE(BM_SummaryXlsx, rows, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SummaryXlsx, rows_and_close, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole workbook of a 10,000-subject batch on one thread, rows and close:
+// what the batch's workbook thread has to do at that size. Each subject has
+// ratings of its own (seeded, so every run writes the same cells), analysed
+// outside the timing, as its worker does in the batch; the numbers in the cells
+// vary as a real group's do, unlike the one subject repeated above.
+void BM_SummaryXlsxVaried(benchmark::State& state) {
+  const int subjects = static_cast<int>(state.range(0));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "polvec-bench-xlsx-varied";
+  std::filesystem::create_directories(folder);
+  polvec::SubjectAnalysis analysis;
+  for (auto _ : state) {
+    std::optional<polvec::batch::SummaryXlsx> book(std::in_place, folder / "summary.xlsx", true);
+    for (int i = 0; i < subjects; ++i) {
+      state.PauseTiming();
+      polvec::RatingMatrix ratings;
+      polvec::GenerateRandomRatings(ratings, static_cast<uint64_t>(i) + 1);
+      polvec::AnalyzeRandomRatings(ratings, "25.12.2026", "12:00:00", polvec::AnalysisSettings(), analysis);
+      const polvec::batch::SubjectRow row = polvec::batch::MakeSubjectRow(
+          "group" + std::to_string(i / 1000) + "/subject" + std::to_string(i) + ".cry",
+          "S" + std::to_string(100000 + i), analysis.Subject, analysis.Ratings, analysis.Results);
+      state.ResumeTiming();
+      book->addSubject(row);
+      book->addConcepts(row, analysis.Results);
+    }
+    book->commit();
+    book.reset();
+  }
+  state.counters["per_subject"] = benchmark::Counter(static_cast<double>(state.iterations()) * subjects,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SummaryXlsxVaried)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
