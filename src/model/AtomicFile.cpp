@@ -156,6 +156,43 @@ void FlushFolderOf(const std::filesystem::path& path) {
   }
 }
 
+// A file the program names in a folder where that name is still free (a
+// batch's thousands of files): the bytes go to an unnamed file of the folder
+// (O_TMPFILE), which takes the name in one step once it is complete. That is
+// one change of the folder a file instead of two (the temporary created, then
+// renamed), which the batch's threads would otherwise queue for, and a crash
+// leaves nothing behind. Returns false, having written nothing under any name,
+// where the name is taken (the rename keeps an earlier file's permissions and
+// replaces a link) or the file system has no unnamed files.
+bool WriteUnderFreeName(const std::filesystem::path& path, std::string_view bytes) {
+  struct stat earlier {};
+  if (::lstat(path.c_str(), &earlier) == 0) return false;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  auto fail = [&](int error) {
+    ::close(fd);
+    Fail(path, error);
+  };
+  if (::fchmod(fd, 0666 & ~kProcessUmask) != 0) fail(errno);
+  if (const int error = WriteAll(fd, bytes)) fail(error);
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    const int error = errno;
+    ::close(fd);
+    // The name was taken meanwhile, or /proc is not there to name the file by.
+    if (error == EEXIST || error == ENOENT) return false;
+    Fail(path, error);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    Fail(path, error);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsWrittenInPlace(const std::filesystem::path& path) {
@@ -166,6 +203,7 @@ bool IsWrittenInPlace(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options) {
   if (options.userNamed && WriteInPlace(path, bytes)) return;
+  if (!options.flush && !options.userNamed && WriteUnderFreeName(path, bytes)) return;
   std::string temporary;
   const int fd = CreateTemporaryBeside(path, temporary);
   auto abandon = [&](int error) {

@@ -123,23 +123,25 @@ class AtomicFileTest : public QObject {
   }
 
   // chmod 600 (or 640, or 444) of an output holds when it is written again, by
-  // either writer; a new file gets the umask's mode, and so does one written
-  // over a link, which is replaced.
+  // every writer; a new file gets the umask's mode, and so does one written
+  // over a link, which is replaced. The batch's unflushed writes give a free
+  // name its file in one step, and fall back on the rename where the name is
+  // taken.
   void modesCarryOver_data() {
-    QTest::addColumn<bool>("pieceByPiece");
+    QTest::addColumn<int>("writer");   // 0: piece by piece; 1: at once; 2: at once, unflushed (a batch's)
     QTest::addColumn<int>("earlier");  // -1: none; -2: a link to a 0600 file
-    for (const bool piece : {false, true}) {
-      const char* writer = piece ? "piece by piece" : "at once";
-      QTest::addRow("%s, over 0600", writer) << piece << 0600;
-      QTest::addRow("%s, over 0640", writer) << piece << 0640;
-      QTest::addRow("%s, over 0444", writer) << piece << 0444;
-      QTest::addRow("%s, over 0666", writer) << piece << 0666;
-      QTest::addRow("%s, new", writer) << piece << -1;
-      QTest::addRow("%s, over a link", writer) << piece << -2;
+    for (const int writer : {0, 1, 2}) {
+      const char* name = writer == 0 ? "piece by piece" : writer == 1 ? "at once" : "unflushed";
+      QTest::addRow("%s, over 0600", name) << writer << 0600;
+      QTest::addRow("%s, over 0640", name) << writer << 0640;
+      QTest::addRow("%s, over 0444", name) << writer << 0444;
+      QTest::addRow("%s, over 0666", name) << writer << 0666;
+      QTest::addRow("%s, new", name) << writer << -1;
+      QTest::addRow("%s, over a link", name) << writer << -2;
     }
   }
   void modesCarryOver() {
-    QFETCH(bool, pieceByPiece);
+    QFETCH(int, writer);
     QFETCH(int, earlier);
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
@@ -153,17 +155,23 @@ class AtomicFileTest : public QObject {
       QCOMPARE(::chmod(linked.c_str(), 0600), 0);
       fs::create_symlink(linked, target);
     }
-    if (pieceByPiece) {
+    if (writer == 0) {
       AtomicOutputFile file(target);
       file.write("new");
       file.commit();
     } else {
-      WriteFileAtomically(target, "new");
+      WriteFileAtomically(target, "new", {.flush = writer == 1});
     }
     const mode_t expected = earlier >= 0 ? static_cast<mode_t>(earlier) : 0666 & ~UmaskNow();
     QCOMPARE(ModeOf(target), expected);
     QVERIFY(fs::is_regular_file(fs::symlink_status(target)));
+    std::string bytes;
+    std::getline(std::ifstream(target), bytes);
+    QCOMPARE(bytes, std::string("new"));
     if (earlier == -2) QCOMPARE(ModeOf(linked), mode_t{0600});
+    // Nothing else in the folder: no temporary left beside the file.
+    QCOMPARE(static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator())),
+             earlier == -2 ? 2 : 1);
   }
 
   // The writer reads the umask and never sets it: a moment's 0 while it wrote

@@ -16,6 +16,7 @@ try:
     from selenium import webdriver
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.chrome.service import Service as ChromeService
 except ImportError:
     print("python3-selenium is not installed: skipped"); sys.exit(SKIP)
@@ -148,11 +149,13 @@ try:
         check(counter() == "%d / 32" % n, "page counter %d" % n)
         concept = data["concepts"].index(driver.find_element(By.ID, "concept-name").text)
         check(concept + 1 == data["order"][n - 1], "page %d shows the concept of the order" % n)
-        active = driver.switch_to.active_element
+        # The page's 18 answers typed in one go, each key to whatever has the focus.
+        keys = ""
         for k in range(18):
             p = rng.randint(1, 7)
             given[concept][k] = p
-            driver.switch_to.active_element.send_keys(str(p))
+            keys += str(p)
+        ActionChains(driver).send_keys(keys).perform()
         check(driver.find_element(By.ID, "next").is_enabled(), "Next is enabled on a complete page")
         if n == 3:
             driver.save_screenshot(os.path.join(WORK, "desktop-concept.png"))
