@@ -13,7 +13,9 @@ struct WriteOptions {
   // device is refused: a report written over a disk would destroy a file system.
   bool userNamed = false;
   // Flush the file to the disk before it takes the name. A batch writes
-  // thousands of files and flushes their folder once at the end instead.
+  // thousands of files and flushes their folder once at the end instead; such
+  // a file, when its name is free, is written unnamed in the folder and takes
+  // the name in one step once complete (see WriteFileAtomically).
   bool flush = true;
 };
 
@@ -31,8 +33,10 @@ bool IsWrittenInPlace(const std::filesystem::path& path);
 // earlier file of that name intact and no partial file behind, and a link at
 // `path` is replaced by the new file, its target never opened. An earlier
 // regular file's permissions carry over; a new file gets what the umask gives.
-// The temporary is named as TemporaryNamePrefix says. Throws FileError naming
-// the file and the system's reason.
+// The temporary is named as TemporaryNamePrefix says. Unflushed, a program-named
+// file whose name is free goes to an unnamed file of the folder instead, linked
+// under the name once complete (one change of the folder, not two). Throws
+// FileError naming the file and the system's reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, const WriteOptions& options = {});
 
 // The same for a file written piece by piece, or by a library that opens the file
