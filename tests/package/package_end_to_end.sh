@@ -65,10 +65,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-case "$DESKTOP" in
-  ON | on | TRUE | true | YES | yes | 1) DESKTOP=ON ;;
-  *) DESKTOP=OFF ;;
-esac
 if [ "$DESKTOP" = ON ] && [ -x "$BUILD_DIR/bin/polvec" ] && [ -x "$BUILD_DIR/bin/polvec-cli" ]; then
   # The build this test belongs to has the desktop files and its programs are
   # built (ctest runs after the build): it is the package's build.
