@@ -14,12 +14,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include "TestFiles.h"
 #include "WindowFixture.h"

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "TestFiles.h"
 #include "WriteFaults.h"

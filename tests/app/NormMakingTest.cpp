@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "analysis/DataCommands.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QtTest>
+#include <QTest>
 
 #include "TestProcess.h"
 #include "WindowFixture.h"

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "app/collect/RatingsGrid.h"

@@ -5,7 +5,7 @@
 // own instead of taking another subject's name.
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <fstream>
 #include <random>
 #include <set>

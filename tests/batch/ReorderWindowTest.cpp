@@ -5,7 +5,7 @@
 // worker that had to wait goes on only once half the window is free; and a
 // hand-on that throws stops every worker instead of leaving one waiting.
 
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <random>

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "TestProcess.h"
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "TestProcess.h"
 #include "generated/ProgramInfo.h"

@@ -3,7 +3,7 @@
 // oracle here works on the exact decimal expansion that the C library prints
 // with enough digits: round up exactly when the first dropped digit is 5 or more.
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <cstdio>
 #include <random>

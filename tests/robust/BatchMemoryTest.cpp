@@ -4,7 +4,7 @@
 // the subjects' rows, reports and analyses are let go once written.
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <fstream>
 #include <random>
 

@@ -6,7 +6,7 @@
 
 #include <signal.h>
 
-#include <QtTest>
+#include <QTest>
 #include <fstream>
 #include <iterator>
 #include <thread>

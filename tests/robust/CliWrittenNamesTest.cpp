@@ -7,7 +7,7 @@
 #include <sys/sysmacros.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <fstream>
 #include <iterator>
 #include <optional>

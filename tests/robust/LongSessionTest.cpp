@@ -4,7 +4,7 @@
 // Resident memory stays flat and the last commands are as fast as the first.
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include "SessionMeasures.h"
 #include "analysis/DataCommands.h"
 #include "analysis/DistanceFile.h"

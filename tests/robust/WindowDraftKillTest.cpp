@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <set>

@@ -4,7 +4,7 @@
 // Resident memory stays flat and the last commands are as fast as the first.
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 #include "SessionMeasures.h"
 #include "WindowFixture.h"

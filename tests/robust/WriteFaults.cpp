@@ -1,7 +1,7 @@
 #include "WriteFaults.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
