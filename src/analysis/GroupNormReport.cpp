@@ -11,10 +11,6 @@
 namespace polvec {
 namespace {
 
-std::string Figure(const std::optional<double>& value, int width, int precision, std::string_view sep) {
-  return value ? FormatFixed(*value, width, precision, sep) : PadLeft("-", width);
-}
-
 // The group mean's z; none where the group has no subjects or the norm no spread.
 std::optional<double> GroupZ(const std::optional<double>& groupMean, const NormFigures& norm) {
   if (!groupMean) return std::nullopt;
@@ -42,8 +38,9 @@ void AppendGroupNormComparison(const GroupDescription& group, const NormReferenc
       const std::optional<double>& mean = group.Concepts[c].Mean[f];
       const std::optional<double> z = GroupZ(mean, norm);
       undefined = undefined || !z;
-      const std::string row = Figure(mean, 8, 2, sep) + FormatFixed(norm.Mean, 8, 2, sep) + Figure(norm.SD, 9, 2, sep) +
-                              Figure(z, 7, 2, sep) + groupN + FormatInt(static_cast<long long>(norm.N), 9);
+      const std::string row = FormatFixedOrDash(mean, 8, 2, sep) + FormatFixed(norm.Mean, 8, 2, sep) +
+                              FormatFixedOrDash(norm.SD, 9, 2, sep) + FormatFixedOrDash(z, 7, 2, sep) + groupN +
+                              FormatInt(static_cast<long long>(norm.N), 9);
       const bool marked = z && std::fabs(*z) >= kNormMarkedZ;
       report.AppendReportLine((marked ? Highlighted(row) : row) + "  " + FormatInt(ConceptNumber(c), 2) + ". " +
                               std::string(ConceptNames[c]));

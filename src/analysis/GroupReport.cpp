@@ -9,10 +9,6 @@ namespace polvec {
 namespace {
 
 // A figure of the group, or "-" where the group has too few subjects for it.
-std::string Figure(const std::optional<double>& value, int width, int precision, std::string_view sep) {
-  return value ? FormatFixed(*value, width, precision, sep) : PadLeft("-", width);
-}
-
 std::string ConceptColumn(int conceptNo) {
   return FormatInt(conceptNo, 2) + ". " + std::string(ConceptNames[ConceptIndex(conceptNo)]);
 }
@@ -62,7 +58,7 @@ void AppendConceptTable(const GroupDescription& group, std::string_view sep, Rep
     std::string row;
     for (size_t f = 0; f < kFactorCount; ++f) {
       if (f > 0) row += "  ";
-      row += Figure(gc.Mean[f], 5, 2, sep) + Figure(gc.SD[f], 6, 2, sep);
+      row += FormatFixedOrDash(gc.Mean[f], 5, 2, sep) + FormatFixedOrDash(gc.SD[f], 6, 2, sep);
     }
     report.AppendReportLine(row + "    " + ConceptColumn(ConceptNumber(c)));
   }
@@ -78,12 +74,13 @@ void AppendRanking(const GroupDescription& group, std::string_view sep, ReportLi
   for (size_t i = 0; i < group.Ranking.size(); ++i) {
     const int conceptNo = group.Ranking[i];
     const GroupConcept& gc = group.Concepts[ConceptIndex(conceptNo)];
-    const std::string meanF1 = Figure(gc.Mean[0], 5, 2, sep);
+    const std::string meanF1 = FormatFixedOrDash(gc.Mean[0], 5, 2, sep);
     if (i == 0 || meanF1 != previous) ++rank;
     previous = meanF1;
     std::string row = FormatInt(static_cast<long long>(i + 1), 2) + FormatInt(rank, 5) + meanF1;
-    row += Figure(gc.SD[0], 5, 1, sep);
-    for (size_t f = 1; f < kFactorCount; ++f) row += Figure(gc.Mean[f], 5, 1, sep) + Figure(gc.SD[f], 5, 1, sep);
+    row += FormatFixedOrDash(gc.SD[0], 5, 1, sep);
+    for (size_t f = 1; f < kFactorCount; ++f)
+      row += FormatFixedOrDash(gc.Mean[f], 5, 1, sep) + FormatFixedOrDash(gc.SD[f], 5, 1, sep);
     report.AppendReportLine(row + "  " + ConceptColumn(conceptNo));
   }
   if (group.Ranking.empty()) report.AppendReportLine("Нет проанализированных испытуемых.");

@@ -18,24 +18,20 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-std::string Figure(const std::optional<double>& value, int width, int precision, std::string_view sep) {
-  return value ? FormatFixed(*value, width, precision, sep) : PadLeft("-", width);
-}
-
 std::string RankText(const NormStanding& standing, std::string_view sep) {
   if (standing.Below5) return "ниже 5";
   if (standing.Above95) return "выше 95";
-  return Figure(standing.PercentileRank, 0, 1, sep);
+  return FormatFixedOrDash(standing.PercentileRank, 0, 1, sep);
 }
 
 // One table line: the subject's figure, the norm's, the subject's standing.
 std::string StandingColumns(double value, const NormFigures& norm, std::string_view sep, bool& undefined) {
   const NormStanding standing = StandingAgainst(value, norm);
   undefined = undefined || !standing.Z;
-  std::string row = FormatFixed(value, 6, 2, sep) + FormatFixed(norm.Mean, 8, 2, sep) + Figure(norm.SD, 6, 2, sep) +
-                    Figure(standing.Z, 7, 2, sep) + Figure(standing.T, 7, 1, sep) +
-                    PadLeft(standing.Sten ? std::to_string(*standing.Sten) : "-", 6) +
-                    PadLeft(RankText(standing, sep), 11);
+  std::string row =
+      FormatFixed(value, 6, 2, sep) + FormatFixed(norm.Mean, 8, 2, sep) + FormatFixedOrDash(norm.SD, 6, 2, sep) +
+      FormatFixedOrDash(standing.Z, 7, 2, sep) + FormatFixedOrDash(standing.T, 7, 1, sep) +
+      PadLeft(standing.Sten ? std::to_string(*standing.Sten) : "-", 6) + PadLeft(RankText(standing, sep), 11);
   const bool marked = standing.Z && std::fabs(*standing.Z) >= kNormMarkedZ;
   return marked ? Highlighted(row) : row;
 }
@@ -191,8 +187,9 @@ void AppendNormComparisonOfTwo(const SubjectInfo& a, const SubjectInfo& b, const
       const NormStanding sb = StandingAgainst(pair.MeanB[f], normB.Concepts[c].Factors[f]);
       undefined = undefined || !sa.Z || !sb.Z;
       const std::optional<double> dz = sa.Z && sb.Z ? std::optional<double>(*sb.Z - *sa.Z) : std::nullopt;
-      std::string row = FormatFixed(pair.MeanA[f], 11, 2, sep) + Figure(sa.Z, 7, 2, sep) +
-                        FormatFixed(pair.MeanB[f], 11, 2, sep) + Figure(sb.Z, 7, 2, sep) + Figure(dz, 7, 2, sep);
+      std::string row = FormatFixed(pair.MeanA[f], 11, 2, sep) + FormatFixedOrDash(sa.Z, 7, 2, sep) +
+                        FormatFixed(pair.MeanB[f], 11, 2, sep) + FormatFixedOrDash(sb.Z, 7, 2, sep) +
+                        FormatFixedOrDash(dz, 7, 2, sep);
       const bool marked = (sa.Z && std::fabs(*sa.Z) >= kNormMarkedZ) || (sb.Z && std::fabs(*sb.Z) >= kNormMarkedZ);
       report.AppendReportLine((marked ? Highlighted(row) : row) + "  " + ConceptColumn(c));
     }

@@ -159,4 +159,9 @@ std::string FormatFixed(long double value, int width, int precision, std::string
   return out;
 }
 
+std::string FormatFixedOrDash(const std::optional<double>& value, int width, int precision,
+                              std::string_view separator) {
+  return value ? FormatFixed(*value, width, precision, separator) : PadLeft("-", width);
+}
+
 }  // namespace polvec

@@ -3,6 +3,7 @@
 // round away from zero on the exact binary value, and the decimal separator is
 // the user's.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,7 @@ std::string FormatFixed(double value, int width, int precision, std::string_view
 std::string FormatFixed(long double value, int width, int precision, std::string_view separator);
 void AppendFixed(std::string& out, double value, int width, int precision, std::string_view separator);
 void AppendFixed(std::string& out, long double value, int width, int precision, std::string_view separator);
+// The same, or a dash in the field where there is no figure (a group without subjects, a norm without spread).
+std::string FormatFixedOrDash(const std::optional<double>& value, int width, int precision, std::string_view separator);
 
 }  // namespace polvec
