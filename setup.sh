@@ -47,9 +47,12 @@ build() {
 sanitizer_tests() {
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   # -O1 and line tables only (-g1): the sanitizers' usual settings, enough for
-  # their reports' stacks, and a third quicker to build than -O2 -g.
+  # their reports' stacks, and a third quicker to build than -O2 -g. The
+  # libraries are compiled a few files at a time (a unity build), which parses
+  # their Qt headers once instead of once a file; the build above still
+  # compiles every file on its own.
   CC="${CC:-gcc}" CXX="${CXX:-g++}" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
     -DPOLVEC_BUILD_BENCH=OFF -DPOLVEC_PACKAGE_TEST=OFF -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
   cmake --build build-asan -j"$(nproc)"
@@ -73,7 +76,9 @@ case "${1:-}" in
     install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     # Configured as the Debian package is, so that the package test packages
     # this build; the sanitizer build below checks the portable program folder.
-    build -DPOLVEC_WERROR=ON -DPOLVEC_DESKTOP_INTEGRATION=ON
+    # Line tables only (-g1) for a failure's stack: full debug information
+    # would make the build half as long again.
+    build -DPOLVEC_WERROR=ON -DPOLVEC_DESKTOP_INTEGRATION=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     sanitizer_tests
     ;;
