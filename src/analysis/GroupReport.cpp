@@ -8,7 +8,6 @@
 namespace polvec {
 namespace {
 
-// A figure of the group, or "-" where the group has too few subjects for it.
 std::string ConceptColumn(int conceptNo) {
   return FormatInt(conceptNo, 2) + ". " + std::string(ConceptNames[ConceptIndex(conceptNo)]);
 }
