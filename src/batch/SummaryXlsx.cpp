@@ -145,6 +145,9 @@ SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
   if (sheet.sheet->optimize_tmpfile != nullptr) {
     buffers_.push_back(std::make_unique<char[]>(kRowBuffer));
     std::setvbuf(sheet.sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kRowBuffer);
+    // Zipped as they are written, beside the analysis, not after its end.
+    faults_.packRowsAsWritten(sheet.sheet->optimize_tmpfile,
+                              "xl/worksheets/sheet" + std::to_string(sheets_.size()) + ".xml");
   }
   const std::vector<Column>& columns = concepts ? conceptColumns_ : SubjectColumns();
   check(worksheet_set_row(sheet.sheet, 0, kHeadingHeight, nullptr));

@@ -89,7 +89,8 @@ void SummaryXlsxThread::run() {
       lock.lock();
     }
     lock.unlock();
-    // The cells are done: zipping the sheets is the long part of the close.
+    // The cells are done, their rows zipped as they came: the close zips the
+    // rest, and reading the zip back is its long part.
     book_.pack();
     lock.lock();
     packed_ = true;

@@ -20,7 +20,10 @@ struct WrittenSheet {
 // The bytes a workbook of `subjects` takes while it is written: the sheets'
 // rows wait in temporary files (about 30 KB a subject with the concept rows),
 // the largest sheet is copied once more as it is packed, and the zip grows
-// beside them; `normColumns`, the concept rows carry the norm's z too.
+// beside them; `normColumns`, the concept rows carry the norm's z too. That is
+// the room of rows the library keeps as they come; rows zipped as they are
+// written (XlsxFaults::packRowsAsWritten) take about a fifth of it, but a sheet
+// whose packing cannot start goes the library's way, and the check asks for that.
 struct WorkbookRoom {
   uint64_t temporary = 0;  // in the folder of the library's temporary files
   uint64_t packed = 0;     // in the folder of the zip file

@@ -1,11 +1,12 @@
 #include "batch/XlsxLibraryHooks.h"
 
+#include "batch/XlsxRowPacking.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
-#include <xlsxwriter/packager.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -24,16 +25,12 @@ thread_local bool t_exactNumbers = false;
 constexpr char kNumberCell[] = "<c r=\"%s\"><v>%.16G</v></c>";
 constexpr char kStyledNumberCell[] = "<c r=\"%s\" s=\"%d\"><v>%.16G</v></c>";
 
-// A temporary file of the library, behind a stream whose writes are checked.
-struct CheckedFile {
-  FILE* original;  // the library's own stream, never used but to close the file
-  int fd;
-  XlsxFaults* faults;
-  FILE* stream = nullptr;  // the checked stream the library gets
-};
-
 ssize_t ReadChecked(void* cookie, char* buffer, size_t size) {
   auto* file = static_cast<CheckedFile*>(cookie);
+  if (file->packed != nullptr) {  // the rows are not copied: they go into the zip as they are
+    file->packed->finish();
+    return 0;
+  }
   for (;;) {
     const ssize_t n = ::read(file->fd, buffer, size);
     if (n >= 0 || errno != EINTR) return n;
@@ -44,23 +41,21 @@ ssize_t ReadChecked(void* cookie, char* buffer, size_t size) {
 // first one is recorded.
 ssize_t WriteChecked(void* cookie, const char* buffer, size_t size) {
   auto* file = static_cast<CheckedFile*>(cookie);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(file->fd, buffer + done, size - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      file->faults->noteWriteError(n < 0 ? errno : ENOSPC);
-      break;
-    }
-  }
-  return static_cast<ssize_t>(done);
+  if (file->packed != nullptr) return file->packed->add(buffer, size) ? static_cast<ssize_t>(size) : 0;
+  return WriteAll(file->fd, *file->faults, buffer, size) ? static_cast<ssize_t>(size) : 0;
 }
 
 int SeekChecked(void* cookie, off64_t* offset, int whence) {
   auto* file = static_cast<CheckedFile*>(cookie);
+  if (file->packed != nullptr) {
+    if (whence == SEEK_CUR && *offset == 0) {  // where the rows end
+      *offset = static_cast<off64_t>(file->packed->size);
+    } else {  // the library turns to read the rows back: they are done
+      file->packed->finish();
+      *offset = 0;
+    }
+    return 0;
+  }
   const off64_t at = ::lseek64(file->fd, *offset, whence);
   if (at < 0) return -1;
   *offset = at;
@@ -70,30 +65,63 @@ int SeekChecked(void* cookie, off64_t* offset, int whence) {
 int CloseChecked(void* cookie) {
   auto* file = static_cast<CheckedFile*>(cookie);
   file->faults->closed(file->stream);
-  const int result = std::fclose(file->original);
+  int result = 0;
+  if (file->packed != nullptr) {
+    file->packed->libraryClosed();  // the file stays until its rows are zipped
+  } else {
+    result = std::fclose(file->original);
+  }
   delete file;
   return result;
 }
 
 }  // namespace
 
-void XlsxFaults::opened(FILE* file) {
+XlsxFaults* CurrentXlsxFaults() { return t_faults; }
+
+XlsxFaults::XlsxFaults() = default;
+XlsxFaults::~XlsxFaults() { closeLeftFiles(); }
+
+void XlsxFaults::opened(FILE* stream, CheckedFile* file) {
   std::lock_guard lock(mutex_);
-  open_.push_back(file);
+  open_.emplace_back(stream, file);
 }
 
-void XlsxFaults::closed(FILE* file) {
+void XlsxFaults::closed(FILE* stream) {
   std::lock_guard lock(mutex_);
-  std::erase(open_, file);
+  std::erase_if(open_, [&](const auto& entry) { return entry.first == stream; });
 }
 
 void XlsxFaults::closeLeftFiles() {
-  std::vector<FILE*> left;
+  std::vector<std::pair<FILE*, CheckedFile*>> left;
+  std::vector<std::unique_ptr<PackedRows>> packed;
   {
     std::lock_guard lock(mutex_);
     left.swap(open_);
   }
-  for (FILE* file : left) std::fclose(file);
+  for (const auto& entry : left) std::fclose(entry.first);
+  // Every stream is closed now: the packed rows' files can go.
+  std::lock_guard lock(mutex_);
+  packed.swap(packed_);
+}
+
+bool XlsxFaults::packRowsAsWritten(FILE* rows, const std::string& member) {
+  std::lock_guard lock(mutex_);
+  const auto entry = std::find_if(open_.begin(), open_.end(), [&](const auto& e) { return e.first == rows; });
+  if (entry == open_.end() || entry->second->packed != nullptr) return false;
+  auto packed = std::make_unique<PackedRows>(*entry->second, member);
+  if (!packed->ready()) return false;
+  entry->second->packed = packed.get();
+  packed_.push_back(std::move(packed));
+  return true;
+}
+
+PackedRows* XlsxFaults::packedRows(const char* member) {
+  std::lock_guard lock(mutex_);
+  for (const std::unique_ptr<PackedRows>& rows : packed_) {
+    if (rows->member == member) return rows.get();
+  }
+  return nullptr;
 }
 
 XlsxCallScope::XlsxCallScope(XlsxFaults& faults) : previous_(t_faults) { t_faults = &faults; }
@@ -141,7 +169,7 @@ extern "C" FILE* lxw_tmpfile(char* tmpdir) {
     return original;
   }
   file->stream = checked;
-  file->faults->opened(checked);
+  file->faults->opened(checked, file);
   return checked;
 }
 
@@ -174,28 +202,4 @@ extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
   }
   va_end(args);
   return result;
-}
-
-// The library zips every part of the workbook with zlib's default level, and at
-// 30 KB of sheet XML a subject that compression was most of the workbook's
-// cost: closing it took about 0.45 ms a subject, at zlib's fastest level 0.15 ms,
-// for a file about 30 % larger. The library has no option for it, so the one
-// minizip call that opens a zip member with that level is passed on with the
-// fastest level; everything else goes through unchanged. The workbook stays a
-// zip file any reader opens; the tests check that its members are marked as
-// packed with the fastest level, so a library that stops calling through here
-// is noticed.
-extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char* filename, const zip_fileinfo* zipfi,
-                                       const void* extrafield_local, uInt size_extrafield_local,
-                                       const void* extrafield_global, uInt size_extrafield_global, const char* comment,
-                                       int method, int level, int raw, int windowBits, int memLevel, int strategy,
-                                       const char* password, uLong crcForCrypting, uLong versionMadeBy, uLong flagBase,
-                                       int zip64) {
-  using Open = decltype(&zipOpenNewFileInZip4_64);
-  static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
-  if (next == nullptr) return ZIP_INTERNALERROR;
-  if (method == Z_DEFLATED && level == Z_DEFAULT_COMPRESSION) level = Z_BEST_SPEED;
-  return next(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global, size_extrafield_global,
-              comment, method, level, raw, windowBits, memLevel, strategy, password, crcForCrypting, versionMadeBy,
-              flagBase, zip64);
 }

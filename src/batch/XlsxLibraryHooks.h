@@ -10,6 +10,9 @@
 //   prints on a thread inside an XlsxCallScope are kept from standard error and
 //   only counted: the workbook then fails with a sentence of ours.
 // - It packs the workbook at zlib's default level; see XlsxLibraryHooks.cpp.
+// - It zips a sheet only at the close, after its last row: a large group's
+//   close took seconds after the analysis was done. The rows of a sheet named
+//   with XlsxFaults::packRowsAsWritten are zipped as they are written instead.
 // - It prints a number cell with 16 significant digits; see XlsxExactNumbers.
 // Should a later library stop calling through here, VerifyWorkbook still
 // refuses a sheet cut short, and the tests notice (full_disk_test).
@@ -18,13 +21,23 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace polvec::batch {
 
+struct CheckedFile;
+struct PackedRows;
+
 class XlsxFaults {
  public:
+  XlsxFaults();
+  ~XlsxFaults();
+  XlsxFaults(const XlsxFaults&) = delete;
+  XlsxFaults& operator=(const XlsxFaults&) = delete;
+
   // The errno of the first failed write into one of the library's temporary
   // files, or 0.
   int writeError() const { return writeError_.load(); }
@@ -42,14 +55,26 @@ class XlsxFaults {
   // failed before that would keep them (and their disk space) until the
   // program ends. After the library is done with the workbook.
   void closeLeftFiles();
-  void opened(FILE* file);
-  void closed(FILE* file);
+  void opened(FILE* stream, CheckedFile* file);
+  void closed(FILE* stream);
+
+  // Zips the rows of a sheet as the library writes them into `rows`, its row
+  // file (made under a scope on this object, nothing written yet), and puts
+  // them into the zip member `member` ("xl/worksheets/sheetN.xml") when the
+  // library packs it; the library then finds the row file empty. A sheet whose
+  // member comes out without its rows fails the close. Returns false, and
+  // leaves the sheet to the library, when `rows` is not one of the files made
+  // here or zlib has no memory for it.
+  bool packRowsAsWritten(FILE* rows, const std::string& member);
+  // The rows packed for `member`, or null.
+  PackedRows* packedRows(const char* member);
 
  private:
   std::atomic<int> writeError_{0};
   std::atomic<bool> printedError_{false};
   std::mutex mutex_;
-  std::vector<FILE*> open_;
+  std::vector<std::pair<FILE*, CheckedFile*>> open_;
+  std::vector<std::unique_ptr<PackedRows>> packed_;
 };
 
 // While alive, the library's calls on this thread report to `faults`, which

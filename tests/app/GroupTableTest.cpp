@@ -85,10 +85,10 @@ class GroupTableTest : public QObject {
     const QString path = dir.filePath(name);
     window.exportTable(path);
     const qint64 whole = QFileInfo(path).size();
-    // The workbook's largest file is its sheet as the library assembles it,
-    // several times the zip: the limits reach past it.
-    const qint64 largest = name.endsWith(".xlsx") ? Unzipped(path, "xl/worksheets/sheet1.xml").size() : whole;
-    QVERIFY(largest > 20000);
+    // The workbook's largest file is the zip itself (its sheet's rows are
+    // zipped as they are written, never assembled whole): the limits reach past it.
+    const qint64 largest = whole;
+    QVERIFY((name.endsWith(".xlsx") ? Unzipped(path, "xl/worksheets/sheet1.xml").size() : whole) > 20000);
     // From a twentieth of it to beyond, and just below it, where only the
     // sheet's last bytes do not fit.
     std::vector<uint64_t> limits;
