@@ -4,6 +4,10 @@
 #include <sys/statvfs.h>
 #include <unzip.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -42,6 +46,25 @@ std::optional<uint64_t> FreeBytes(const std::filesystem::path& folder) {
 
 QString Megabytes(uint64_t bytes, bool up) { return QString::number((bytes + (up ? 999999 : 0)) / 1000000); }
 
+// The places i < n where "c>" starts; p[n] is read. A sheet has a cell every
+// few dozen bytes: sixteen places at a time, not a search per cell.
+size_t CountCellEnds(const char* p, size_t n) {
+  size_t count = 0;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i c = _mm_set1_epi8('c');
+  const __m128i gt = _mm_set1_epi8('>');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const int both = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, c), _mm_cmpeq_epi8(next, gt)));
+    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(both)));
+  }
+#endif
+  for (; i < n; ++i) count += p[i] == 'c' && p[i + 1] == '>';
+  return count;
+}
+
 // Counts a worksheet's rows and cells as its XML streams past, in pieces.
 class SheetCount {
  public:
@@ -70,11 +93,7 @@ class SheetCount {
     const char* base = pending_.data();
     const size_t size = pending_.size();
     // A cell ends with "</c>", and no other tag ends with "c>" (a text's ">" is "&gt;").
-    for (const char* p = base;
-         (p = static_cast<const char*>(memmem(p, size - static_cast<size_t>(p - base), "c>", 2))) && p < base + end;) {
-      ++cells_;
-      p += 2;
-    }
+    if (size > 0) cells_ += CountCellEnds(base, std::min(end, size - 1));
     static constexpr char kRow[] = "<row r=\"";
     for (const char* p = base;
          (p = static_cast<const char*>(memmem(p, size - static_cast<size_t>(p - base), kRow, 8))) && p < base + end;) {
