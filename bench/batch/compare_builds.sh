@@ -10,6 +10,7 @@
 # pair and each format in turn) on the first 300. A PDF holds the time it was
 # made: the script blanks that date in every PDF before comparing, and fixes Qt's
 # hash seed, which otherwise names the embedded font subsets differently each run.
+# A workbook is compared member by member, unpacked.
 # Run it before merging a change that must not change any output; copy the old
 # build's bin folder aside first.
 # BATCH_ARGS adds options to the first batch of both builds (BATCH_ARGS=--no-xlsx:
@@ -51,6 +52,12 @@ for loc in C.UTF-8 ru_RU.UTF-8; do
     nl -v0 "$WORK/analyzed.txt" | xargs -P 6 -n 2 bash -c 'one "$0" "$1" "$2" "$4" "$3"' "$bin" "$out" "$loc"
     find "$out" -name "*.pdf" -print0 \
       | LC_ALL=C xargs -0 -r sed -i 's/CreationDate (D:[0-9]*Z)/CreationDate (D:00000000000000Z)/'
+    # A workbook is compared by its members, byte for byte, and their order: how
+    # they are deflated is the zip's business (a build may pack them otherwise).
+    find "$out" -name "*.xlsx" -print0 | while IFS= read -r -d '' book; do
+      mkdir -p "$book.members" && unzip -qq -o "$book" -d "$book.members"
+      unzip -Z1 "$book" > "$book.members.order" && rm "$book"
+    done
   done
   files=$(cd "$WORK/old-$loc" && find . -type f | wc -l)
   bytes=$(du -sb "$WORK/old-$loc" | cut -f1)
