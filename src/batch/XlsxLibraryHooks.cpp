@@ -37,8 +37,8 @@ ssize_t ReadChecked(void* cookie, char* buffer, size_t size) {
   }
 }
 
-// Returns the bytes written; a shortfall is an error to the stream, and the
-// first one is recorded.
+// Returns the bytes taken, or 0 when a write failed: an error to the stream,
+// and the first one is recorded.
 ssize_t WriteChecked(void* cookie, const char* buffer, size_t size) {
   auto* file = static_cast<CheckedFile*>(cookie);
   if (file->packed != nullptr) return file->packed->add(buffer, size) ? static_cast<ssize_t>(size) : 0;

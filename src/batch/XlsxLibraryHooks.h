@@ -9,7 +9,7 @@
 // - It prints its errors as "[ERROR] ..." lines on standard error. Those it
 //   prints on a thread inside an XlsxCallScope are kept from standard error and
 //   only counted: the workbook then fails with a sentence of ours.
-// - It packs the workbook at zlib's default level; see XlsxLibraryHooks.cpp.
+// - It packs the workbook at zlib's default level; see XlsxRowPacking.cpp.
 // - It zips a sheet only at the close, after its last row: a large group's
 //   close took seconds after the analysis was done. The rows of a sheet named
 //   with XlsxFaults::packRowsAsWritten are zipped as they are written instead.
