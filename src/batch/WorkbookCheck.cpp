@@ -46,23 +46,60 @@ std::optional<uint64_t> FreeBytes(const std::filesystem::path& folder) {
 
 QString Megabytes(uint64_t bytes, bool up) { return QString::number((bytes + (up ? 999999 : 0)) / 1000000); }
 
-// The places i < n where "c>" starts; p[n] is read. A sheet has a cell every
-// few dozen bytes: sixteen places at a time, not a search per cell.
+// A sheet has a cell every few dozen bytes and a row every thousand: both are
+// found sixteen places at a time, not a search per cell.
+constexpr char kRow[] = "<row r=\"";
+constexpr size_t kRowLength = sizeof kRow - 1;
+
+// The places i < n where "c>" starts; p[n] is read.
 size_t CountCellEnds(const char* p, size_t n) {
   size_t count = 0;
   size_t i = 0;
 #ifdef __SSE2__
   const __m128i c = _mm_set1_epi8('c');
   const __m128i gt = _mm_set1_epi8('>');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    const int both = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, c), _mm_cmpeq_epi8(next, gt)));
-    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(both)));
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    // Each lane counts up to 255 places, then the lanes are summed.
+    __m128i lanes = zero;
+    for (const size_t stop = i + 255 * 16; i + 16 <= n && i < stop; i += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+      lanes = _mm_sub_epi8(lanes, _mm_and_si128(_mm_cmpeq_epi8(here, c), _mm_cmpeq_epi8(next, gt)));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
   for (; i < n; ++i) count += p[i] == 'c' && p[i + 1] == '>';
   return count;
+}
+
+// The first place in [from, end) where a whole "<row r=\"" starts, the text
+// being `size` bytes; `end` when there is none.
+size_t FindRowStart(const char* p, size_t from, size_t end, size_t size) {
+  size_t i = from;
+#ifdef __SSE2__
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i r = _mm_set1_epi8('r');
+  const __m128i o = _mm_set1_epi8('o');
+  const __m128i w = _mm_set1_epi8('w');
+  for (; i < end && i + 19 <= size; i += 16) {
+    const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k)); };
+    unsigned starts = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(0), lt), _mm_cmpeq_epi8(at(1), r)),
+                                        _mm_and_si128(_mm_cmpeq_epi8(at(2), o), _mm_cmpeq_epi8(at(3), w)))));
+    for (; starts != 0; starts &= starts - 1) {
+      const size_t start = i + static_cast<size_t>(__builtin_ctz(starts));
+      if (start >= end) return end;
+      if (start + kRowLength <= size && std::memcmp(p + start, kRow, kRowLength) == 0) return start;
+    }
+  }
+#endif
+  for (; i < end; ++i) {
+    if (i + kRowLength <= size && std::memcmp(p + i, kRow, kRowLength) == 0) return i;
+  }
+  return end;
 }
 
 // Counts a worksheet's rows and cells as its XML streams past, in pieces.
@@ -94,10 +131,8 @@ class SheetCount {
     const size_t size = pending_.size();
     // A cell ends with "</c>", and no other tag ends with "c>" (a text's ">" is "&gt;").
     if (size > 0) cells_ += CountCellEnds(base, std::min(end, size - 1));
-    static constexpr char kRow[] = "<row r=\"";
-    for (const char* p = base;
-         (p = static_cast<const char*>(memmem(p, size - static_cast<size_t>(p - base), kRow, 8))) && p < base + end;) {
-      p += 8;
+    for (size_t at = FindRowStart(base, 0, end, size); at < end; at = FindRowStart(base, at + kRowLength, end, size)) {
+      const char* p = base + at + kRowLength;
       unsigned number = 0;
       while (p < base + size && *p >= '0' && *p <= '9') number = number * 10 + static_cast<unsigned>(*p++ - '0');
       // Rows go 1, 2, 3 ...: a lost piece of the sheet shows as a gap.
