@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace polvec::batch {
 namespace {
@@ -175,6 +176,51 @@ extern "C" FILE* lxw_tmpfile(char* tmpdir) {
 
 extern "C" int __vfprintf_chk(FILE* stream, int flag, const char* format, va_list args);
 
+namespace polvec::batch {
+namespace {
+
+// A number cell as the library prints it, "%.16G" (the same text by the
+// standard's definition of to_chars with a precision), or with the shortest
+// digits that read back as the same double under XlsxExactNumbers. The C
+// library's printf took a fifth of the workbook's time on a large group's
+// numbers. Returns what fprintf would.
+int PrintNumberCell(FILE* stream, const char* reference, const int* style, double number) {
+  char cell[128];
+  char* end = cell + sizeof cell;
+  char* at = cell;
+  const auto put = [&](std::string_view text) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(end - at));
+    std::memcpy(at, text.data(), n);
+    at += n;
+  };
+  put("<c r=\"");
+  put(reference);
+  if (style != nullptr) {
+    put("\" s=\"");
+    at = std::to_chars(at, end, *style).ptr;
+  }
+  put("\"><v>");
+  char* const digits = at;
+  at = t_exactNumbers ? std::to_chars(at, end, number).ptr
+                      : std::to_chars(at, end, number, std::chars_format::general, 16).ptr;
+  if (!t_exactNumbers) {
+    for (char* c = digits; c < at; ++c) {
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');  // "1E+20", "INF" as %G
+    }
+  }
+  put("</v></c>");
+  const size_t length = static_cast<size_t>(at - cell);
+  // A reference too long for the cell's room goes the C library's way.
+  if (at == end) {
+    return style != nullptr ? std::fprintf(stream, kStyledNumberCell, reference, *style, number)
+                            : std::fprintf(stream, kNumberCell, reference, number);
+  }
+  return std::fwrite(cell, 1, length, stream) == length ? static_cast<int>(length) : -1;
+}
+
+}  // namespace
+}  // namespace polvec::batch
+
 // The library's messages: an "[ERROR]" line printed during a call under a scope
 // is counted and kept from standard error; anything else is printed as it was.
 // The library is built with the C library's checked printf, which this is.
@@ -182,15 +228,12 @@ extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int result;
-  const bool styled = t_exactNumbers && std::strcmp(format, polvec::batch::kStyledNumberCell) == 0;
-  if (styled || (t_exactNumbers && std::strcmp(format, polvec::batch::kNumberCell) == 0)) {
+  const bool styled = std::strcmp(format, polvec::batch::kStyledNumberCell) == 0;
+  if (styled || std::strcmp(format, polvec::batch::kNumberCell) == 0) {
     const char* reference = va_arg(args, const char*);
     const int style = styled ? va_arg(args, int) : 0;
     const double number = va_arg(args, double);
-    char digits[32];
-    *std::to_chars(digits, digits + sizeof digits - 1, number).ptr = '\0';
-    result = styled ? std::fprintf(stream, "<c r=\"%s\" s=\"%d\"><v>%s</v></c>", reference, style, digits)
-                    : std::fprintf(stream, "<c r=\"%s\"><v>%s</v></c>", reference, digits);
+    result = polvec::batch::PrintNumberCell(stream, reference, styled ? &style : nullptr, number);
   } else if (t_faults != nullptr && stream == stderr && std::strncmp(format, "[ERROR]", 7) == 0) {
     t_faults->notePrintedError();
     va_list copy;
