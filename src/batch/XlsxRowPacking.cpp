@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "batch/XlsxLibraryHooks.h"
@@ -17,6 +18,7 @@ namespace polvec::batch {
 namespace {
 
 constexpr size_t kOutBuffer = 64 * 1024;
+constexpr size_t kCopyBuffer = 256 * 1024;
 constexpr int kMemLevel = 8;  // zlib's default
 // What the library writes around a sheet's rows, which here it finds empty.
 constexpr char kEmptyRows[] = "<sheetData></sheetData>";
@@ -53,7 +55,11 @@ class PackedMember {
   // where they belong.
   bool write(const char* data, size_t size) {
     if (!ok_) return false;
-    pending_.append(data, size);
+    try {
+      pending_.append(data, size);
+    } catch (const std::bad_alloc&) {
+      return ok_ = false;
+    }
     if (!inserted_) {
       const size_t at = pending_.find(kEmptyRows);
       if (at != std::string::npos) {
@@ -103,13 +109,14 @@ class PackedMember {
   }
 
   bool copyRows() {
-    std::vector<char> buffer(256 * 1024);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBuffer]);
+    if (buffer == nullptr) return false;
     for (uint64_t at = 0; at < rows_.packedSize;) {
-      const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), rows_.packedSize - at));
-      const ssize_t got = ::pread(rows_.fd, buffer.data(), want, static_cast<off_t>(at));
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(kCopyBuffer, rows_.packedSize - at));
+      const ssize_t got = ::pread(rows_.fd, buffer.get(), want, static_cast<off_t>(at));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
-      if (NextWriteInZip()(zip_, buffer.data(), static_cast<unsigned>(got)) != ZIP_OK) return false;
+      if (NextWriteInZip()(zip_, buffer.get(), static_cast<unsigned>(got)) != ZIP_OK) return false;
       at += static_cast<uint64_t>(got);
     }
     crc_ = crc32_combine64(crc_, rows_.crc, static_cast<z_off64_t>(rows_.size));
@@ -246,7 +253,11 @@ extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char* filename, const
   std::unique_ptr<PackedMember> member;
   if (rows != nullptr) {
     rows->finish();
-    member = std::make_unique<PackedMember>(file, *rows);
+    try {  // nothing may be thrown through the library's C frames
+      member = std::make_unique<PackedMember>(file, *rows);
+    } catch (const std::bad_alloc&) {
+      return ZIP_INTERNALERROR;
+    }
     if (!member->ready()) return ZIP_INTERNALERROR;
     raw = 1;
   }
