@@ -3,7 +3,6 @@
 // with and without a number format, written through the library and read back
 // from the sheet, must match the C library's "%.16G" character for character.
 
-#include <unzip.h>
 #include <xlsxwriter.h>
 
 #include <QRegularExpression>
@@ -16,25 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "ZipMember.h"
 #include "batch/XlsxLibraryHooks.h"
 
 using namespace polvec;
 
 namespace {
-
-std::string ReadSheet(const std::string& path) {
-  unzFile zip = unzOpen64(path.c_str());
-  std::string text;
-  if (zip == nullptr) return text;
-  if (unzLocateFile(zip, "xl/worksheets/sheet1.xml", 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-    char buffer[65536];
-    int got;
-    while ((got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-    unzCloseCurrentFile(zip);
-  }
-  unzClose(zip);
-  return text;
-}
 
 std::string PrintfText(double value) {
   char text[64];
@@ -100,7 +86,9 @@ class XlsxNumberTextTest : public QObject {
       }
       QCOMPARE(workbook_close(book), LXW_NO_ERROR);
     }
-    const QString xml = QString::fromStdString(ReadSheet(path));
+    bool crcOk = false;
+    const QString xml = QString::fromStdString(ReadZipMember(path, "xl/worksheets/sheet1.xml", crcOk));
+    QVERIFY(crcOk);
     const QRegularExpression cell(R"re(<c r="([AB])(\d+)"( s="\d+")?><v>([^<]*)</v></c>)re");
     int seen = 0;
     for (auto match = cell.globalMatch(xml); match.hasNext();) {

@@ -6,7 +6,6 @@
 // and match its CRC; a sheet that comes without the place for its rows fails
 // the member instead of losing them.
 
-#include <unzip.h>
 #include <xlsxwriter.h>
 #include <xlsxwriter/utility.h>
 #include <zip.h>
@@ -15,6 +14,7 @@
 #include <QTest>
 #include <string>
 
+#include "ZipMember.h"
 #include "batch/XlsxLibraryHooks.h"
 
 using namespace polvec;
@@ -34,23 +34,6 @@ std::string Rows(size_t bytes) {
             std::to_string(r * 7919 % 10007) + "." + std::to_string(r % 97) + "</v></c></row>";
   }
   return rows;
-}
-
-// One member as minizip reads it back; `crcOk` false when it does not match its CRC.
-std::string ReadMember(const std::string& zipPath, bool& crcOk) {
-  unzFile zip = unzOpen64(zipPath.c_str());
-  if (zip == nullptr || unzLocateFile(zip, kMember, 1) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) {
-    if (zip != nullptr) unzClose(zip);
-    crcOk = false;
-    return {};
-  }
-  std::string text;
-  char buffer[65536];
-  int got;
-  while ((got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-  crcOk = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
-  unzClose(zip);
-  return text;
 }
 
 }  // namespace
@@ -120,7 +103,7 @@ class XlsxRowPackingTest : public QObject {
     const std::string zipPath = temp_.filePath(QString("rows-%1-%2.zip").arg(rowBytes).arg(piece)).toStdString();
     QCOMPARE(PackSheet(zipPath, rows, kHead + kTail, static_cast<size_t>(piece)), ZIP_OK);
     bool crcOk = false;
-    const std::string read = ReadMember(zipPath, crcOk);
+    const std::string read = ReadZipMember(zipPath, kMember, crcOk);
     QVERIFY(crcOk);
     QCOMPARE(read.size(), kHead.size() + rows.size() + kTail.size());
     QVERIFY(read == kHead + rows + kTail);
