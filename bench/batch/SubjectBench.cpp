@@ -189,7 +189,13 @@ void BM_SummaryXlsxVaried(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SummaryXlsxVaried)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// The rows are deflated on a thread of their own: CPU is the whole process's.
+BENCHMARK(BM_SummaryXlsxVaried)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -47,7 +47,7 @@ class Writer {
   void sheet(const char* name, const std::vector<NormTableRow>& rows, double width) {
     lxw_worksheet* sheet = workbook_add_worksheet(book_, name);
     if (!sheet) fail(Tr(QT_TRANSLATE_NOOP("NormWorkbook", "there was not enough memory for the workbook")));
-    WrittenSheet written{name, 0, 0};
+    WrittenSheet written{name, 0, 0, {}};
     check(worksheet_set_column(sheet, 0, 20, width, nullptr));
     for (size_t r = 0; r < rows.size(); ++r, ++written.rows) {
       for (size_t c = 0; c < rows[r].size(); ++c) {

@@ -139,7 +139,7 @@ SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
   if (sheet.sheet == nullptr) check(LXW_ERROR_MEMORY_MALLOC_FAILED);
   sheets_.push_back(sheet.sheet);
   sheet.written = written_.size();
-  written_.push_back({name, 0, 0});
+  written_.push_back({name, 0, 0, {}});
   // Nothing is written to the sheet's row file yet: a larger buffer than the
   // default takes the rows to the file in fewer writes.
   if (sheet.sheet->optimize_tmpfile != nullptr) {
@@ -284,6 +284,9 @@ void SummaryXlsx::pack() {
   const lxw_error error = workbook_close(book);
   const int reason = errno;
   faults_.closeLeftFiles();
+  for (size_t i = 0; i < written_.size(); ++i) {  // sheet N is the Nth added
+    written_[i].restarts = faults_.restartsOf("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
+  }
   if (const int written = faults_.writeError()) {
     fail(written > 0
              ? SystemErrorText(written)

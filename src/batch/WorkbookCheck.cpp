@@ -1,12 +1,10 @@
 #include "batch/WorkbookCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <unzip.h>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>
@@ -15,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "batch/SheetReadBack.h"
 #include "model/FileError.h"
 #include "model/QuestionnaireTables.h"
 
@@ -46,110 +45,31 @@ std::optional<uint64_t> FreeBytes(const std::filesystem::path& folder) {
 
 QString Megabytes(uint64_t bytes, bool up) { return QString::number((bytes + (up ? 999999 : 0)) / 1000000); }
 
-// A sheet has a cell every few dozen bytes and a row every thousand: both are
-// found sixteen places at a time, not a search per cell.
-constexpr char kRow[] = "<row r=\"";
-constexpr size_t kRowLength = sizeof kRow - 1;
-
-// The places i < n where "c>" starts; p[n] is read.
-size_t CountCellEnds(const char* p, size_t n) {
-  size_t count = 0;
-  size_t i = 0;
-#ifdef __SSE2__
-  const __m128i c = _mm_set1_epi8('c');
-  const __m128i gt = _mm_set1_epi8('>');
-  const __m128i zero = _mm_setzero_si128();
-  while (i + 16 <= n) {
-    // Each lane counts up to 255 places, then the lanes are summed.
-    __m128i lanes = zero;
-    for (const size_t stop = i + 255 * 16; i + 16 <= n && i < stop; i += 16) {
-      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-      lanes = _mm_sub_epi8(lanes, _mm_and_si128(_mm_cmpeq_epi8(here, c), _mm_cmpeq_epi8(next, gt)));
-    }
-    const __m128i sums = _mm_sad_epu8(lanes, zero);
-    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-  }
-#endif
-  for (; i < n; ++i) count += p[i] == 'c' && p[i + 1] == '>';
-  return count;
-}
-
-// The first place in [from, end) where a whole "<row r=\"" starts, the text
-// being `size` bytes; `end` when there is none.
-size_t FindRowStart(const char* p, size_t from, size_t end, size_t size) {
-  size_t i = from;
-#ifdef __SSE2__
-  const __m128i lt = _mm_set1_epi8('<');
-  const __m128i r = _mm_set1_epi8('r');
-  const __m128i o = _mm_set1_epi8('o');
-  const __m128i w = _mm_set1_epi8('w');
-  for (; i < end && i + 19 <= size; i += 16) {
-    const auto at = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k)); };
-    unsigned starts = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(0), lt), _mm_cmpeq_epi8(at(1), r)),
-                                        _mm_and_si128(_mm_cmpeq_epi8(at(2), o), _mm_cmpeq_epi8(at(3), w)))));
-    for (; starts != 0; starts &= starts - 1) {
-      const size_t start = i + static_cast<size_t>(__builtin_ctz(starts));
-      if (start >= end) return end;
-      if (start + kRowLength <= size && std::memcmp(p + start, kRow, kRowLength) == 0) return start;
-    }
-  }
-#endif
-  for (; i < end; ++i) {
-    if (i + kRowLength <= size && std::memcmp(p + i, kRow, kRowLength) == 0) return i;
-  }
-  return end;
-}
-
-// Counts a worksheet's rows and cells as its XML streams past, in pieces.
-class SheetCount {
- public:
-  void add(const char* data, size_t size) {
-    pending_.append(data, size);
-    scan(pending_.size() > kTail ? pending_.size() - kTail : 0);
-  }
-  // After the last piece: true when the XML ends as a worksheet does.
-  bool finish() {
-    const std::string tail = pending_;
-    scan(pending_.size());
-    std::string_view end(tail);
-    while (!end.empty() && (end.back() == '\n' || end.back() == '\r' || end.back() == ' ')) end.remove_suffix(1);
-    return end.size() >= 12 && end.substr(end.size() - 12) == "</worksheet>";
-  }
-  unsigned rows() const { return rows_; }
-  uint64_t cells() const { return cells_; }
-  bool numbered() const { return numbered_; }
-
- private:
-  // A piece's last bytes wait for the next, so that no tag is cut between them.
-  static constexpr size_t kTail = 32;
-
-  // Looks at the tags that start before `end`, and drops what is before it.
-  void scan(size_t end) {
-    const char* base = pending_.data();
-    const size_t size = pending_.size();
-    // A cell ends with "</c>", and no other tag ends with "c>" (a text's ">" is "&gt;").
-    if (size > 0) cells_ += CountCellEnds(base, std::min(end, size - 1));
-    for (size_t at = FindRowStart(base, 0, end, size); at < end; at = FindRowStart(base, at + kRowLength, end, size)) {
-      const char* p = base + at + kRowLength;
-      unsigned number = 0;
-      while (p < base + size && *p >= '0' && *p <= '9') number = number * 10 + static_cast<unsigned>(*p++ - '0');
-      // Rows go 1, 2, 3 ...: a lost piece of the sheet shows as a gap.
-      if (number != ++rows_) numbered_ = false;
-    }
-    pending_.erase(0, end);
-  }
-
-  std::string pending_;
-  unsigned rows_ = 0;
-  uint64_t cells_ = 0;
-  bool numbered_ = true;
-};
-
 struct ZipCloser {
   void operator()(void* zip) const { unzClose(zip); }
 };
+
+struct FdCloser {
+  void operator()(const int* fd) const {
+    if (*fd >= 0) ::close(*fd);
+  }
+};
+
+// Reads a sheet's member in parts from its places, when it has some and is
+// deflated; nothing, and nothing read, otherwise.
+std::optional<PartsRead> ReadInParts(unzFile zip, const std::filesystem::path& file, const unz_file_info64& info,
+                                     const std::vector<ZipRestart>& restarts, SheetTally& tally) {
+  if (restarts.empty() || info.compression_method != Z_DEFLATED) return std::nullopt;
+  int method = 0;
+  int level = 0;
+  if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return PartsRead::Unreadable;
+  const ZPOS64_T offset = unzGetCurrentFileZStreamPos64(zip);
+  unzCloseCurrentFile(zip);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return PartsRead::Unreadable;
+  const std::unique_ptr<const int, FdCloser> closer(&fd);
+  return ReadSheetInParts(fd, offset, info.compressed_size, info.uncompressed_size, info.crc, restarts, tally);
+}
 
 }  // namespace
 
@@ -209,47 +129,55 @@ void VerifyWorkbook(const std::filesystem::path& file, const std::string& target
     } else {
       sheet = -1;
     }
-    if (unzOpenCurrentFile(zip.get()) != UNZ_OK) {
-      Fail(target, Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 cannot be read"))
-                       .arg(part));
-    }
-    SheetCount count;
-    QByteArray xml;  // the other parts are small: read whole and parsed
-    int read;
-    while ((read = unzReadCurrentFile(zip.get(), buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
-      if (sheet >= 0) {
-        count.add(buffer.data(), static_cast<size_t>(read));
-      } else {
-        xml.append(buffer.data(), read);
-      }
-    }
-    const int closed = unzCloseCurrentFile(zip.get());
-    if (read < 0 || closed == UNZ_CRCERROR || closed != UNZ_OK) {
+    const auto damaged = [&](bool checksum) {
       Fail(target,
-           closed == UNZ_CRCERROR
+           checksum
                ? Tr(QT_TRANSLATE_NOOP("SummaryXlsx",
                                       "the finished workbook is damaged: its part %1 does not match its checksum"))
                      .arg(part)
                : Tr(QT_TRANSLATE_NOOP("SummaryXlsx", "the finished workbook is damaged: its part %1 cannot be read"))
                      .arg(part));
+    };
+    SheetTally tally;
+    QByteArray xml;  // the other parts are small: read whole and parsed
+    // A large sheet is read in parts side by side, from the places left for it.
+    const std::optional<PartsRead> parts =
+        sheet >= 0 ? ReadInParts(zip.get(), file, info, sheets[static_cast<size_t>(sheet)].restarts, tally)
+                   : std::nullopt;
+    if (parts) {
+      if (*parts != PartsRead::Whole) damaged(*parts == PartsRead::ChecksumDiffers);
+    } else {
+      if (unzOpenCurrentFile(zip.get()) != UNZ_OK) damaged(false);
+      SheetCount count;
+      int read;
+      while ((read = unzReadCurrentFile(zip.get(), buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+        if (sheet >= 0) {
+          count.add(buffer.data(), static_cast<size_t>(read));
+        } else {
+          xml.append(buffer.data(), read);
+        }
+      }
+      const int closed = unzCloseCurrentFile(zip.get());
+      if (read < 0 || closed != UNZ_OK) damaged(closed == UNZ_CRCERROR);
+      tally = count.finish();
     }
     if (sheet >= 0) {
       const WrittenSheet& written = sheets[static_cast<size_t>(sheet)];
       const QString sheetName = QString::fromStdString(written.name);
-      if (!count.finish() || !count.numbered() || count.rows() != written.rows) {
+      if (!tally.whole() || tally.rows != written.rows) {
         Fail(target, Tr(QT_TRANSLATE_NOOP(
                             "SummaryXlsx",
                             "the finished workbook is incomplete: the sheet \"%1\" holds %2 of the %3 rows written"))
                          .arg(sheetName)
-                         .arg(std::min(count.rows(), written.rows))
+                         .arg(std::min(tally.rows, written.rows))
                          .arg(written.rows));
       }
-      if (count.cells() != written.cells) {
+      if (tally.cells != written.cells) {
         Fail(target, Tr(QT_TRANSLATE_NOOP(
                             "SummaryXlsx",
                             "the finished workbook is incomplete: the sheet \"%1\" holds %2 of the %3 cells written"))
                          .arg(sheetName)
-                         .arg(count.cells())
+                         .arg(tally.cells)
                          .arg(written.cells));
       }
       seen[static_cast<size_t>(sheet)] = true;

@@ -10,11 +10,22 @@
 
 namespace polvec::batch {
 
+// A place in a zip member's deflated bytes where they may be inflated afresh
+// (no reference to what came before, on a byte boundary between blocks):
+// `packed` bytes into the deflated data, `raw` bytes into the member.
+struct ZipRestart {
+  uint64_t packed = 0;
+  uint64_t raw = 0;
+};
+
 // One sheet as it was written: its rows (the header included) and its cells.
 struct WrittenSheet {
   std::string name;  // as the spreadsheet shows it, for the message
   unsigned rows = 0;
   uint64_t cells = 0;
+  // Where its member may be inflated afresh, in order, each just before a row
+  // or the end of the rows; none, and it is read back in one piece.
+  std::vector<ZipRestart> restarts;
 };
 
 // The bytes a workbook of `subjects` takes while it is written: the sheets'

@@ -110,7 +110,13 @@ bool XlsxFaults::packRowsAsWritten(FILE* rows, const std::string& member) {
   std::lock_guard lock(mutex_);
   const auto entry = std::find_if(open_.begin(), open_.end(), [&](const auto& e) { return e.first == rows; });
   if (entry == open_.end() || entry->second->packed != nullptr) return false;
-  auto packed = std::make_unique<PackedRows>(*entry->second, member);
+  std::unique_ptr<PackedRows> packed;
+  try {
+    if (packer_ == nullptr) packer_ = std::make_unique<RowPacker>();
+    packed = std::make_unique<PackedRows>(*entry->second, member, *packer_);
+  } catch (const std::exception&) {  // no thread or no memory for it: the library's way
+    return false;
+  }
   if (!packed->ready()) return false;
   entry->second->packed = packed.get();
   packed_.push_back(std::move(packed));
@@ -123,6 +129,19 @@ PackedRows* XlsxFaults::packedRows(const char* member) {
     if (rows->member == member) return rows.get();
   }
   return nullptr;
+}
+
+void XlsxFaults::noteRestarts(const std::string& member, std::vector<ZipRestart> places) {
+  std::lock_guard lock(mutex_);
+  restarts_.emplace_back(member, std::move(places));
+}
+
+std::vector<ZipRestart> XlsxFaults::restartsOf(const std::string& member) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [name, places] : restarts_) {
+    if (name == member) return places;
+  }
+  return {};
 }
 
 XlsxCallScope::XlsxCallScope(XlsxFaults& faults) : previous_(t_faults) { t_faults = &faults; }

@@ -30,6 +30,8 @@ namespace polvec::batch {
 
 struct CheckedFile;
 struct PackedRows;
+class RowPacker;
+struct ZipRestart;
 
 class XlsxFaults {
  public:
@@ -68,13 +70,19 @@ class XlsxFaults {
   bool packRowsAsWritten(FILE* rows, const std::string& member);
   // The rows packed for `member`, or null.
   PackedRows* packedRows(const char* member);
+  // Where the zipped member `member`, its rows packed as written, may be
+  // inflated afresh (see ZipRestart); none for any other member.
+  void noteRestarts(const std::string& member, std::vector<ZipRestart> places);
+  std::vector<ZipRestart> restartsOf(const std::string& member);
 
  private:
   std::atomic<int> writeError_{0};
   std::atomic<bool> printedError_{false};
   std::mutex mutex_;
   std::vector<std::pair<FILE*, CheckedFile*>> open_;
+  std::unique_ptr<RowPacker> packer_;  // outlives the rows it packs
   std::vector<std::unique_ptr<PackedRows>> packed_;
+  std::vector<std::pair<std::string, std::vector<ZipRestart>>> restarts_;
 };
 
 // While alive, the library's calls on this thread report to `faults`, which

@@ -17,17 +17,12 @@
 namespace polvec::batch {
 namespace {
 
-constexpr size_t kOutBuffer = 64 * 1024;
 constexpr size_t kCopyBuffer = 256 * 1024;
 constexpr int kMemLevel = 8;  // zlib's default
 // What the library writes around a sheet's rows, which here it finds empty.
 constexpr char kEmptyRows[] = "<sheetData></sheetData>";
 constexpr size_t kEmptyRowsLength = sizeof kEmptyRows - 1;
 constexpr size_t kRowsStart = sizeof "<sheetData>" - 1;
-
-bool StartRawDeflate(z_stream& stream) {
-  return deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
-}
 
 using WriteInZip = int (*)(zipFile, const void*, unsigned);
 
@@ -91,6 +86,19 @@ class PackedMember {
 
   PackedRows& rows() { return rows_; }
 
+  // Where the member may be inflated afresh: where the rows start, the rows'
+  // own places, and where the rest of the sheet starts. None when the rows
+  // were not put in.
+  std::vector<ZipRestart> restarts() const {
+    std::vector<ZipRestart> places;
+    if (!inserted_) return places;
+    places.reserve(rows_.restarts.size() + 2);
+    places.push_back(rowsAt_);
+    for (const ZipRestart& r : rows_.restarts) places.push_back({rowsAt_.packed + r.packed, rowsAt_.raw + r.raw});
+    places.push_back({rowsAt_.packed + rows_.packedSize, rowsAt_.raw + rows_.size});
+    return places;
+  }
+
  private:
   bool deflateText(const char* data, size_t size, int flush) {
     crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size);
@@ -104,6 +112,7 @@ class PackedMember {
       if (result == Z_STREAM_ERROR) return false;
       const size_t made = out_.size() - text_.avail_out;
       if (made > 0 && NextWriteInZip()(zip_, out_.data(), static_cast<unsigned>(made)) != ZIP_OK) return false;
+      packedOut_ += made;
     } while (text_.avail_out == 0);
     return true;
   }
@@ -111,6 +120,7 @@ class PackedMember {
   bool copyRows() {
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBuffer]);
     if (buffer == nullptr) return false;
+    rowsAt_ = {packedOut_, size_};
     for (uint64_t at = 0; at < rows_.packedSize;) {
       const size_t want = static_cast<size_t>(std::min<uint64_t>(kCopyBuffer, rows_.packedSize - at));
       const ssize_t got = ::pread(rows_.fd, buffer.get(), want, static_cast<off_t>(at));
@@ -121,6 +131,7 @@ class PackedMember {
     }
     crc_ = crc32_combine64(crc_, rows_.crc, static_cast<z_off64_t>(rows_.size));
     size_ += rows_.size;
+    packedOut_ += rows_.packedSize;
     return true;
   }
 
@@ -133,12 +144,20 @@ class PackedMember {
   std::string pending_;
   uLong crc_;
   uint64_t size_ = 0;
+  uint64_t packedOut_ = 0;  // the member's deflated bytes so far
+  ZipRestart rowsAt_;
   std::vector<unsigned char> out_;
 };
 
 thread_local std::unique_ptr<PackedMember> t_member;
 
 }  // namespace
+
+// The packed rows call these two: with them this file, and its zip calls
+// below, is linked into every program that packs rows.
+bool StartRawDeflate(z_stream& stream) {
+  return deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+}
 
 bool WriteAll(int fd, XlsxFaults& faults, const char* data, size_t size) {
   size_t done = 0;
@@ -153,68 +172,6 @@ bool WriteAll(int fd, XlsxFaults& faults, const char* data, size_t size) {
       return false;
     }
   }
-  return true;
-}
-
-PackedRows::PackedRows(CheckedFile& file, std::string memberName)
-    : member(std::move(memberName)),
-      fd(file.fd),
-      faults(*file.faults),
-      crc(crc32(0, nullptr, 0)),
-      original_(file.original),
-      out_(kOutBuffer) {
-  ready_ = StartRawDeflate(stream_);
-}
-
-PackedRows::~PackedRows() {
-  if (ready_ && !finished) deflateEnd(&stream_);
-  if (!libraryHolds_ && original_ != nullptr) std::fclose(original_);
-}
-
-bool PackedRows::add(const char* data, size_t length) {
-  if (finished) {  // nothing may follow the end of the rows
-    faults.noteWriteError(-1);
-    return false;
-  }
-  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), length);
-  size += length;
-  return deflateSome(data, length, Z_NO_FLUSH);
-}
-
-void PackedRows::finish() {
-  if (finished) return;
-  finished = true;
-  if (!deflateSome(nullptr, 0, Z_SYNC_FLUSH)) faults.noteWriteError(-1);
-  deflateEnd(&stream_);
-}
-
-void PackedRows::libraryClosed() {
-  finish();
-  libraryHolds_ = false;
-  if (zipped_ && original_ != nullptr) std::fclose(std::exchange(original_, nullptr));
-}
-
-void PackedRows::zipped() {
-  zipped_ = true;
-  if (!libraryHolds_ && original_ != nullptr) std::fclose(std::exchange(original_, nullptr));
-}
-
-bool PackedRows::deflateSome(const char* data, size_t length, int flush) {
-  stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-  do {
-    const size_t piece = std::min<size_t>(length, UINT_MAX);
-    stream_.avail_in = static_cast<uInt>(piece);
-    length -= piece;
-    const int now = length > 0 ? Z_NO_FLUSH : flush;
-    do {
-      stream_.next_out = out_.data();
-      stream_.avail_out = static_cast<uInt>(out_.size());
-      if (deflate(&stream_, now) == Z_STREAM_ERROR) return false;
-      const size_t made = out_.size() - stream_.avail_out;
-      if (made > 0 && !WriteAll(fd, faults, reinterpret_cast<const char*>(out_.data()), made)) return false;
-      packedSize += made;
-    } while (stream_.avail_out == 0);
-  } while (length > 0);
   return true;
 }
 
@@ -285,6 +242,12 @@ extern "C" int zipCloseFileInZip(zipFile file) {
   uLong crc = 0;
   const bool whole = member->finish(size, crc);
   member->rows().zipped();
+  if (whole) {
+    try {  // without its places the sheet is read back in one piece
+      member->rows().faults.noteRestarts(member->rows().member, member->restarts());
+    } catch (const std::bad_alloc&) {
+    }
+  }
   const int closed = zipCloseFileInZipRaw64(file, size, crc);
   return !whole ? ZIP_INTERNALERROR : closed;
 }

@@ -1,25 +1,35 @@
 #pragma once
 // A sheet's rows zipped while they are written (XlsxFaults::packRowsAsWritten),
-// for XlsxLibraryHooks.cpp and XlsxRowPacking.cpp only.
+// for XlsxLibraryHooks.cpp, XlsxRowPacking.cpp (the zip calls) and
+// XlsxPackedRows.cpp (the rows on their way) only.
 //
 // The library keeps a sheet's rows in a row file while they are written, copies
 // them into the sheet's XML at the close and zips that: for a large group the
 // zipping came after the last subject's analysis and took seconds. Here the
-// rows are deflated on their way into the row file, on the thread that writes
-// them, and the library reads the row file back as empty. When it zips the
-// sheet, "<sheetData></sheetData>" passes through zipWriteInFileInZip: the text
-// before the rows is deflated and flushed to a byte boundary, the rows' deflated
-// stream (flushed the same way, never final) is copied in, and the rest of the
-// sheet is deflated on its own, final. A deflate stream so joined is one stream
-// any reader inflates; the member's CRC is the three parts' combined. The
-// finished workbook is read back whole as before (VerifyWorkbook).
+// rows are deflated on their way into the row file, by a thread of their own
+// (RowPacker), and the library reads the row file back as empty. When it zips
+// the sheet, "<sheetData></sheetData>" passes through zipWriteInFileInZip: the
+// text before the rows is deflated and flushed to a byte boundary, the rows'
+// deflated stream (flushed the same way, never final) is copied in, and the
+// rest of the sheet is deflated on its own, final. A deflate stream so joined
+// is one stream any reader inflates; the member's CRC is the three parts'
+// combined. Every few megabytes the rows' stream is flushed so that it can be
+// inflated afresh from there, just before a row: the finished workbook is read
+// back whole (VerifyWorkbook), a large sheet in parts side by side.
 
 #include <zlib.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "batch/WorkbookCheck.h"
 
 namespace polvec::batch {
 
@@ -41,8 +51,21 @@ bool WriteAll(int fd, XlsxFaults& faults, const char* data, size_t size);
 // The faults of the library's calls on this thread, or null.
 XlsxFaults* CurrentXlsxFaults();
 
+// The deflate the packed parts are made with: raw, zlib's fastest level.
+bool StartRawDeflate(z_stream& stream);
+constexpr size_t kOutBuffer = 64 * 1024;
+
+class RowPacker;
+
+// A block of a sheet's rows on its way to the packer.
+struct RowBlock {
+  static constexpr size_t kSize = 256 * 1024;
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+
 struct PackedRows {
-  PackedRows(CheckedFile& file, std::string memberName);
+  PackedRows(CheckedFile& file, std::string memberName, RowPacker& packer);
   ~PackedRows();
   PackedRows(const PackedRows&) = delete;
   PackedRows& operator=(const PackedRows&) = delete;
@@ -57,23 +80,71 @@ struct PackedRows {
   // Its rows are in the zip: the file goes once the library has closed it.
   void zipped();
 
+  // On the packer's thread: deflates a block and writes it to the row file;
+  // `last`, the end of the rows.
+  void pack(const char* data, size_t length, bool last);
+
   std::string member;  // "xl/worksheets/sheetN.xml"
   int fd;
   XlsxFaults& faults;
-  uLong crc;                // of the rows as written
-  uint64_t size = 0;        // the rows' bytes
+  uint64_t size = 0;  // the rows' bytes, as the library wrote them
+  // Known once finish() returned:
+  uLong crc;                // of the rows
   uint64_t packedSize = 0;  // their deflated bytes, in the file from its start
+  // Where the deflated rows may be inflated from afresh, each before a row.
+  std::vector<ZipRestart> restarts;
   bool finished = false;
 
  private:
   bool deflateSome(const char* data, size_t length, int flush);
 
+  RowPacker& packer_;
   FILE* original_;
+  RowBlock block_;  // the rows being gathered on the library's thread
+  std::atomic<bool> failed_{false};
   bool libraryHolds_ = true;
   bool zipped_ = false;
   bool ready_ = false;
   z_stream stream_{};
   std::vector<unsigned char> out_;
+  uint64_t packedRaw_ = 0;  // the rows' bytes deflated so far
+  uint64_t sinceRestart_ = 0;
+};
+
+// The thread that deflates the rows of a workbook's sheets, block by block, so
+// that the library's thread only formats them: deflating was a third of the
+// workbook's time. Blocks go in the order they come; three wait at most, and a
+// sheet's writer waits for room. One workbook's library calls come from one
+// thread, the only one that ever waits here.
+class RowPacker {
+ public:
+  // Throws std::system_error when no thread can be started, std::bad_alloc.
+  RowPacker();
+  ~RowPacker();
+  RowPacker(const RowPacker&) = delete;
+  RowPacker& operator=(const RowPacker&) = delete;
+
+  // Hands `block`, a block of `rows`, to the packer and gives it an empty one.
+  void submit(PackedRows& rows, RowBlock& block, bool last);
+  // Waits until every block of `rows` handed over is packed.
+  void drain(const PackedRows& rows);
+
+ private:
+  struct Job {
+    PackedRows* rows;
+    RowBlock block;
+    bool last;
+  };
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable work_;  // the packer waits for a block
+  std::condition_variable done_;  // the library's thread waits for room or a sheet's end
+  std::vector<Job> jobs_;         // at most three, kept in order
+  std::vector<RowBlock> spare_;
+  const PackedRows* busy_ = nullptr;  // the sheet whose block is being packed
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 }  // namespace polvec::batch

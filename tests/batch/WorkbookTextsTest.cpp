@@ -229,7 +229,7 @@ class WorkbookTextsTest : public QObject {
     // What was written: the rows and cells the whole file holds.
     const QByteArray xml = Run("unzip", {"-p", xlsx_, "xl/worksheets/sheet1.xml"});
     std::vector<batch::WrittenSheet> sheets = {
-        {"Subjects", static_cast<unsigned>(xml.count("<row ")), static_cast<uint64_t>(xml.count("</c>"))}};
+        {"Subjects", static_cast<unsigned>(xml.count("<row ")), static_cast<uint64_t>(xml.count("</c>")), {}}};
     if (damage == "rows") ++sheets[0].rows;
     if (damage == "cells") ++sheets[0].cells;
     try {

@@ -6,6 +6,8 @@
 // and match its CRC; a sheet that comes without the place for its rows fails
 // the member instead of losing them.
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 #include <xlsxwriter/utility.h>
 #include <zip.h>
@@ -13,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "ZipMember.h"
+#include "batch/SheetReadBack.h"
 #include "batch/XlsxLibraryHooks.h"
 
 using namespace polvec;
@@ -47,7 +51,8 @@ class XlsxRowPackingTest : public QObject {
   // Writes `rows` as the library's row file, then the sheet `xml` to a zip in
   // pieces of `piece` bytes; returns what minizip returned, or -1000 and below
   // for a step before it.
-  int PackSheet(const std::string& zipPath, const std::string& rows, const std::string& xml, size_t piece) {
+  int PackSheet(const std::string& zipPath, const std::string& rows, const std::string& xml, size_t piece,
+                std::vector<batch::ZipRestart>* places = nullptr) {
     batch::XlsxFaults faults;
     const batch::XlsxCallScope scope(faults);
     std::string folder = temp_.path().toStdString();
@@ -75,6 +80,7 @@ class XlsxRowPackingTest : public QObject {
     if (result == ZIP_OK) result = zipCloseFileInZip(zip);
     zipClose(zip, nullptr);
     if (faults.writeError() != 0) return -1003;
+    if (places != nullptr) *places = faults.restartsOf(kMember);
     return result;
   }
 
@@ -94,6 +100,8 @@ class XlsxRowPackingTest : public QObject {
     QTest::newRow("rows past several buffers, odd pieces") << 3'000'000 << 7;
     QTest::newRow("rows past several buffers, the library's pieces") << 3'000'000 << 16384;
     QTest::newRow("no rows") << 0 << 16384;
+    // Blocks on their way past the packer's few, and places to read from.
+    QTest::newRow("rows of a large group") << 12'000'000 << 16384;
   }
 
   void rowsArriveInTheirPlace() {
@@ -101,12 +109,44 @@ class XlsxRowPackingTest : public QObject {
     QFETCH(int, piece);
     const std::string rows = Rows(static_cast<size_t>(rowBytes));
     const std::string zipPath = temp_.filePath(QString("rows-%1-%2.zip").arg(rowBytes).arg(piece)).toStdString();
-    QCOMPARE(PackSheet(zipPath, rows, kHead + kTail, static_cast<size_t>(piece)), ZIP_OK);
+    std::vector<batch::ZipRestart> places;
+    QCOMPARE(PackSheet(zipPath, rows, kHead + kTail, static_cast<size_t>(piece), &places), ZIP_OK);
     bool crcOk = false;
     const std::string read = ReadZipMember(zipPath, kMember, crcOk);
     QVERIFY(crcOk);
     QCOMPARE(read.size(), kHead.size() + rows.size() + kTail.size());
     QVERIFY(read == kHead + rows + kTail);
+
+    // The places: where the rows start, before a row every few megabytes,
+    // where the rows end; read from them side by side, the member is whole.
+    QVERIFY(places.size() >= 2);
+    QCOMPARE(places.front().raw, kHead.size());
+    QCOMPARE(places.back().raw, kHead.size() + rows.size());
+    if (rows.size() > 10'000'000) QVERIFY(places.size() > 3);
+    for (size_t p = 0; p + 1 < places.size() && !rows.empty(); ++p) {
+      QCOMPARE(read.substr(places[p].raw, 8), std::string("<row r=\""));
+    }
+    unzFile zip = unzOpen64(zipPath.c_str());
+    QVERIFY(zip != nullptr);
+    unz_file_info64 info{};
+    int method = 0;
+    int level = 0;
+    QCOMPARE(unzLocateFile(zip, kMember, 1), UNZ_OK);
+    QCOMPARE(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    QCOMPARE(unzOpenCurrentFile2(zip, &method, &level, 1), UNZ_OK);
+    const uint64_t offset = unzGetCurrentFileZStreamPos64(zip);
+    unzCloseCurrentFile(zip);
+    unzClose(zip);
+    const int fd = ::open(zipPath.c_str(), O_RDONLY);
+    batch::SheetTally tally;
+    const batch::PartsRead parts =
+        batch::ReadSheetInParts(fd, offset, info.compressed_size, info.uncompressed_size, info.crc, places, tally);
+    ::close(fd);
+    QCOMPARE(parts, batch::PartsRead::Whole);
+    unsigned written = 0;
+    for (size_t at = rows.find("<row r="); at != std::string::npos; at = rows.find("<row r=", at + 1)) ++written;
+    QVERIFY(tally.whole());
+    QCOMPARE(tally.rows, written);
   }
 
   // A sheet written without the empty place for its rows would come out
