@@ -276,6 +276,8 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
   // keep their room.
   std::vector<SubjectAnalysis> analyses(threads);
   std::vector<HandedSubject> handed(threads);
+  std::optional<EarlyFolderFlush> earlyFlush;
+  if (!options.analyseOnly) earlyFlush.emplace(options.outFolder);
   OnThreads(threads, [&](unsigned worker) {
     for (size_t i; !Stopped(options) && (i = next.fetch_add(1, std::memory_order_relaxed)) < inputs.size();) {
       if (!window.waitForRoom(i, handOn)) return;
@@ -297,6 +299,7 @@ BatchOutcome RunBatch(const BatchInputs& inputs, const BatchOptions& options) {
     }
   });
   window.drain(handOn);
+  earlyFlush.reset();
   window.rethrow();
 
   outcome.notStarted = inputs.size() - std::min(next.load(), inputs.size());
