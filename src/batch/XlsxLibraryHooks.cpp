@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -237,12 +238,73 @@ int PrintNumberCell(FILE* stream, const char* reference, const int* style, doubl
   return std::fwrite(cell, 1, length, stream) == length ? static_cast<int>(length) : -1;
 }
 
+// Whether `format` converts nothing but "%s" and "%d" (and "%%"): the XML
+// the library prints cell by cell, tag by tag.
+bool IsPlainFormat(const char* format) {
+  for (const char* p = format; (p = std::strchr(p, '%')) != nullptr; p += 2) {
+    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+  }
+  return true;
+}
+
+// The text printf makes of a plain format, put together here: the library's
+// text cells and tags came to two million calls of the C library's printf for
+// 10,000 subjects, most of the workbook's time that was not its own work.
+// Returns what fprintf would.
+int PrintPlain(FILE* stream, const char* format, va_list args) {
+  char buffer[512];
+  size_t used = 0;
+  size_t total = 0;
+  bool ok = true;
+  const auto flush = [&] {
+    ok = ok && std::fwrite(buffer, 1, used, stream) == used;
+    total += used;
+    used = 0;
+  };
+  const auto put = [&](const char* text, size_t n) {
+    if (n > sizeof buffer - used) {
+      flush();
+      if (n > sizeof buffer) {  // a long text goes as it is
+        ok = ok && std::fwrite(text, 1, n, stream) == n;
+        total += n;
+        return;
+      }
+    }
+    std::memcpy(buffer + used, text, n);
+    used += n;
+  };
+  for (const char* p = format;;) {
+    const char* percent = std::strchr(p, '%');
+    if (percent == nullptr) {
+      put(p, std::strlen(p));
+      break;
+    }
+    put(p, static_cast<size_t>(percent - p));
+    if (percent[1] == 's') {
+      const char* text = va_arg(args, const char*);
+      if (text == nullptr) text = "(null)";  // as the C library prints it
+      put(text, std::strlen(text));
+    } else if (percent[1] == 'd') {
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
+      put(digits, static_cast<size_t>(end - digits));
+    } else {
+      put("%", 1);
+    }
+    p = percent + 2;
+  }
+  flush();
+  return ok && total <= INT_MAX ? static_cast<int>(total) : -1;
+}
+
 }  // namespace
 }  // namespace polvec::batch
 
 // The library's messages: an "[ERROR]" line printed during a call under a scope
-// is counted and kept from standard error; anything else is printed as it was.
-// The library is built with the C library's checked printf, which this is.
+// is counted and kept from standard error; its number cells and plain formats
+// are put together here (PrintNumberCell, PrintPlain), with printf's text;
+// anything else is printed as it was. The library is built with the C
+// library's checked printf, which this is.
 extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -259,6 +321,8 @@ extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
     va_copy(copy, args);
     result = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
+  } else if (stream != stderr && polvec::batch::IsPlainFormat(format)) {
+    result = polvec::batch::PrintPlain(stream, format, args);
   } else {
     result = __vfprintf_chk(stream, flag, format, args);
   }
