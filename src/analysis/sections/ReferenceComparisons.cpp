@@ -45,6 +45,21 @@ std::optional<size_t> FindConcept(std::string_view name) {
   return std::nullopt;
 }
 
+// "  %2d.%25s": a cell's concept after its D, the same in every column.
+const std::array<std::string, kConceptCount>& CellTails() {
+  static const std::array<std::string, kConceptCount> tails = [] {
+    std::array<std::string, kConceptCount> t;
+    for (size_t c = 0; c < kConceptCount; ++c) {
+      t[c] = "  ";
+      AppendInt(t[c], ConceptNumber(c), 2);
+      t[c] += ".";
+      AppendPadLeft(t[c], ConceptNames[c], 25);
+    }
+    return t;
+  }();
+  return tails;
+}
+
 void AppendSection(const AnalysisResults& results, std::string_view sep, ReportLines& report, const char* heading,
                    std::initializer_list<int> triplets) {
   AppendTitle(report, heading);
@@ -66,40 +81,73 @@ std::string TitleLineText(int width, const std::string_view (&texts)[3]) {
   return Bold(line);
 }
 
-std::vector<RankingEntry> RankByDistance(std::string_view reference, const AnalysisResults& results,
-                                         std::string_view sep) {
-  const std::optional<size_t> r = FindConcept(reference);
-  std::vector<RankingEntry> entries;
-  if (!r) return entries;
-  entries.reserve(kConceptCount - 1);
-  for (size_t j = 0; j < kConceptCount; ++j) {
-    if (j == *r) continue;
-    RankingEntry entry;
-    entry.Text.reserve(64);  // room for the whole cell: it is built piece by piece
-    AppendFixed(entry.Text, results.Distances[*r][j], 6, 2, sep);
-    entry.ShownBytes = entry.Text.size();
-    entry.Text += "  ";
-    AppendInt(entry.Text, ConceptNumber(j), 2);
-    entry.Text += ".";
-    AppendPadLeft(entry.Text, ConceptNames[j], 25);
-    entries.push_back(std::move(entry));
+// Cells whose displayed D have one length compare by the bytes of that D, then
+// by the concept number: the tails "   1." .. "  32." order as the numbers do and
+// differ before the names. A D of up to seven bytes then packs, with the
+// concept's index below it, into one integer whose order is the texts' order;
+// otherwise (a D wider than its field, a long separator) whole cells are compared.
+void DistanceColumn::sortByCells() {
+  constexpr size_t kPackedBytes = sizeof(uint64_t) - 1;
+  const size_t length = count_ == 0 ? 0 : shownAt(0).size();
+  bool packable = length <= kPackedBytes;
+  for (size_t p = 1; p < count_ && packable; ++p) packable = shownAt(p).size() == length;
+  if (packable) {
+    std::array<uint64_t, kConceptCount> keys{};
+    for (size_t p = 0; p < count_; ++p) {
+      uint64_t key = 0;
+      for (const char byte : shownAt(p)) key = key << 8 | static_cast<unsigned char>(byte);
+      keys[p] = key << 8 | order_[p];
+    }
+    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count_));
+    for (size_t p = 0; p < count_; ++p) order_[p] = static_cast<uint8_t>(keys[p] & 0xFF);
+    return;
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const RankingEntry& a, const RankingEntry& b) { return PrintedTextOrder()(a.Text, b.Text); });
-  return entries;
+  std::array<std::string, kConceptCount> cells;
+  for (size_t p = 0; p < count_; ++p) appendCell(cells[order_[p]], p);
+  std::sort(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(count_),
+            [&cells](uint8_t a, uint8_t b) { return PrintedTextOrder()(cells[a], cells[b]); });
+}
+
+void DistanceColumn::rank(size_t reference, const AnalysisResults& results, std::string_view sep) {
+  shown_.clear();
+  shown_.reserve((kConceptCount - 1) * 8);
+  count_ = 0;
+  for (size_t j = 0; j < kConceptCount; ++j) {
+    begins_[j] = static_cast<uint32_t>(shown_.size());
+    if (j == reference) continue;
+    AppendFixed(shown_, results.Distances[reference][j], 6, 2, sep);
+    order_[count_++] = static_cast<uint8_t>(j);
+  }
+  begins_[kConceptCount] = static_cast<uint32_t>(shown_.size());
+  sortByCells();
+}
+
+std::string_view DistanceColumn::shownAt(size_t p) const {
+  const size_t c = order_[p];
+  return std::string_view(shown_).substr(begins_[c], begins_[c + 1] - begins_[c]);
+}
+
+void DistanceColumn::appendCell(std::string& out, size_t p) const {
+  out += shownAt(p);
+  out += CellTails()[order_[p]];
 }
 
 void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& results, std::string_view sep,
                         ReportLines& report) {
-  std::vector<RankingEntry> columns[3];
-  for (int c = 0; c < 3; ++c) columns[c] = RankByDistance(triplet.References[c], results, sep);
-  for (const Title& title : triplet.Titles) report.AppendReportLine(TitleLineText(title.Width, title.Texts));
-  std::string header;
+  DistanceColumn columns[3];
   for (int c = 0; c < 3; ++c) {
-    header += c == 0 ? "Ранг   D" : "  Ранг   D";
-    AppendPadLeft(header, "Понятия", 30);
+    if (const std::optional<size_t> r = FindConcept(triplet.References[c])) columns[c].rank(*r, results, sep);
   }
-  report.AppendReportLine(Bold(header));
+  for (const Title& title : triplet.Titles) report.AppendReportLine(TitleLineText(title.Width, title.Texts));
+  static const std::string kHeader = [] {
+    std::string header;
+    for (int c = 0; c < 3; ++c) {
+      header += c == 0 ? "Ранг   D" : "  Ранг   D";
+      AppendPadLeft(header, "Понятия", 30);
+    }
+    return Bold(header);
+  }();
+  report.AppendReportLine(kHeader);
 
   // The highlight tests the displayed D: 1.004 (shown 1.00) is highlighted, 1.006
   // (1.01) is not. Distances stay below 100, so every shown D has the width of
@@ -110,15 +158,16 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
     std::string row;
     row.reserve(256);  // three highlighted cells
     for (int c = 0; c < 3; ++c) {
-      const RankingEntry& entry = columns[c][p];
-      if (p == 0 || entry.shown() != columns[c][p - 1].shown()) ++ranks[c];
+      const DistanceColumn& column = columns[c];
+      const std::string_view shown = column.shownAt(p);
+      if (p == 0 || shown != column.shownAt(p - 1)) ++ranks[c];
       AppendInt(row, ranks[c], c == 0 ? 2 : 4);
-      if (entry.shown() <= threshold) {
+      if (shown <= threshold) {
         row += kHighlightMark;
-        row += entry.Text;
+        column.appendCell(row, p);
         row += kSpanEnd;
       } else {
-        row += entry.Text;
+        column.appendCell(row, p);
       }
     }
     report.AppendReportLine(std::move(row));
