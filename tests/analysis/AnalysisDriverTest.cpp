@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 #include "AnalysisFixtures.h"
 #include "TestFiles.h"
@@ -13,6 +14,7 @@
 #include "model/FileError.h"
 #include "model/OutputFileNames.h"
 #include "model/RandomRatings.h"
+#include "report/NumberFormat.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;
@@ -103,6 +105,31 @@ class AnalysisDriverTest : public QObject {
     QVERIFY(comma.lines != dot.lines);
     QCOMPARE(comma.lines.size(), dot.lines.size());
     QCOMPARE(CountStartingWith(comma.lines, "#051        4,23$#051       4,0$#051       4,0$"), 1);
+  }
+
+  // Every row prints each of its own distances, also where the matrix is not
+  // its own mirror: a different value, a negative zero, no figure, a field
+  // wider than four places on both sides.
+  void distanceRowsPrintTheirOwnValues() {
+    SubjectAnalysis analysis = Analysed(false, Subject("S"));
+    DistanceMatrix& d = analysis.Results.Distances;
+    d[2][0] = 1.25;
+    d[0][2] = 1.35;
+    d[4][5] = 0.0;
+    d[5][4] = -0.0;
+    d[6][7] = d[7][6] = std::numeric_limits<double>::quiet_NaN();
+    d[8][9] = d[9][8] = 123.45;
+    d[11][10] = 2.0;
+    d[10][11] = 2.04;
+    std::string rows;
+    for (int i = 0; i < kConceptCount; ++i) {
+      rows += FormatInt(i + 1, 2);
+      for (int j = 0; j < kConceptCount; ++j) rows += FormatFixed(d[size_t(i)][size_t(j)], 4, 1, ".");
+      rows += "  " + EncodeCp1251(ConceptNames[size_t(i)]) + "\r\n";
+    }
+    const std::string bytes = BuildDistanceFileBytes(analysis);
+    QVERIFY(bytes.size() > rows.size());
+    QCOMPARE(bytes.substr(bytes.size() - rows.size()), rows);
   }
 
   // The code comes from a data file: whatever it says, the file lands in Results.
