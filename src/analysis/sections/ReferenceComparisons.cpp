@@ -86,40 +86,40 @@ std::string TitleLineText(int width, const std::string_view (&texts)[3]) {
 // differ before the names. A D of up to seven bytes then packs, with the
 // concept's index below it, into one integer whose order is the texts' order;
 // otherwise (a D wider than its field, a long separator) whole cells are compared.
-void DistanceColumn::sortByCells() {
+void DistanceColumn::rank(size_t reference, const AnalysisResults& results, std::string_view sep) {
   constexpr size_t kPackedBytes = sizeof(uint64_t) - 1;
-  const size_t length = count_ == 0 ? 0 : shownAt(0).size();
-  bool packable = length <= kPackedBytes;
-  for (size_t p = 1; p < count_ && packable; ++p) packable = shownAt(p).size() == length;
-  if (packable) {
-    std::array<uint64_t, kConceptCount> keys{};
-    for (size_t p = 0; p < count_; ++p) {
+  shown_.clear();
+  shown_.reserve((kConceptCount - 1) * 8);
+  count_ = 0;
+  std::array<uint64_t, kConceptCount> keys{};
+  size_t length = 0;
+  bool packable = true;
+  for (size_t j = 0; j < kConceptCount; ++j) {
+    const size_t begin = shown_.size();
+    begins_[j] = static_cast<uint32_t>(begin);
+    if (j == reference) continue;
+    AppendFixed(shown_, results.Distances[reference][j], 6, 2, sep);
+    const size_t bytes = shown_.size() - begin;
+    if (count_ == 0) length = bytes;
+    packable = packable && bytes == length && bytes <= kPackedBytes;
+    if (packable) {
       uint64_t key = 0;
-      for (const char byte : shownAt(p)) key = key << 8 | static_cast<unsigned char>(byte);
-      keys[p] = key << 8 | order_[p];
+      for (size_t b = begin; b < shown_.size(); ++b) key = key << 8 | static_cast<unsigned char>(shown_[b]);
+      keys[count_] = key << 8 | j;
     }
-    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count_));
+    order_[count_++] = static_cast<uint8_t>(j);
+  }
+  begins_[kConceptCount] = static_cast<uint32_t>(shown_.size());
+  const auto end = static_cast<std::ptrdiff_t>(count_);
+  if (packable) {
+    std::sort(keys.begin(), keys.begin() + end);
     for (size_t p = 0; p < count_; ++p) order_[p] = static_cast<uint8_t>(keys[p] & 0xFF);
     return;
   }
   std::array<std::string, kConceptCount> cells;
   for (size_t p = 0; p < count_; ++p) appendCell(cells[order_[p]], p);
-  std::sort(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(count_),
+  std::sort(order_.begin(), order_.begin() + end,
             [&cells](uint8_t a, uint8_t b) { return PrintedTextOrder()(cells[a], cells[b]); });
-}
-
-void DistanceColumn::rank(size_t reference, const AnalysisResults& results, std::string_view sep) {
-  shown_.clear();
-  shown_.reserve((kConceptCount - 1) * 8);
-  count_ = 0;
-  for (size_t j = 0; j < kConceptCount; ++j) {
-    begins_[j] = static_cast<uint32_t>(shown_.size());
-    if (j == reference) continue;
-    AppendFixed(shown_, results.Distances[reference][j], 6, 2, sep);
-    order_[count_++] = static_cast<uint8_t>(j);
-  }
-  begins_[kConceptCount] = static_cast<uint32_t>(shown_.size());
-  sortByCells();
 }
 
 std::string_view DistanceColumn::shownAt(size_t p) const {

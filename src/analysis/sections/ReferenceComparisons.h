@@ -38,8 +38,6 @@ class DistanceColumn {
   void appendCell(std::string& out, size_t p) const;
 
  private:
-  void sortByCells();
-
   std::string shown_;  // every concept's displayed D, one after another
   std::array<uint32_t, kConceptCount + 1> begins_{};
   std::array<uint8_t, kConceptCount> order_{};
