@@ -76,7 +76,13 @@ void FormatLine(const ReportLine& line, Paragraph& p) {
     size_t r = nextRange;
     for (size_t i = from; i < text.size(); ++i) {
       while (r < line.verbatim.size() && line.verbatim[r].end <= i) ++r;
-      if (r < line.verbatim.size() && line.verbatim[r].begin <= i) {
+      if (r == line.verbatim.size()) {
+        // No outside text from here on: the first "$" closes, unless a "#" comes first.
+        const size_t close = text.find('$', i);
+        const size_t open = text.substr(0, close).find('#', i);
+        return open == std::string_view::npos ? close : std::string_view::npos;
+      }
+      if (line.verbatim[r].begin <= i) {
         i = line.verbatim[r].end - 1;
         continue;
       }
