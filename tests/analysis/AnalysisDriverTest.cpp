@@ -15,6 +15,7 @@
 #include "model/OutputFileNames.h"
 #include "model/RandomRatings.h"
 #include "report/NumberFormat.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;
@@ -130,6 +131,23 @@ class AnalysisDriverTest : public QObject {
     const std::string bytes = BuildDistanceFileBytes(analysis);
     QVERIFY(bytes.size() > rows.size());
     QCOMPARE(bytes.substr(bytes.size() - rows.size()), rows);
+  }
+
+  // One analysis used for subject after subject, as the batch uses it, gives
+  // each the report a fresh one gives: after a typical subject, the all-equal
+  // one with its long cluster section, and typical ones again.
+  void reusedAnalysisGivesAFreshOnesReport() {
+    RatingMatrix second;
+    GenerateRandomRatings(second, 9);
+    const RatingMatrix subjects[] = {Ratings(), AllRatings(4), second, Ratings()};
+    SubjectAnalysis reused;
+    for (const RatingMatrix& ratings : subjects) {
+      AnalyzeRandomRatings(ratings, "01.02.2024", "12:34:56", AnalysisSettings{}, reused);
+      SubjectAnalysis fresh;
+      AnalyzeRandomRatings(ratings, "01.02.2024", "12:34:56", AnalysisSettings{}, fresh);
+      QCOMPARE(WriteMarkedReport(reused.Report), WriteMarkedReport(fresh.Report));
+      QCOMPARE(WriteRtfReport(reused.Formatted), WriteRtfReport(fresh.Formatted));
+    }
   }
 
   // The code comes from a data file: whatever it says, the file lands in Results.

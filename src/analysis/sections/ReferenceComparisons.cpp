@@ -155,7 +155,7 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
   const std::string threshold = FormatFixed(1.0, 6, 2, sep);
   int ranks[3] = {0, 0, 0};
   for (size_t p = 0; p < columns[0].size(); ++p) {
-    std::string row;
+    std::string row = report.TakeSpareText();
     row.reserve(256);  // three highlighted cells
     for (int c = 0; c < 3; ++c) {
       const DistanceColumn& column = columns[c];
