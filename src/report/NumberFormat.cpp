@@ -133,11 +133,23 @@ std::string PadLeft(std::string_view utf8, int width) {
 }
 
 void AppendInt(std::string& out, long long value, int width) {
-  char buffer[32];
-  const auto length = static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+  // Room for up to eight blanks before the digits: the field is appended at once.
+  constexpr size_t kShortPadding = 8;
+  char buffer[kShortPadding + 24];
+  char* const digits = buffer + kShortPadding;
+  const auto length = static_cast<size_t>(std::to_chars(digits, buffer + sizeof buffer, value).ptr - digits);
+  char* field = digits;
   // Digits and a sign: one byte, one character.
-  if (width > 0 && length < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - length, ' ');
-  out.append(buffer, length);
+  if (width > 0 && length < static_cast<size_t>(width)) {
+    const size_t padding = static_cast<size_t>(width) - length;
+    if (padding <= kShortPadding) {
+      std::memcpy(buffer, "        ", kShortPadding);
+      field -= padding;
+    } else {
+      out.append(padding, ' ');
+    }
+  }
+  out.append(field, length + static_cast<size_t>(digits - field));
 }
 
 std::string FormatInt(long long value, int width) {

@@ -115,6 +115,9 @@ class NumberFormatTest : public QObject {
     QTest::newRow("%2d") << FormatInt(5, 2) << std::string(" 5");
     QTest::newRow("%2d wider") << FormatInt(123, 2) << std::string("123");
     QTest::newRow("%3d negative") << FormatInt(-1, 3) << std::string(" -1");
+    QTest::newRow("%10d") << FormatInt(12, 10) << std::string("        12");
+    QTest::newRow("%11d") << FormatInt(12, 11) << std::string("         12");
+    QTest::newRow("%30d negative") << FormatInt(-42, 30) << std::string(27, ' ') + "-42";
     QTest::newRow("%25s Cyrillic") << PadLeft("Мое будущее", 25) << std::string(14, ' ') + "Мое будущее";
     QTest::newRow("%8s longer") << PadLeft("инженер-конструктор", 8) << std::string("инженер-конструктор");
     QTest::newRow("%8s empty") << PadLeft("", 8) << std::string(8, ' ');
