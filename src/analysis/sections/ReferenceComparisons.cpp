@@ -45,6 +45,20 @@ std::optional<size_t> FindConcept(std::string_view name) {
   return std::nullopt;
 }
 
+// A rank (1..31) as a column prints it, "%2d" in the first and "%4d" in the
+// others: printed once.
+std::string_view RankField(int column, int rank) {
+  static const auto fields = [] {
+    std::array<std::array<std::string, kConceptCount>, 2> f;
+    for (int r = 1; r < kConceptCount; ++r) {
+      AppendInt(f[0][static_cast<size_t>(r)], r, 2);
+      AppendInt(f[1][static_cast<size_t>(r)], r, 4);
+    }
+    return f;
+  }();
+  return fields[column == 0 ? 0 : 1][static_cast<size_t>(rank)];
+}
+
 // "  %2d.%25s": a cell's concept after its D, the same in every column.
 const std::array<std::string, kConceptCount>& CellTails() {
   static const std::array<std::string, kConceptCount> tails = [] {
@@ -161,7 +175,7 @@ void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& 
       const DistanceColumn& column = columns[c];
       const std::string_view shown = column.shownAt(p);
       if (p == 0 || shown != column.shownAt(p - 1)) ++ranks[c];
-      AppendInt(row, ranks[c], c == 0 ? 2 : 4);
+      row += RankField(c, ranks[c]);
       if (shown <= threshold) {
         row += kHighlightMark;
         column.appendCell(row, p);
