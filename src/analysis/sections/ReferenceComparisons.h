@@ -25,7 +25,7 @@ struct ReferenceTriplet {
 
 // One reference's column: the 31 other concepts ascending by their printed cells
 // "%6.2f  %2d.%25s", compared as texts (the displayed D, then the concept number).
-// A column is ranked again for every reference; its room is kept.
+// Only the displayed D are printed per column; the rest of a cell is fixed.
 class DistanceColumn {
  public:
   // Ranks the concepts by their distance to the concept with index `reference`.
