@@ -1,6 +1,9 @@
 #include "analysis/DistanceFile.h"
 
 #include <QCoreApplication>
+#include <array>
+#include <cmath>
+#include <cstdint>
 
 #include "model/AtomicFile.h"
 #include "model/Cp1251.h"
@@ -11,9 +14,36 @@
 
 namespace polvec {
 
+namespace {
+
+// The file's fixed texts in Windows-1251, encoded once.
+struct FixedTexts {
+  std::string Title;
+  std::string Columns;  // the column numbers and their caption
+  std::array<std::string, kConceptCount> Names;
+};
+
+const FixedTexts& DistanceFileTexts() {
+  static const FixedTexts texts = [] {
+    FixedTexts t;
+    t.Title = EncodeCp1251(
+        "  Матрица номированных (M=0, SD=1) по факторам расстояний между объектами. D<1.0 - за идентичность "
+        "объектов.");
+    t.Columns = "  ";
+    for (int n = 1; n <= kConceptCount; ++n) AppendInt(t.Columns, n, 4);
+    t.Columns += EncodeCp1251("  Понятия (объекты)");
+    for (size_t c = 0; c < kConceptCount; ++c) t.Names[c] = EncodeCp1251(ConceptNames[c]);
+    return t;
+  }();
+  return texts;
+}
+
+}  // namespace
+
 std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis) {
   const SubjectInfo& subject = analysis.Subject;
-  const AnalysisResults& results = analysis.Results;
+  const DistanceMatrix& d = analysis.Results.Distances;
+  const FixedTexts& texts = DistanceFileTexts();
   std::string out;
   out.reserve(6000);
   if (analysis.FromRandom) {
@@ -27,18 +57,26 @@ std::string BuildDistanceFileBytes(const SubjectAnalysis& analysis) {
     }
   }
   out += "\r\n";
-  out += EncodeCp1251(
-      "  Матрица номированных (M=0, SD=1) по факторам расстояний между объектами. D<1.0 - за идентичность "
-      "объектов.");
-  out += "\r\n\r\n  ";
-  for (int n = 1; n <= kConceptCount; ++n) AppendInt(out, n, 4);
-  out += EncodeCp1251("  Понятия (объекты)");
+  out += texts.Title;
+  out += "\r\n\r\n";
+  out += texts.Columns;
   out += "\r\n";
+  // Where each field begins: below the diagonal a distance equal to its mirror
+  // above it prints as that one did.
+  std::array<std::array<uint32_t, kConceptCount + 1>, kConceptCount> fields{};
   for (size_t i = 0; i < kConceptCount; ++i) {
     AppendInt(out, ConceptNumber(i), 2);
-    for (size_t j = 0; j < kConceptCount; ++j) AppendFixed(out, results.Distances[i][j], 4, 1, ".");
+    for (size_t j = 0; j < kConceptCount; ++j) {
+      fields[i][j] = static_cast<uint32_t>(out.size());
+      if (j < i && d[i][j] == d[j][i] && std::signbit(d[i][j]) == std::signbit(d[j][i])) {
+        out.append(out, fields[j][i], fields[j][i + 1] - fields[j][i]);
+      } else {
+        AppendFixed(out, d[i][j], 4, 1, ".");
+      }
+    }
+    fields[i][kConceptCount] = static_cast<uint32_t>(out.size());
     out += "  ";
-    out += EncodeCp1251(ConceptNames[i]);
+    out += texts.Names[i];
     out += "\r\n";
   }
   return out;

@@ -1,6 +1,9 @@
 #include "batch/SummaryCsv.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "analysis/NormReport.h"
 #include "batch/SummaryColumns.h"
@@ -12,16 +15,62 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Shortest text that reads back as the same double, never in exponent form; or,
-// in the Excel style, the value as the report rounds it.
-void AppendNumber(std::string& out, double value, int decimals, const CsvStyle& style) {
+// The shortest fixed-form text that reads back as `value`; its length.
+constexpr size_t kLongestFixedDouble = 400;
+size_t ShortestText(double value, char (&buffer)[kLongestFixedDouble]) {
+  return static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr -
+                             buffer);
+}
+
+// The shortest texts of one subject's means and spreads: they take few values
+// (sixths of rating sums and their spreads), so each value, known by its bits,
+// is converted once and its text kept in one of a few slots chosen by those bits.
+class ShortestTexts {
+ public:
+  void append(std::string& out, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+    if (!slot.used || slot.bits != bits) {
+      char buffer[kLongestFixedDouble];
+      const size_t length = ShortestText(value, buffer);
+      if (length > sizeof slot.text) {
+        out.append(buffer, length);
+        return;
+      }
+      slot.used = true;
+      slot.bits = bits;
+      slot.length = static_cast<uint8_t>(length);
+      std::memcpy(slot.text, buffer, length);
+    }
+    out.append(slot.text, slot.length);
+  }
+
+ private:
+  static constexpr unsigned kSlotBits = 6;
+  struct Slot {
+    uint64_t bits = 0;
+    bool used = false;
+    uint8_t length = 0;
+    char text[30] = {};
+  };
+  std::array<Slot, size_t{1} << kSlotBits> slots_{};
+};
+
+// Shortest text that reads back as the same double, never in exponent form
+// (through `texts` when given); or, in the Excel style, the value as the report
+// rounds it.
+void AppendNumber(std::string& out, double value, int decimals, const CsvStyle& style, ShortestTexts* texts = nullptr) {
   if (style.excel) {
     AppendFixed(out, value, 0, decimals, style.decimalSeparator);
     return;
   }
-  char buffer[400];  // room for the longest fixed-form double
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  out.append(buffer, result.ptr);
+  if (texts) {
+    texts->append(out, value);
+    return;
+  }
+  char buffer[kLongestFixedDouble];
+  out.append(buffer, ShortestText(value, buffer));
 }
 
 void AppendInteger(std::string& out, long long value) {
@@ -97,6 +146,7 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
   AppendInteger(tail, ratingsOutsideScale);
   if (!norm) tail += "\r\n";
 
+  ShortestTexts scores;
   for (size_t c = 0; c < kConceptCount; ++c) {
     out += who;
     AppendInteger(out, ConceptNumber(c));
@@ -104,9 +154,9 @@ void AppendSummaryCsvRows(std::string& out, std::string_view file, std::string_v
     AppendCsvField(out, ConceptNames[c], style);
     for (const FactorScore& score : results.FactorScores[c]) {
       out += sep;
-      AppendNumber(out, score.Mean, kMeanDecimals, style);
+      AppendNumber(out, score.Mean, kMeanDecimals, style, &scores);
       out += sep;
-      AppendNumber(out, score.SD, kSpreadDecimals, style);
+      AppendNumber(out, score.SD, kSpreadDecimals, style, &scores);
     }
     for (double z : results.NormalizedScores[c]) {
       out += sep;

@@ -66,8 +66,9 @@ class Unscrambler {
  private:
   void put(char scrambled) {
     if (done_) return;
-    const char plain = static_cast<char>(scrambled ^ key_[position_ % key_.size()]);
-    ++position_;
+    // The key repeats over the whole text: its letter for this byte, without a division.
+    const char plain = static_cast<char>(scrambled ^ key_[keyIndex_]);
+    if (++keyIndex_ == key_.size()) keyIndex_ = 0;
     std::string& line = text_.Lines.back();
     // Split at CR LF in the plain text; a lone CR or LF stays part of its line.
     if (plain == '\n' && !line.empty() && line.back() == '\r') {
@@ -89,7 +90,7 @@ class Unscrambler {
 
   std::string_view key_;
   DataFileText text_;
-  size_t position_ = 0;
+  size_t keyIndex_ = 0;  // the byte's place in the text, modulo the key's length
   bool pendingCr_ = false;
   bool done_ = false;
   bool tooLong_ = false;

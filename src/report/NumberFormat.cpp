@@ -29,55 +29,60 @@ void AppendFixedGeneral(std::string& out, Float value, int width, int precision,
   AppendPadLeft(out, text, width);
 }
 
-// "%*.*f" from the rounded integer scaled = |value| x 10^precision: blanks, the
-// sign, the integer digits (a lone 0 below one unit), the separator and the
-// decimals with their leading zeros (0.05). Every report number comes through
-// here, so it is inlined into its callers.
+// "%*.*f" from the rounded integer scaled = |value| x 10^precision, put together
+// from its end: the decimals with their leading zeros (0.05), the separator, the
+// integer digits (a lone 0 below one unit), the sign and the blanks. Every report
+// number comes through here, so it is inlined into its callers.
 [[gnu::always_inline]] inline void AppendScaledField(std::string& out, uint64_t scaled, bool negative, int width,
                                                      int precision, std::string_view separator) {
-  char digitBuffer[24];
-  char* const digitsEnd = digitBuffer + sizeof digitBuffer;
-  char* digits = digitsEnd;
+  const auto p = static_cast<size_t>(precision);
+  const size_t padWidth = width > 0 ? static_cast<size_t>(width) : 0;
+  // Twenty digits at most, a sign, the decimals, the separator and the blanks
+  // (eight at least): on the stack unless the field is very wide or the
+  // separator long.
+  constexpr size_t kShortPadding = 8;
+  const size_t mostBytes = 21 + p + separator.size() + std::max(padWidth, kShortPadding);
+  char stackField[128];
+  std::string wideField;
+  char* end = stackField + sizeof stackField;
+  if (mostBytes > sizeof stackField) {
+    wideField.resize(mostBytes);
+    end = wideField.data() + mostBytes;
+  }
+  char* f = end;
+  size_t separatorChars = 0;
+  if (p > 0) {
+    for (size_t d = 0; d < p; ++d) {
+      *--f = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    }
+    if (separator.size() == 1) {
+      *--f = separator[0];
+      separatorChars = (static_cast<unsigned char>(separator[0]) & 0xC0) == 0x80 ? 0 : 1;
+    } else {
+      f -= separator.size();
+      std::memcpy(f, separator.data(), separator.size());
+      separatorChars = CharCount(separator);
+    }
+  }
   do {
-    *--digits = static_cast<char>('0' + scaled % 10);
+    *--f = static_cast<char>('0' + scaled % 10);
     scaled /= 10;
   } while (scaled != 0);
-  const auto length = static_cast<size_t>(digitsEnd - digits);
-  const auto p = static_cast<size_t>(precision);
-  const size_t integerDigits = length > p ? length - p : 1;
-  const size_t leadingZeros = length < p ? p - length : 0;  // among the decimals
+  if (negative) *--f = '-';
   const size_t separatorBytes = p > 0 ? separator.size() : 0;
-  const size_t signBytes = negative ? 1 : 0;
-  const size_t chars = signBytes + integerDigits + p + (p > 0 ? CharCount(separator) : 0);
-  const size_t padding = width > 0 && chars < static_cast<size_t>(width) ? static_cast<size_t>(width) - chars : 0;
-  const size_t bytes = padding + signBytes + integerDigits + separatorBytes + p;
-
-  // The field is put together on the stack and appended at once; a very wide
-  // field or a long separator is written straight into `out` instead.
-  char stackField[128];
-  char* field = stackField;
-  if (bytes > sizeof stackField) {
-    out.resize(out.size() + bytes);
-    field = out.data() + out.size() - bytes;
+  const size_t chars = static_cast<size_t>(end - f) - separatorBytes + separatorChars;
+  if (chars < padWidth) {
+    const size_t padding = padWidth - chars;
+    if (padding <= kShortPadding) {
+      // Eight blanks in one store: the room before the field allows it.
+      std::memcpy(f - kShortPadding, "        ", kShortPadding);
+    } else {
+      std::memset(f - padding, ' ', padding);
+    }
+    f -= padding;
   }
-  char* f = field;
-  std::memset(f, ' ', padding);
-  f += padding;
-  if (negative) *f++ = '-';
-  if (length > p) {
-    std::memcpy(f, digits, integerDigits);
-  } else {
-    *f = '0';
-  }
-  f += integerDigits;
-  if (p > 0) {
-    std::memcpy(f, separator.data(), separatorBytes);
-    f += separatorBytes;
-    std::memset(f, '0', leadingZeros);
-    f += leadingZeros;
-    std::memcpy(f, digits + (length > p ? integerDigits : 0), std::min(length, p));
-  }
-  if (field == stackField) out.append(stackField, bytes);
+  out.append(f, static_cast<size_t>(end - f));
 }
 
 template <typename Float>
@@ -128,11 +133,23 @@ std::string PadLeft(std::string_view utf8, int width) {
 }
 
 void AppendInt(std::string& out, long long value, int width) {
-  char buffer[32];
-  const auto length = static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+  // Room for up to eight blanks before the digits: the field is appended at once.
+  constexpr size_t kShortPadding = 8;
+  char buffer[kShortPadding + 24];
+  char* const digits = buffer + kShortPadding;
+  const auto length = static_cast<size_t>(std::to_chars(digits, buffer + sizeof buffer, value).ptr - digits);
+  char* field = digits;
   // Digits and a sign: one byte, one character.
-  if (width > 0 && length < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - length, ' ');
-  out.append(buffer, length);
+  if (width > 0 && length < static_cast<size_t>(width)) {
+    const size_t padding = static_cast<size_t>(width) - length;
+    if (padding <= kShortPadding) {
+      std::memcpy(buffer, "        ", kShortPadding);
+      field -= padding;
+    } else {
+      out.append(padding, ' ');
+    }
+  }
+  out.append(field, length + static_cast<size_t>(digits - field));
 }
 
 std::string FormatInt(long long value, int width) {

@@ -44,11 +44,13 @@ class LineBuilder {
 
 class ReportLines {
  public:
-  // Empties the report; new text takes the base attributes.
-  void ClearReport() {
-    lines_.clear();
-    alignment_ = Alignment::Left;
-  }
+  // Empties the report; new text takes the base attributes. As many long line
+  // texts as TakeSpareText handed out are kept for it again, so that a report
+  // built again and again (a batch's subjects) reuses their room.
+  void ClearReport();
+  // An empty text with the room of a long line of an earlier report, if one is
+  // kept; else a new empty text.
+  std::string TakeSpareText();
   void SetReportAlignment(Alignment alignment) { alignment_ = alignment; }
   // The text is stored as it is; marks are interpreted only by ApplyReportMarkup.
   void AppendReportLine(std::string text) { lines_.push_back(ReportLine{alignment_, std::move(text), {}}); }
@@ -62,6 +64,8 @@ class ReportLines {
  private:
   std::vector<ReportLine> lines_;
   Alignment alignment_ = Alignment::Left;
+  std::vector<std::string> spare_;
+  size_t spareTaken_ = 0;  // since the last ClearReport
 };
 
 }  // namespace polvec

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 #include "AnalysisFixtures.h"
 #include "TestFiles.h"
@@ -13,6 +14,8 @@
 #include "model/FileError.h"
 #include "model/OutputFileNames.h"
 #include "model/RandomRatings.h"
+#include "report/NumberFormat.h"
+#include "report/ReportWriters.h"
 
 using namespace polvec;
 using namespace polvec::fixtures;
@@ -103,6 +106,48 @@ class AnalysisDriverTest : public QObject {
     QVERIFY(comma.lines != dot.lines);
     QCOMPARE(comma.lines.size(), dot.lines.size());
     QCOMPARE(CountStartingWith(comma.lines, "#051        4,23$#051       4,0$#051       4,0$"), 1);
+  }
+
+  // Every row prints each of its own distances, also where the matrix is not
+  // its own mirror: a different value, a negative zero, no figure, a field
+  // wider than four places on both sides.
+  void distanceRowsPrintTheirOwnValues() {
+    SubjectAnalysis analysis = Analysed(false, Subject("S"));
+    DistanceMatrix& d = analysis.Results.Distances;
+    d[2][0] = 1.25;
+    d[0][2] = 1.35;
+    d[4][5] = 0.0;
+    d[5][4] = -0.0;
+    d[6][7] = d[7][6] = std::numeric_limits<double>::quiet_NaN();
+    d[8][9] = d[9][8] = 123.45;
+    d[11][10] = 2.0;
+    d[10][11] = 2.04;
+    std::string rows;
+    for (int i = 0; i < kConceptCount; ++i) {
+      rows += FormatInt(i + 1, 2);
+      for (int j = 0; j < kConceptCount; ++j) rows += FormatFixed(d[size_t(i)][size_t(j)], 4, 1, ".");
+      rows += "  " + EncodeCp1251(ConceptNames[size_t(i)]) + "\r\n";
+    }
+    const std::string bytes = BuildDistanceFileBytes(analysis);
+    QVERIFY(bytes.size() > rows.size());
+    QCOMPARE(bytes.substr(bytes.size() - rows.size()), rows);
+  }
+
+  // One analysis used for subject after subject, as the batch uses it, gives
+  // each the report a fresh one gives: after a typical subject, the all-equal
+  // one with its long cluster section, and typical ones again.
+  void reusedAnalysisGivesAFreshOnesReport() {
+    RatingMatrix second;
+    GenerateRandomRatings(second, 9);
+    const RatingMatrix subjects[] = {Ratings(), AllRatings(4), second, Ratings()};
+    SubjectAnalysis reused;
+    for (const RatingMatrix& ratings : subjects) {
+      AnalyzeRandomRatings(ratings, "01.02.2024", "12:34:56", AnalysisSettings{}, reused);
+      SubjectAnalysis fresh;
+      AnalyzeRandomRatings(ratings, "01.02.2024", "12:34:56", AnalysisSettings{}, fresh);
+      QCOMPARE(WriteMarkedReport(reused.Report), WriteMarkedReport(fresh.Report));
+      QCOMPARE(WriteRtfReport(reused.Formatted), WriteRtfReport(fresh.Formatted));
+    }
   }
 
   // The code comes from a data file: whatever it says, the file lands in Results.

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
 #include "AnalysisFixtures.h"
 #include "analysis/sections/ReferenceComparisons.h"
 #include "report/NumberFormat.h"
@@ -17,8 +20,8 @@ struct Distance {
   double d;
 };
 
-std::string Entry(double d, int n) {
-  return FormatFixed(d, 6, 2, ".") + "  " + FormatInt(n, 2) + "." + PadLeft(ConceptNames[n - 1], 25);
+std::string Entry(double d, int n, std::string_view separator = ".") {
+  return FormatFixed(d, 6, 2, separator) + "  " + FormatInt(n, 2) + "." + PadLeft(ConceptNames[n - 1], 25);
 }
 
 // A satisfaction cell: D, then the time concept.
@@ -41,6 +44,7 @@ const std::string kPastNear = "  #051D( прошлое )<1.0$ - в пользу 
 
 using Distances = std::vector<Distance>;
 Q_DECLARE_METATYPE(Distances)
+Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
 class ReferenceComparisonsTest : public QObject {
@@ -72,12 +76,54 @@ class ReferenceComparisonsTest : public QObject {
   // A column never lists its reference, also at either end of the concepts.
   void columnsHold31Others() {
     const AnalysisResults results = DistancesOnly(2.0);
-    for (int reference : {1, 13, 32}) {
-      const std::vector<RankingEntry> column = RankByDistance(ConceptNames[reference - 1], results, ".");
+    for (const size_t reference : {size_t{0}, size_t{12}, size_t{31}}) {
+      DistanceColumn column;
+      column.rank(reference, results, ".");
       QCOMPARE(column.size(), size_t(31));
-      const std::string own = FormatInt(reference, 2) + ".";
-      for (const RankingEntry& e : column) QVERIFY(e.Text.substr(8, 3) != own);
+      for (size_t p = 0; p < column.size(); ++p) QVERIFY(column.conceptAt(p) != reference);
     }
+  }
+
+  // A column lists its cells in the order of their printed texts, sorted here as
+  // strings, whatever the separator and however wide the displayed D: ties of
+  // the shown D, a D past its field, a separator of two bytes or three
+  // characters, no figure at all.
+  void columnOrder_data() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<std::string>("separator");
+    QTest::addColumn<Distances>("distances");  // from concept 1; the others at 5.0
+    const Distances near = {{1, 2, 0.845}, {1, 3, 0.8449}, {1, 4, 0.85},  {1, 5, 0.855},
+                            {1, 6, 0.0},   {1, 7, 19.999}, {1, 32, 0.845}};
+    QTest::newRow("full stop") << std::string(".") << near;
+    QTest::newRow("comma") << std::string(",") << near;
+    QTest::newRow("two-byte separator") << std::string("٫") << near;
+    QTest::newRow("three-character separator")
+        << std::string("<->") << Distances{{1, 2, 0.5}, {1, 3, 10.25}, {1, 4, 9.75}, {1, 9, 9.75}};
+    QTest::newRow("D past its field") << std::string(".")
+                                      << Distances{{1, 2, 100.0}, {1, 3, 99.5}, {1, 4, 123.456}, {1, 5, 1000.0}};
+    QTest::newRow("no figure") << std::string(".")
+                               << Distances{{1, 2, nan}, {1, 3, inf}, {1, 4, 0.5}, {1, 5, nan}, {1, 6, 0.0}};
+  }
+  void columnOrder() {
+    QFETCH(std::string, separator);
+    QFETCH(Distances, distances);
+    AnalysisResults results = DistancesOnly(5.0);
+    for (const Distance& d : distances) SetDistance(results, d.a, d.b, d.d);
+    std::vector<std::string> expected;
+    for (int n = 2; n <= kConceptCount; ++n) expected.push_back(Entry(results.Distances[0][n - 1], n, separator));
+    std::sort(expected.begin(), expected.end());
+
+    DistanceColumn column;
+    column.rank(0, results, separator);
+    std::vector<std::string> cells;
+    for (size_t p = 0; p < column.size(); ++p) {
+      std::string cell;
+      column.appendCell(cell, p);
+      QCOMPARE(std::string(column.shownAt(p)), FormatFixed(results.Distances[0][column.conceptAt(p)], 6, 2, separator));
+      cells.push_back(cell);
+    }
+    QCOMPARE(cells, expected);
   }
 
   void satisfaction_data() {

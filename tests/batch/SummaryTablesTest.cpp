@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <charconv>
 #include <cmath>
 #include "CsvRecords.h"
 
@@ -230,6 +231,39 @@ class SummaryTablesTest : public QObject {
     std::string out;
     polvec::batch::AppendCsvField(out, text.toStdString(), style);
     QCOMPARE(QByteArray::fromStdString(out), field);
+  }
+
+  // Each mean and spread of the concept rows reads as the shortest text of its
+  // own value, among repeated values, a negative and a positive zero, values a
+  // rounding apart and more distinct values than are kept at once.
+  void conceptRowsPrintEachOwnScore() {
+    AnalysisResults results;
+    std::vector<double> values = {0.0, -0.0, 4.5, std::nextafter(4.5, 5.0), 25.0 / 6, 1.0 / 3, 7.0, 1e-300};
+    for (int k = 0; k < 200; ++k) values.push_back(1.0 + k / 37.0);
+    size_t next = 0;
+    for (auto& scores : results.FactorScores) {
+      for (FactorScore& score : scores) {
+        score.Mean = values[next++ % values.size()];
+        score.SD = values[(next * 7) % values.size()];
+      }
+    }
+    std::string rows;
+    polvec::batch::AppendSummaryCsvRows(rows, "a.cry", "A", SubjectInfo{}, results, 0);
+    const QList<QStringList> records = ParseCsv(QString::fromStdString(rows), CsvRecordEnd::CrLf);
+    QCOMPARE(records.size(), kConceptCount);
+    auto shortest = [](double v) {
+      char buffer[400];
+      return QString::fromLatin1(
+          buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr - buffer);
+    };
+    const int firstScore = 6;  // after the file, code, name, date, number and concept
+    for (size_t c = 0; c < kConceptCount; ++c) {
+      for (size_t f = 0; f < kFactorCount; ++f) {
+        const FactorScore& score = results.FactorScores[c][f];
+        QCOMPARE(records[int(c)][firstScore + 2 * int(f)], shortest(score.Mean));
+        QCOMPARE(records[int(c)][firstScore + 2 * int(f) + 1], shortest(score.SD));
+      }
+    }
   }
 
   void conceptRowsContinueOnFurtherSheets() {

@@ -40,6 +40,14 @@ class NumberFormatTest : public QObject {
     QTest::newRow("comma, two decimals") << 4.1666666666666667 << 5 << 2 << std::string(",") << std::string(" 4,17");
     // The field counts characters: a two-byte separator takes one place.
     QTest::newRow("two-byte separator") << 6.25 << 5 << 1 << std::string("\u066B") << std::string("  6\u066B3");
+    QTest::newRow("three-character separator") << 6.25 << 7 << 1 << std::string("<->") << std::string("  6<->3");
+    // A stray continuation byte starts no character, so it takes no place.
+    QTest::newRow("lone continuation byte") << 6.25 << 4 << 1 << std::string("\x80")
+                                            << std::string(
+                                                   "  6\x80"
+                                                   "3");
+    QTest::newRow("long separator") << 1.25 << 0 << 1 << std::string(120, '~') << "1" + std::string(120, '~') + "3";
+    QTest::newRow("very wide field") << -1.5 << 200 << 2 << std::string(".") << std::string(195, ' ') + "-1.50";
     QTest::newRow("wider than the field") << 100.0 << 4 << 1 << std::string(".") << std::string("100.0");
     QTest::newRow("no width") << 3.14159 << 0 << 3 << std::string(".") << std::string("3.142");
     QTest::newRow("large") << 1e20 << 0 << 1 << std::string(".") << std::string("100000000000000000000.0");
@@ -107,6 +115,9 @@ class NumberFormatTest : public QObject {
     QTest::newRow("%2d") << FormatInt(5, 2) << std::string(" 5");
     QTest::newRow("%2d wider") << FormatInt(123, 2) << std::string("123");
     QTest::newRow("%3d negative") << FormatInt(-1, 3) << std::string(" -1");
+    QTest::newRow("%10d") << FormatInt(12, 10) << std::string("        12");
+    QTest::newRow("%11d") << FormatInt(12, 11) << std::string("         12");
+    QTest::newRow("%30d negative") << FormatInt(-42, 30) << std::string(27, ' ') + "-42";
     QTest::newRow("%25s Cyrillic") << PadLeft("Мое будущее", 25) << std::string(14, ' ') + "Мое будущее";
     QTest::newRow("%8s longer") << PadLeft("инженер-конструктор", 8) << std::string("инженер-конструктор");
     QTest::newRow("%8s empty") << PadLeft("", 8) << std::string(8, ' ');

@@ -45,10 +45,11 @@ class ClusterBuilder {
   double D(int a, int b) const { return d_[ConceptIndex(a)][ConceptIndex(b)]; }
   int& mark(int a, int b) { return marks_[ConceptIndex(a)][ConceptIndex(b)]; }
 
-  std::string pairLine(size_t u) const { return distanceLine(pairLines_[u].first, pairLines_[u].second); }
-
-  std::string distanceLine(int a, int b) const {
+  // "%5.1f  %2d-%2d": the distance of the group's u-th pair and its concepts.
+  std::string pairLine(size_t u) const {
+    const auto [a, b] = pairLines_[u];
     std::string s;
+    s.reserve(kLineRoom);
     AppendFixed(s, D(a, b), 5, 1, sep_);
     s += "  ";
     AppendInt(s, a, 2);
@@ -110,23 +111,37 @@ class ClusterBuilder {
     for (int n : members_) ++frequency_[ConceptIndex(n)];
     const int p = static_cast<int>(kept_.size());
     if (pairLines_.size() == 1) {
-      report_.AppendReportLine(pairLine(0) + "  " + memberLine(members_[0]));
-      report_.AppendReportLine("              " + memberLine(members_[1]));
+      std::string first = pairLine(0);
+      first += "  ";
+      appendMember(first, members_[0]);
+      report_.AppendReportLine(std::move(first));
+      std::string second;
+      second.reserve(kLineRoom);
+      second += "              ";
+      appendMember(second, members_[1]);
+      report_.AppendReportLine(std::move(second));
     } else {
       for (size_t u = 0; u < pairLines_.size(); ++u) {
-        report_.AppendReportLine(u < members_.size() ? pairLine(u) + "  " + memberLine(members_[u]) : pairLine(u));
+        std::string line = pairLine(u);
+        if (u < members_.size()) {
+          line += "  ";
+          appendMember(line, members_[u]);
+        }
+        report_.AppendReportLine(std::move(line));
       }
     }
     report_.AppendReportLine(Bold("--------------- Группа " + FormatInt(p, 2) + " ---------------"));
   }
 
-  static std::string memberLine(int n) {
-    std::string s;
+  // "%2d. name": a member of the group beside its line.
+  static void appendMember(std::string& s, int n) {
     AppendInt(s, n, 2);
     s += ". ";
     s += ConceptNames[ConceptIndex(n)];
-    return s;
   }
+
+  // A group's line: a pair and a member's name, built in one piece.
+  static constexpr size_t kLineRoom = 96;
 
   const DistanceMatrix& d_;
   std::string_view sep_;

@@ -2,6 +2,8 @@
 // Every concept ranked by its normalised distance to fixed reference concepts,
 // three references side by side, under the themes of the questionnaire.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,17 +23,27 @@ struct ReferenceTriplet {
   std::vector<TitleLine> Titles;
 };
 
-// One concept in one reference's ranking, "%6.2f  %2d.%25s": the text is at once
-// the sort key and the printed cell.
-struct RankingEntry {
-  std::string Text;
-  size_t ShownBytes = 0;  // the displayed D at the start of the text
-  std::string_view shown() const { return std::string_view(Text).substr(0, ShownBytes); }
+// One reference's column: the 31 other concepts ascending by their printed cells
+// "%6.2f  %2d.%25s", compared as texts (the displayed D, then the concept number).
+// Only the displayed D are printed per column; the rest of a cell is fixed.
+class DistanceColumn {
+ public:
+  // Ranks the concepts by their distance to the concept with index `reference`.
+  void rank(size_t reference, const AnalysisResults& results, std::string_view separator);
+  size_t size() const { return count_; }
+  // The index of the p-th concept, and its displayed D.
+  size_t conceptAt(size_t p) const { return order_[p]; }
+  std::string_view shownAt(size_t p) const;
+  // The p-th printed cell.
+  void appendCell(std::string& out, size_t p) const;
+
+ private:
+  std::string shown_;  // every concept's displayed D, one after another
+  std::array<uint32_t, kConceptCount + 1> begins_{};
+  std::array<uint8_t, kConceptCount> order_{};
+  size_t count_ = 0;
 };
 
-// The 31 other concepts, ascending by displayed D, then by concept number.
-std::vector<RankingEntry> RankByDistance(std::string_view reference, const AnalysisResults& results,
-                                         std::string_view separator);
 void AppendTripletTable(const ReferenceTriplet& triplet, const AnalysisResults& results, std::string_view separator,
                         ReportLines& report);
 // The title line Bold("%36s%36s%36s") and the like.
