@@ -158,29 +158,44 @@ void BM_SummaryXlsx(benchmark::State& state, bool rowsOnly) {
 BENCHMARK_CAPTURE(BM_SummaryXlsx, rows, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SummaryXlsx, rows_and_close, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole workbook of a 10,000-subject batch on one thread, rows and close:
-// what the batch's workbook thread has to do at that size. Each subject has
-// ratings of its own (seeded, so every run writes the same cells), analysed
-// outside the timing, as its worker does in the batch; the numbers in the cells
-// vary as a real group's do, unlike the one subject repeated above.
+// The whole workbook of a 10,000-subject batch, rows and close: what the
+// batch's workbook threads have to do at that size (the library's calls on one,
+// the rows' deflating on another). The numbers in the cells vary as a real
+// group's do, unlike the one subject repeated above: 1,000 subjects with
+// ratings of their own (seeded, so every run writes the same cells) are
+// analysed before the timing, as their workers do in the batch, and each of
+// the 10,000 rows takes one of them with its own file name and code. Nothing
+// is paused while the workbook is written, so the CPU time is all of the
+// workbook's, on every thread.
 void BM_SummaryXlsxVaried(benchmark::State& state) {
+  constexpr int kDistinct = 1000;
   const int subjects = static_cast<int>(state.range(0));
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "polvec-bench-xlsx-varied";
   std::filesystem::create_directories(folder);
-  polvec::SubjectAnalysis analysis;
+  std::vector<polvec::AnalysisResults> results;
+  std::vector<polvec::batch::SubjectRow> rows;
+  {
+    std::vector<polvec::SubjectAnalysis> analysed(kDistinct);
+    for (int i = 0; i < kDistinct; ++i) {
+      polvec::RatingMatrix ratings;
+      polvec::GenerateRandomRatings(ratings, static_cast<uint64_t>(i) + 1);
+      polvec::AnalyzeRandomRatings(ratings, "25.12.2026", "12:00:00", polvec::AnalysisSettings(),
+                                   analysed[static_cast<size_t>(i)]);
+      results.push_back(analysed[static_cast<size_t>(i)].Results);
+    }
+    for (int i = 0; i < subjects; ++i) {
+      const polvec::SubjectAnalysis& from = analysed[static_cast<size_t>(i % kDistinct)];
+      rows.push_back(
+          polvec::batch::MakeSubjectRow("group" + std::to_string(i / 1000) + "/subject" + std::to_string(i) + ".cry",
+                                        "S" + std::to_string(100000 + i), from.Subject, from.Ratings, from.Results));
+    }
+  }
   for (auto _ : state) {
     std::optional<polvec::batch::SummaryXlsx> book(std::in_place, folder / "summary.xlsx", true);
     for (int i = 0; i < subjects; ++i) {
-      state.PauseTiming();
-      polvec::RatingMatrix ratings;
-      polvec::GenerateRandomRatings(ratings, static_cast<uint64_t>(i) + 1);
-      polvec::AnalyzeRandomRatings(ratings, "25.12.2026", "12:00:00", polvec::AnalysisSettings(), analysis);
-      const polvec::batch::SubjectRow row = polvec::batch::MakeSubjectRow(
-          "group" + std::to_string(i / 1000) + "/subject" + std::to_string(i) + ".cry",
-          "S" + std::to_string(100000 + i), analysis.Subject, analysis.Ratings, analysis.Results);
-      state.ResumeTiming();
+      const polvec::batch::SubjectRow& row = rows[static_cast<size_t>(i)];
       book->addSubject(row);
-      book->addConcepts(row, analysis.Results);
+      book->addConcepts(row, results[static_cast<size_t>(i % kDistinct)]);
     }
     book->commit();
     book.reset();
@@ -189,7 +204,6 @@ void BM_SummaryXlsxVaried(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   std::filesystem::remove_all(folder);
 }
-// The rows are deflated on a thread of their own: CPU is the whole process's.
 BENCHMARK(BM_SummaryXlsxVaried)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
