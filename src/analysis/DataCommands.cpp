@@ -62,7 +62,7 @@ void AnalyzeDataFile(const DataFileText& file, const AnalysisSettings& settings,
   ApplyDataFile(file, out.Subject, out.Ratings);
   AppendOpenHeader(out.Subject, out.Report);
   RunAnalysis(out.Ratings, settings, out.Report, out.Results);
-  ApplyReportMarkup(out.Report, out.Formatted);
+  out.Formatted = ApplyReportMarkup(out.Report);
 }
 
 void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, const std::string& time,
@@ -76,7 +76,7 @@ void AnalyzeRandomRatings(const RatingMatrix& ratings, const std::string& date, 
   out.Ratings = ratings;
   AppendRandomHeader(out.Subject, out.RandomTime, out.Report);
   RunAnalysis(out.Ratings, settings, out.Report, out.Results);
-  ApplyReportMarkup(out.Report, out.Formatted);
+  out.Formatted = ApplyReportMarkup(out.Report);
 }
 
 }  // namespace polvec

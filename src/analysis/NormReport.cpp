@@ -153,7 +153,7 @@ void AppendNormComparison(const NormSet& set, const NormFileInfo& file, const An
                           SubjectAnalysis& analysis) {
   AppendNormComparison(analysis.Subject, analysis.Ratings, analysis.Results, set, file, settings.DecimalSeparator,
                        analysis.Report);
-  ApplyReportMarkup(analysis.Report, analysis.Formatted);
+  analysis.Formatted = ApplyReportMarkup(analysis.Report);
 }
 
 void AppendNormComparisonOfTwo(const SubjectInfo& a, const SubjectInfo& b, const ComparisonFigures& figures,

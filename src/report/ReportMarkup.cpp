@@ -31,39 +31,19 @@ CharFormat SpanFormat(char color, char size, char style) {
   return f;
 }
 
-// The runs of one paragraph as they are formatted, written over the runs the
-// paragraph held before, so that their room is used again.
-class RunWriter {
- public:
-  explicit RunWriter(Paragraph& p) : runs_(p.runs) {}
-  ~RunWriter() { runs_.resize(used_); }
-  RunWriter(const RunWriter&) = delete;
-  RunWriter& operator=(const RunWriter&) = delete;
-
-  void append(std::string_view text, const CharFormat& format) {
-    if (text.empty()) return;
-    if (used_ > 0 && runs_[used_ - 1].format == format) {
-      runs_[used_ - 1].text += text;
-      return;
-    }
-    if (used_ == runs_.size()) {
-      runs_.push_back(TextRun{std::string(text), format});
-    } else {
-      runs_[used_].text.assign(text);
-      runs_[used_].format = format;
-    }
-    ++used_;
+void AppendRun(Paragraph& p, std::string_view text, const CharFormat& format) {
+  if (text.empty()) return;
+  if (!p.runs.empty() && p.runs.back().format == format) {
+    p.runs.back().text += text;
+  } else {
+    p.runs.push_back(TextRun{std::string(text), format});
   }
+}
 
- private:
-  std::vector<TextRun>& runs_;
-  size_t used_ = 0;
-};
-
-// Formats one line into `p`. `verbatim` ranges are sorted and disjoint.
-void FormatLine(const ReportLine& line, Paragraph& p) {
+// Formats one line. `verbatim` ranges are sorted and disjoint.
+Paragraph FormatLine(const ReportLine& line) {
+  Paragraph p;
   p.alignment = line.alignment;
-  RunWriter runs(p);
   const std::string_view text = line.text;
   const CharFormat base = BaseCharFormat();
   size_t nextRange = 0;
@@ -110,25 +90,21 @@ void FormatLine(const ReportLine& line, Paragraph& p) {
       ++i;
       continue;
     }
-    runs.append(text.substr(plainStart, i - plainStart), base);
-    runs.append(text.substr(i + 4, close - i - 4), SpanFormat(text[i + 1], text[i + 2], text[i + 3]));
+    AppendRun(p, text.substr(plainStart, i - plainStart), base);
+    AppendRun(p, text.substr(i + 4, close - i - 4), SpanFormat(text[i + 1], text[i + 2], text[i + 3]));
     i = close + 1;
     plainStart = i;
   }
-  runs.append(text.substr(plainStart), base);
+  AppendRun(p, text.substr(plainStart), base);
+  return p;
 }
 
 }  // namespace
 
-void ApplyReportMarkup(const ReportLines& report, FormattedReport& out) {
-  const std::vector<ReportLine>& lines = report.lines();
-  out.paragraphs.resize(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) FormatLine(lines[i], out.paragraphs[i]);
-}
-
 FormattedReport ApplyReportMarkup(const ReportLines& report) {
   FormattedReport out;
-  ApplyReportMarkup(report, out);
+  out.paragraphs.reserve(report.lines().size());
+  for (const ReportLine& line : report.lines()) out.paragraphs.push_back(FormatLine(line));
   return out;
 }
 

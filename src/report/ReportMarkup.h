@@ -17,8 +17,5 @@ extern const std::array<Rgb, 10> MarkupColorTable;
 // verbatim ranges are text. A "#" that does not open a well-formed span (no three
 // digits, or no "$" later in the line) is text too.
 FormattedReport ApplyReportMarkup(const ReportLines& report);
-// The same into `out`, whose paragraphs and runs are written over: a report
-// formatted again and again (a batch's subjects) keeps their room.
-void ApplyReportMarkup(const ReportLines& report, FormattedReport& out);
 
 }  // namespace polvec

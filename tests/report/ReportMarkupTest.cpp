@@ -88,20 +88,6 @@ Runs RunsOf(const Paragraph& p) {
   return runs;
 }
 
-// Reports a formatted report may have held before: a short one, and a long one
-// with several runs in every line, so that the next report meets both fewer and
-// more paragraphs and runs than it needs.
-std::vector<ReportLines> EarlierReports() {
-  ReportLines shortOne;
-  shortOne.AppendReportLine("#351red$ plain #052italic$");
-  ReportLines longOne;
-  for (int line = 0; line < 1500; ++line) {
-    longOne.SetReportAlignment(static_cast<Alignment>(line % 3));
-    longOne.AppendReportLine("a#051b$c#352d$e#070f$g" + std::string(size_t(line % 50), 'x'));
-  }
-  return {shortOne, longOne};
-}
-
 // Milliseconds of the fastest of several passes: the least disturbed by a busy machine.
 double FastestPass(const ReportLines& report) {
   double best = 1e300;
@@ -235,17 +221,6 @@ class ReportMarkupTest : public QObject {
              qPrintable(QStringLiteral("first difference at character %1").arg(diff.first - actual.begin())));
     for (size_t i = 0; i < report.lines().size(); ++i) {
       QCOMPARE(formatted.paragraphs[i].alignment, report.lines()[i].alignment);
-    }
-    // Formatted over an earlier report, nothing of that one remains.
-    for (const ReportLines& earlier : EarlierReports()) {
-      FormattedReport reused = ApplyReportMarkup(earlier);
-      ApplyReportMarkup(report, reused);
-      QCOMPARE(reused.paragraphs.size(), report.lines().size());
-      QVERIFY(Flatten(reused) == expected);
-      for (size_t i = 0; i < report.lines().size(); ++i) {
-        QCOMPARE(reused.paragraphs[i].alignment, report.lines()[i].alignment);
-        QCOMPARE(RunsOf(reused.paragraphs[i]), RunsOf(formatted.paragraphs[i]));
-      }
     }
   }
 
