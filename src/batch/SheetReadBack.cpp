@@ -19,8 +19,8 @@ namespace {
 
 // A sheet has a cell every few dozen bytes and a row every thousand: both are
 // found sixteen places at a time, not a search per cell.
-constexpr char kRow[] = "<row r=\"";
-constexpr size_t kRowLength = sizeof kRow - 1;
+constexpr const char* kRow = kRowTag;
+constexpr size_t kRowLength = kRowTagLength;
 
 // The places i < n where "c>" starts; p[n] is read.
 size_t CountCellEnds(const char* p, size_t n) {

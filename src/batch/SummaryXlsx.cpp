@@ -24,6 +24,10 @@ constexpr time_t kCreated = 946684800;
 
 constexpr size_t kRowBuffer = 256 * 1024;
 
+// The zip member of the workbook's `n`th sheet (from 1, in the order added),
+// as the library names it.
+std::string SheetMember(size_t n) { return "xl/worksheets/sheet" + std::to_string(n) + ".xml"; }
+
 // The header row: three lines of the headings' bold text.
 constexpr double kHeadingHeight = 45;
 
@@ -146,8 +150,7 @@ SummaryXlsx::Sheet SummaryXlsx::startSheet(const char* base, bool concepts) {
     buffers_.push_back(std::make_unique<char[]>(kRowBuffer));
     std::setvbuf(sheet.sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kRowBuffer);
     // Zipped as they are written, beside the analysis, not after its end.
-    faults_.packRowsAsWritten(sheet.sheet->optimize_tmpfile,
-                              "xl/worksheets/sheet" + std::to_string(sheets_.size()) + ".xml");
+    faults_.packRowsAsWritten(sheet.sheet->optimize_tmpfile, SheetMember(sheets_.size()));
   }
   const std::vector<Column>& columns = concepts ? conceptColumns_ : SubjectColumns();
   check(worksheet_set_row(sheet.sheet, 0, kHeadingHeight, nullptr));
@@ -284,9 +287,7 @@ void SummaryXlsx::pack() {
   const lxw_error error = workbook_close(book);
   const int reason = errno;
   faults_.closeLeftFiles();
-  for (size_t i = 0; i < written_.size(); ++i) {  // sheet N is the Nth added
-    written_[i].restarts = faults_.restartsOf("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
-  }
+  for (size_t i = 0; i < written_.size(); ++i) written_[i].restarts = faults_.restartsOf(SheetMember(i + 1));
   if (const int written = faults_.writeError()) {
     fail(written > 0
              ? SystemErrorText(written)

@@ -10,6 +10,12 @@
 
 namespace polvec::batch {
 
+// How a worksheet's row starts: the read-back counts rows by it, and the rows'
+// places to inflate afresh from are put just before it. A text's "<" is
+// written "&lt;", so nothing else in a sheet reads so.
+inline constexpr char kRowTag[] = "<row r=\"";
+inline constexpr size_t kRowTagLength = sizeof kRowTag - 1;
+
 // A place in a zip member's deflated bytes where they may be inflated afresh
 // (no reference to what came before, on a byte boundary between blocks):
 // `packed` bytes into the deflated data, `raw` bytes into the member.

@@ -248,8 +248,8 @@ bool IsPlainFormat(const char* format) {
 }
 
 // The text printf makes of a plain format, put together here: the library's
-// text cells and tags came to two million calls of the C library's printf for
-// 10,000 subjects, most of the workbook's time that was not its own work.
+// text cells and tags came to about three million calls of the C library's
+// printf for 10,000 subjects, most of the workbook's time that was not its own work.
 // Returns what fprintf would.
 int PrintPlain(FILE* stream, const char* format, va_list args) {
   char buffer[512];

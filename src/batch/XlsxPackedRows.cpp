@@ -18,11 +18,10 @@ constexpr size_t kWaiting = 3;
 // Rows between two places the read-back may start from: the dictionary starts
 // afresh there, which costs a few hundred bytes each time.
 constexpr uint64_t kRestartEvery = 4 << 20;
-constexpr char kRow[] = "<row r=\"";
-constexpr size_t kRowLength = sizeof kRow - 1;
+constexpr const char* kRow = kRowTag;
+constexpr size_t kRowLength = kRowTagLength;
 
-// The last row that starts in [data, data + length), or null. A row's text is
-// escaped ("&lt;"), so "<row r=\"" only ever starts a row.
+// The last row that starts in [data, data + length), or null.
 const char* LastRowStart(const char* data, size_t length) {
   for (size_t end = length; end >= kRowLength;) {
     const void* at = memrchr(data, '<', end - kRowLength + 1);
@@ -49,7 +48,7 @@ PackedRows::PackedRows(CheckedFile& file, std::string memberName, RowPacker& pac
 }
 
 PackedRows::~PackedRows() {
-  if (ready_ && !finished) {  // abandoned: what is on its way is dropped once packed
+  if (ready_ && !finished) {  // abandoned: what is on its way is packed first, the rest dropped
     packer_.drain(*this);
     deflateEnd(&stream_);
   }
