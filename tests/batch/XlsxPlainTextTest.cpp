@@ -1,9 +1,14 @@
 // The library's cells and tags printed without printf: each plain format
 // ("%s", "%d", "%%" only) of a table, through the checked fprintf the library
-// calls, must give the C library's text and count, byte for byte.
+// calls, must give the C library's text and count, byte for byte. So must its
+// row numbers, made without snprintf, and its cells' room, zeroed without the
+// C library's calloc.
 
 #include <QTest>
+#include <cerrno>
 #include <climits>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +41,15 @@ std::pair<std::string, int> Printed(Print print, const char* format, const QByte
   return {out, count};
 }
 
+// The C library's vsnprintf, which is not hooked.
+int LibcPrint(char* out, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(out, size, format, args);
+  va_end(args);
+  return n;
+}
+
 }  // namespace
 
 class XlsxPlainTextTest : public QObject {
@@ -47,6 +61,91 @@ class XlsxPlainTextTest : public QObject {
   void initTestCase() {
     const polvec::batch::XlsxFaults faults;
     QVERIFY(faults.writeError() == 0);
+  }
+
+  // Every cut of a row number: no room, room for the end mark alone, a cut
+  // inside the digits, exactly enough, more than enough. Bytes past the room
+  // must stay as they were.
+  void rowNumberAsSnprintf_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("room");
+    const int numbers[] = {0, 7, 1048576, INT_MAX, -1, INT_MIN};
+    const int rooms[] = {0, 1, 4, 8, 12, 16};
+    for (const int number : numbers) {
+      for (const int room : rooms) {
+        QTest::addRow("%d in %d", number, room) << number << room;
+      }
+    }
+  }
+
+  void rowNumberAsSnprintf() {
+    QFETCH(int, number);
+    QFETCH(int, room);
+    polvec::batch::XlsxFaults faults;
+    char ours[24];
+    char libc[24];
+    std::memset(ours, '#', sizeof ours);
+    std::memset(libc, '#', sizeof libc);
+    int ourCount = 0;
+    {
+      const polvec::batch::XlsxCallScope scope(faults);
+      ourCount = std::snprintf(ours, static_cast<size_t>(room), "%d", number);
+    }
+    const int libcCount = LibcPrint(libc, static_cast<size_t>(room), "%d", number);
+    QCOMPARE(ourCount, libcCount);
+    QCOMPARE(QByteArray(ours, sizeof ours), QByteArray(libc, sizeof libc));
+  }
+
+  // Any other format under the scope is the C library's.
+  void otherFormatsAsSnprintf() {
+    polvec::batch::XlsxFaults faults;
+    char text[32];
+    const polvec::batch::XlsxCallScope scope(faults);
+    QCOMPARE(std::snprintf(text, sizeof text, "%.16g", 0.1), 3);
+    QCOMPARE(QByteArray(text), QByteArray("0.1"));
+    QCOMPARE(std::snprintf(text, sizeof text, "%d%s", 12, "AB"), 4);
+    QCOMPARE(QByteArray(text), QByteArray("12AB"));
+  }
+
+  // A small block freed dirty comes back from the thread's cache: it must be
+  // zeroed. A product past size_t fails as calloc fails; a large block is zeroed.
+  void cellRoomZeroed_data() {
+    QTest::addColumn<size_t>("count");
+    QTest::addColumn<size_t>("size");
+    QTest::newRow("a number cell") << size_t{1} << size_t{48};
+    QTest::newRow("an attribute") << size_t{1} << size_t{2064};
+    QTest::newRow("the largest small block") << size_t{4} << size_t{256};
+    QTest::newRow("an array") << size_t{32} << size_t{24};
+    QTest::newRow("nothing") << size_t{0} << size_t{16};
+  }
+
+  void cellRoomZeroed() {
+    QFETCH(size_t, count);
+    QFETCH(size_t, size);
+    polvec::batch::XlsxFaults faults;
+    const polvec::batch::XlsxCallScope scope(faults);
+    const size_t bytes = count * size;
+    for (int round = 0; round < 3; ++round) {
+      auto* dirty = static_cast<unsigned char*>(std::malloc(bytes == 0 ? 1 : bytes));
+      QVERIFY(dirty != nullptr);
+      std::memset(dirty, 0xA5, bytes);
+      std::free(dirty);
+      auto* room = static_cast<unsigned char*>(std::calloc(count, size));
+      QVERIFY(room != nullptr);
+      size_t nonZero = 0;
+      for (size_t i = 0; i < bytes; ++i) nonZero += room[i] != 0;
+      std::free(room);
+      QCOMPARE(nonZero, size_t{0});
+    }
+  }
+
+  void cellRoomPastSizeRefused() {
+    polvec::batch::XlsxFaults faults;
+    const polvec::batch::XlsxCallScope scope(faults);
+    volatile size_t count = SIZE_MAX / 8;  // a product the compiler does not see
+    errno = 0;
+    QVERIFY(std::calloc(count, 16) == nullptr);
+    QCOMPARE(errno, ENOMEM);
   }
 
   void sameTextAsPrintf_data() {
@@ -97,7 +196,7 @@ class XlsxPlainTextTest : public QObject {
         [](FILE* f, const char* fmt, auto... a) {
           // The C library's own text, not through the hook.
           char text[8192];
-          const int n = std::snprintf(text, sizeof text, fmt, a...);
+          const int n = LibcPrint(text, sizeof text, fmt, a...);
           std::fwrite(text, 1, static_cast<size_t>(n), f);
           return n;
         },
