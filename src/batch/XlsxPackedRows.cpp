@@ -15,9 +15,6 @@ namespace {
 
 // Blocks on their way to the packer, beside the one each sheet is filling.
 constexpr size_t kWaiting = 3;
-// Rows between two places the read-back may start from: the dictionary starts
-// afresh there, which costs a few hundred bytes each time.
-constexpr uint64_t kRestartEvery = 4 << 20;
 constexpr const char* kRow = kRowTag;
 constexpr size_t kRowLength = kRowTagLength;
 
@@ -41,17 +38,13 @@ PackedRows::PackedRows(CheckedFile& file, std::string memberName, RowPacker& pac
       faults(*file.faults),
       crc(crc32(0, nullptr, 0)),
       packer_(packer),
-      original_(file.original),
-      out_(kOutBuffer) {
+      original_(file.original) {
   block_.data.reset(new (std::nothrow) char[RowBlock::kSize]);
-  ready_ = block_.data != nullptr && StartRawDeflate(stream_);
+  ready_ = block_.data != nullptr;
 }
 
 PackedRows::~PackedRows() {
-  if (ready_ && !finished) {  // abandoned: what is on its way is packed first, the rest dropped
-    packer_.drain(*this);
-    deflateEnd(&stream_);
-  }
+  if (ready_ && !finished) packer_.drain(*this);  // abandoned: what is on its way is written first
   if (!libraryHolds_ && original_ != nullptr) std::fclose(original_);
 }
 
@@ -67,17 +60,25 @@ bool PackedRows::add(const char* data, size_t length) {
     block_.size += piece;
     data += piece;
     length -= piece;
-    if (block_.size == RowBlock::kSize) packer_.submit(*this, block_, false);
+    if (block_.size == RowBlock::kSize) handOver(false);
   }
   return !failed_.load();
+}
+
+void PackedRows::handOver(bool last) {
+  size_t cut = block_.size;
+  if (!last) {  // the last row that starts here begins the next block
+    const char* row = LastRowStart(block_.data.get(), block_.size);
+    if (row != nullptr && row != block_.data.get()) cut = static_cast<size_t>(row - block_.data.get());
+  }
+  packer_.submit(*this, block_, cut, last);
 }
 
 void PackedRows::finish() {
   if (finished) return;
   finished = true;
-  packer_.submit(*this, block_, true);
+  handOver(true);
   packer_.drain(*this);
-  deflateEnd(&stream_);
 }
 
 void PackedRows::libraryClosed() {
@@ -91,99 +92,121 @@ void PackedRows::zipped() {
   if (!libraryHolds_ && original_ != nullptr) std::fclose(std::exchange(original_, nullptr));
 }
 
-void PackedRows::pack(const char* data, size_t length, bool last) {
+void PackedRows::write(const unsigned char* packed, size_t packedLength, const char* raw, size_t rawLength,
+                       uLong blockCrc, bool ok) {
   if (failed_.load()) return;  // the rows are lost already: the workbook fails
-  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), length);
-  bool ok = true;
-  if (sinceRestart_ + length >= kRestartEvery) {
-    if (const char* row = LastRowStart(data, length)) {
-      const size_t head = static_cast<size_t>(row - data);
-      ok = deflateSome(data, head, Z_FULL_FLUSH);
-      restarts.push_back({packedSize, packedRaw_ + head});
-      packedRaw_ += head;
-      sinceRestart_ = 0;
-      data += head;
-      length -= head;
+  if (ok) {
+    // A block deflated afresh that starts with a row: the read-back may start there.
+    if (packedRaw_ > 0 && rawLength >= kRowLength && std::memcmp(raw, kRow, kRowLength) == 0) {
+      restarts.push_back({packedSize, packedRaw_});
     }
+    ok = WriteAll(fd, faults, reinterpret_cast<const char*>(packed), packedLength);
   }
-  ok = ok && deflateSome(data, length, last ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-  packedRaw_ += length;
-  sinceRestart_ += length;
   if (!ok) {
     faults.noteWriteError(-1);  // the first fault is kept: a write's own reason comes first
     failed_.store(true);
+    return;
   }
-}
-
-bool PackedRows::deflateSome(const char* data, size_t length, int flush) {
-  stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-  do {
-    const size_t piece = std::min<size_t>(length, UINT_MAX);
-    stream_.avail_in = static_cast<uInt>(piece);
-    length -= piece;
-    const int now = length > 0 ? Z_NO_FLUSH : flush;
-    do {
-      stream_.next_out = out_.data();
-      stream_.avail_out = static_cast<uInt>(out_.size());
-      if (deflate(&stream_, now) == Z_STREAM_ERROR) return false;
-      const size_t made = out_.size() - stream_.avail_out;
-      if (made > 0 && !WriteAll(fd, faults, reinterpret_cast<const char*>(out_.data()), made)) return false;
-      packedSize += made;
-    } while (stream_.avail_out == 0);
-  } while (length > 0);
-  return true;
+  crc = crc32_combine64(crc, blockCrc, static_cast<z_off64_t>(rawLength));
+  packedSize += packedLength;
+  packedRaw_ += rawLength;
 }
 
 RowPacker::RowPacker() {
   jobs_.reserve(kWaiting);  // nothing is allocated once the rows come
   spare_.reserve(kWaiting);
+  unwritten_.reserve(kWaiting + 1);
   for (size_t i = 0; i < kWaiting; ++i) spare_.push_back(RowBlock{std::make_unique<char[]>(RowBlock::kSize)});
-  thread_ = std::thread([this] { run(); });
+  for (Deflater& deflater : deflaters_) {
+    if (!StartRawDeflate(deflater.stream)) {
+      stop();
+      throw std::bad_alloc();
+    }
+    deflater.out.resize(deflateBound(&deflater.stream, RowBlock::kSize) + 64);
+  }
+  try {
+    for (Deflater& deflater : deflaters_) threads_.emplace_back([this, &deflater] { run(deflater); });
+  } catch (...) {
+    stop();  // the threads started so far end
+    throw;
+  }
 }
 
-RowPacker::~RowPacker() {
+RowPacker::~RowPacker() { stop(); }
+
+void RowPacker::stop() {
   {
     const std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  work_.notify_one();
-  thread_.join();
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+  for (Deflater& deflater : deflaters_) {
+    if (deflater.stream.state != nullptr) deflateEnd(&deflater.stream);
+  }
 }
 
-void RowPacker::submit(PackedRows& rows, RowBlock& block, bool last) {
+void RowPacker::submit(PackedRows& rows, RowBlock& block, size_t cut, bool last) {
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return !spare_.empty(); });
-  RowBlock empty = std::move(spare_.back());
+  RowBlock next = std::move(spare_.back());
   spare_.pop_back();
-  jobs_.push_back(Job{&rows, std::move(block), last});
-  block = std::move(empty);
-  block.size = 0;
+  next.size = last ? 0 : block.size - cut;
+  std::memcpy(next.data.get(), block.data.get() + cut, next.size);
+  block.size = cut;
+  jobs_.push_back(Job{&rows, std::move(block), handedOver_++});
+  unwritten_.push_back(&rows);
+  block = std::move(next);
   lock.unlock();
   work_.notify_one();
 }
 
 void RowPacker::drain(const PackedRows& rows) {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] {
-    return busy_ != &rows &&
-           std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.rows == &rows; });
-  });
+  done_.wait(lock, [&] { return std::find(unwritten_.begin(), unwritten_.end(), &rows) == unwritten_.end(); });
 }
 
-void RowPacker::run() {
+void RowPacker::run(Deflater& deflater) {
   std::unique_lock lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.erase(jobs_.begin());
-    busy_ = job.rows;
     lock.unlock();
-    job.rows->pack(job.block.data.get(), job.block.size, job.last);
+    // Afresh, and flushed to a byte boundary, never final: the blocks joined
+    // are one stream, which may be inflated from the start of any of them.
+    z_stream& stream = deflater.stream;
+    const char* raw = job.block.data.get();
+    const size_t length = job.block.size;
+    const uLong blockCrc = crc32_z(0, reinterpret_cast<const Bytef*>(raw), length);
+    bool ok = deflateReset(&stream) == Z_OK;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw));
+    stream.avail_in = static_cast<uInt>(length);
+    size_t made = 0;
+    while (ok) {
+      stream.next_out = deflater.out.data() + made;
+      stream.avail_out = static_cast<uInt>(deflater.out.size() - made);
+      ok = deflate(&stream, Z_SYNC_FLUSH) != Z_STREAM_ERROR;
+      made = deflater.out.size() - stream.avail_out;
+      if (stream.avail_out > 0) break;
+      try {  // more than zlib's bound: never expected
+        deflater.out.resize(deflater.out.size() * 2);
+      } catch (const std::bad_alloc&) {
+        ok = false;
+      }
+    }
     lock.lock();
-    busy_ = nullptr;
+    turn_.wait(lock, [&] { return written_ == job.turn; });
+    lock.unlock();
+    job.rows->write(deflater.out.data(), made, raw, length, blockCrc, ok);
+    lock.lock();
+    ++written_;
+    unwritten_.erase(std::find(unwritten_.begin(), unwritten_.end(), job.rows));
     job.block.size = 0;
     spare_.push_back(std::move(job.block));
+    turn_.notify_all();  // the other packer, when it waits for this one
     done_.notify_one();  // the library's one thread is the only waiter
   }
 }

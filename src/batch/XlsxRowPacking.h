@@ -13,9 +13,10 @@
 // deflated stream (flushed the same way, never final) is copied in, and the
 // rest of the sheet is deflated on its own, final. A deflate stream so joined
 // is one stream any reader inflates; the member's CRC is the three parts'
-// combined. Every few megabytes the rows' stream is flushed so that it can be
-// inflated afresh from there, just before a row: the finished workbook is read
-// back whole (VerifyWorkbook), a large sheet in parts side by side.
+// combined. The rows are deflated a megabyte at a time, each block afresh, so
+// that a block that starts with a row may be inflated from there: the finished
+// workbook is read back whole (VerifyWorkbook), a large sheet in parts side by
+// side.
 
 #include <zlib.h>
 
@@ -57,9 +58,11 @@ constexpr size_t kOutBuffer = 64 * 1024;
 
 class RowPacker;
 
-// A block of a sheet's rows on its way to the packer.
+// A block of a sheet's rows on its way to the packer, deflated on its own: the
+// library's thread cuts it just before the last row that starts in it, which
+// then begins the next block.
 struct RowBlock {
-  static constexpr size_t kSize = 256 * 1024;
+  static constexpr size_t kSize = 1024 * 1024;
   std::unique_ptr<char[]> data;
   size_t size = 0;
 };
@@ -80,9 +83,11 @@ struct PackedRows {
   // Its rows are in the zip: the file goes once the library has closed it.
   void zipped();
 
-  // On the packer's thread: deflates a block and writes it to the row file;
-  // `last`, the end of the rows.
-  void pack(const char* data, size_t length, bool last);
+  // On a packer's thread, in the order the blocks were handed over: writes the
+  // deflated block `packed` (`raw` bytes of rows, whose CRC is `blockCrc`) to
+  // the row file; `ok`, whether it was deflated.
+  void write(const unsigned char* packed, size_t packedLength, const char* raw, size_t rawLength, uLong blockCrc,
+             bool ok);
 
   std::string member;  // "xl/worksheets/sheetN.xml"
   int fd;
@@ -96,7 +101,7 @@ struct PackedRows {
   bool finished = false;
 
  private:
-  bool deflateSome(const char* data, size_t length, int flush);
+  void handOver(bool last);
 
   RowPacker& packer_;
   FILE* original_;
@@ -105,17 +110,16 @@ struct PackedRows {
   bool libraryHolds_ = true;
   bool zipped_ = false;
   bool ready_ = false;
-  z_stream stream_{};
-  std::vector<unsigned char> out_;
-  uint64_t packedRaw_ = 0;  // the rows' bytes deflated so far
-  uint64_t sinceRestart_ = 0;
+  uint64_t packedRaw_ = 0;  // the rows' bytes written so far, deflated
 };
 
-// The thread that deflates the rows of a workbook's sheets, block by block, so
+// The threads that deflate the rows of a workbook's sheets, block by block, so
 // that the library's thread only formats them: deflating was a third of the
-// workbook's time. Blocks go in the order they come; three wait at most, and a
-// sheet's writer waits for room. One workbook's library calls come from one
-// thread, the only one that ever waits here.
+// workbook's time, and on one thread of its own it still held the library's
+// thread back. Each block is deflated afresh by one of two threads; they write
+// the blocks in the order they came. Three wait at most, and a sheet's writer
+// waits for room. One workbook's library calls come from one thread, the only
+// one that waits for room here.
 class RowPacker {
  public:
   // Throws std::system_error when no thread can be started, std::bad_alloc.
@@ -124,27 +128,38 @@ class RowPacker {
   RowPacker(const RowPacker&) = delete;
   RowPacker& operator=(const RowPacker&) = delete;
 
-  // Hands `block`, a block of `rows`, to the packer and gives it an empty one.
-  void submit(PackedRows& rows, RowBlock& block, bool last);
-  // Waits until every block of `rows` handed over is packed.
+  // Hands the first `cut` bytes of `block`, a block of `rows`, to the packers,
+  // and gives it an empty one that starts with the rest.
+  void submit(PackedRows& rows, RowBlock& block, size_t cut, bool last);
+  // Waits until every block of `rows` handed over is written.
   void drain(const PackedRows& rows);
 
  private:
+  static constexpr size_t kThreads = 2;
   struct Job {
     PackedRows* rows;
     RowBlock block;
-    bool last;
+    uint64_t turn;  // its place in the order of writing
   };
-  void run();
+  struct Deflater {
+    z_stream stream{};
+    std::vector<unsigned char> out;
+  };
+  void run(Deflater& deflater);
+  void stop();  // ends the threads, frees the streams
 
   std::mutex mutex_;
-  std::condition_variable work_;  // the packer waits for a block
+  std::condition_variable work_;  // the packers wait for a block
+  std::condition_variable turn_;  // a packer waits for its turn to write
   std::condition_variable done_;  // the library's thread waits for room or a sheet's end
   std::vector<Job> jobs_;         // at most three, kept in order
   std::vector<RowBlock> spare_;
-  const PackedRows* busy_ = nullptr;  // the sheet whose block is being packed
+  std::vector<const PackedRows*> unwritten_;  // a sheet for each block handed over and not yet written
+  uint64_t handedOver_ = 0;
+  uint64_t written_ = 0;
   bool stop_ = false;
-  std::thread thread_;
+  Deflater deflaters_[kThreads];
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace polvec::batch
