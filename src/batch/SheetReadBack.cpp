@@ -76,9 +76,10 @@ size_t FindRowStart(const char* p, size_t from, size_t end, size_t size) {
 // A piece's last bytes wait for the next, so that no tag is cut between them.
 constexpr size_t kTail = 32;
 constexpr size_t kPiece = 256 * 1024;
-// Parts read side by side at most: inflating is the read-back's whole cost,
-// and four take a large sheet's read-back from about half a second to a sixth.
-constexpr unsigned kMostThreads = 4;
+// Parts read side by side at most: inflating is the read-back's whole cost.
+// For 10,000 subjects (a Concepts sheet of 280 MB) one part took about half a
+// second, four 0.18 s and eight 0.11 s, after the last subject.
+constexpr unsigned kMostThreads = 8;
 
 // One stretch of the member: the parts [first, last) of `bounds`.
 struct Stretch {
