@@ -183,9 +183,11 @@ void SummaryXlsx::finishSheet(Sheet& sheet, bool concepts) {
 }
 
 void SummaryXlsx::text(Sheet& sheet, unsigned row, unsigned col, const std::string& value) {
-  const bool changes = WorkbookTextChanges(value);
-  const std::string escaped = changes ? WorkbookText(value) : std::string();
-  const std::string& cell = changes ? escaped : value;
+  if (!WorkbookTextChanges(value)) return cellText(sheet, row, col, value);
+  cellText(sheet, row, col, WorkbookText(value));
+}
+
+void SummaryXlsx::cellText(Sheet& sheet, unsigned row, unsigned col, const std::string& cell) {
   // An empty text writes no cell.
   check(worksheet_write_string(sheet.sheet, row, static_cast<lxw_col_t>(col), cell.c_str(), nullptr));
   if (!cell.empty()) ++written_[sheet.written].cells;
@@ -193,7 +195,12 @@ void SummaryXlsx::text(Sheet& sheet, unsigned row, unsigned col, const std::stri
 
 void SummaryXlsx::date(Sheet& sheet, unsigned row, unsigned col, const std::string& value) {
   const std::optional<TestDate> parsed = ParseTestDate(value);
-  if (!parsed) return text(sheet, row, col, value);
+  date(sheet, row, col, parsed, parsed ? std::string() : WorkbookText(value));
+}
+
+void SummaryXlsx::date(Sheet& sheet, unsigned row, unsigned col, const std::optional<TestDate>& parsed,
+                       const std::string& cell) {
+  if (!parsed) return cellText(sheet, row, col, cell);
   lxw_datetime when{parsed->year, parsed->month, parsed->day, 0, 0, 0};
   check(worksheet_write_datetime(sheet.sheet, row, static_cast<lxw_col_t>(col), &when, date_));
   ++written_[sheet.written].cells;
@@ -240,24 +247,35 @@ void SummaryXlsx::addConcepts(const SubjectRow& r, const AnalysisResults& result
     concepts_ = startSheet("Concepts", true);
   }
   Sheet& s = concepts_;
-  static const std::vector<std::string> conceptNames(ConceptNames.begin(), ConceptNames.end());
+  static const std::vector<std::string> conceptNames = [] {
+    std::vector<std::string> names;
+    for (const auto& name : ConceptNames) names.push_back(WorkbookText(name));
+    return names;
+  }();
   const NormFiguresSet* norm = norms_ ? &NormFiguresFor(*norms_, r.labels, r.values) : nullptr;
+  // The subject's texts, the same in each of its rows, made cells once.
+  const std::string file = WorkbookText(r.file);
+  const std::string code = WorkbookText(r.code);
+  const std::string name = WorkbookText(r.name);
+  const std::string outputName = WorkbookText(r.outputName);
+  const std::optional<TestDate> when = ParseTestDate(r.date);
+  const std::string dateText = when ? std::string() : WorkbookText(r.date);
   for (size_t c = 0; c < kConceptCount; ++c) {
     const unsigned row = s.rows++;
     ++written_[s.written].rows;
     unsigned col = 0;
-    text(s, row, col++, r.file);
-    text(s, row, col++, r.code);
-    text(s, row, col++, r.name);
-    date(s, row, col++, r.date);
+    cellText(s, row, col++, file);
+    cellText(s, row, col++, code);
+    cellText(s, row, col++, name);
+    date(s, row, col++, when, dateText);
     number(s, row, col++, ConceptNumber(c), nullptr);
-    text(s, row, col++, conceptNames[c]);
+    cellText(s, row, col++, conceptNames[c]);
     for (const FactorScore& score : results.FactorScores[c]) {
       number(s, row, col++, score.Mean, mean_);
       number(s, row, col++, score.SD, spread_);
     }
     for (double z : results.NormalizedScores[c]) number(s, row, col++, z, mean_);
-    text(s, row, col++, r.outputName);
+    cellText(s, row, col++, outputName);
     number(s, row, col++, r.counts.OutsideScale, nullptr);
     for (size_t f = 0; norm && f < kFactorCount; ++f, ++col) {  // no cell where the norm defines no z
       if (const std::optional<double> z = SubjectNormZ(results, *norm, c, f)) number(s, row, col, *z, mean_);

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "batch/WorkbookCheck.h"
 #include "batch/XlsxLibraryHooks.h"
 #include "model/AtomicFile.h"
+#include "model/TestDate.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -85,7 +87,11 @@ class SummaryXlsx {
   Sheet startSheet(const char* name, bool concepts);
   void finishSheet(Sheet& sheet, bool concepts);
   void text(Sheet& sheet, unsigned row, unsigned col, const std::string& value);
+  // `cell` as WorkbookText made it.
+  void cellText(Sheet& sheet, unsigned row, unsigned col, const std::string& cell);
   void date(Sheet& sheet, unsigned row, unsigned col, const std::string& value);
+  // A date cell for `parsed`, or a text cell of `cell` when it is not a date.
+  void date(Sheet& sheet, unsigned row, unsigned col, const std::optional<TestDate>& parsed, const std::string& cell);
   void number(Sheet& sheet, unsigned row, unsigned col, double value, lxw_format* format);
 
   XlsxFaults faults_;  // outlives the workbook's temporary files
