@@ -7,10 +7,14 @@
 // A fortified build would define snprintf as an inline wrapper of its own.
 #undef _FORTIFY_SOURCE
 
+#include <elf.h>
+#include <link.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +53,8 @@ extern "C" int __vfprintf_chk(FILE* stream, int flag, const char* format, va_lis
 namespace polvec::batch {
 namespace {
 
+size_t Put(const char* data, size_t size, FILE* stream);
+
 // A number cell as the library prints it, "%.16G" (the same text by the
 // standard's definition of to_chars with a precision), or with the shortest
 // digits that read back as the same double under XlsxExactNumbers. The C
@@ -85,29 +91,121 @@ int PrintNumberCell(FILE* stream, const char* reference, const int* style, doubl
     return style != nullptr ? std::fprintf(stream, kStyledNumberCell, reference, *style, number)
                             : std::fprintf(stream, kNumberCell, reference, number);
   }
-  return std::fwrite(cell, 1, length, stream) == length ? static_cast<int>(length) : -1;
+  return Put(cell, length, stream) == length ? static_cast<int>(length) : -1;
 }
 
-// Whether `format` converts nothing but "%s" and "%d" (and "%%"): the XML
-// the library prints cell by cell, tag by tag.
-bool IsPlainFormat(const char* format) {
-  for (const char* p = format; (p = std::strchr(p, '%')) != nullptr; p += 2) {
-    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+// A plain format (one that converts nothing but "%s", "%d" and "%%": the XML
+// the library prints cell by cell, tag by tag) taken apart: its literal
+// pieces, each followed by a conversion, the last by none.
+struct FormatPlan {
+  enum Kind : unsigned char { kOther, kNumber, kStyledNumber, kPlain };
+  struct Piece {
+    unsigned short at;
+    unsigned short length;
+    char conversion;  // 's', 'd', '%' or '\0'
+  };
+  static constexpr size_t kMostPieces = 12;
+  const char* format = nullptr;
+  Kind kind = kOther;
+  unsigned char pieces = 0;
+  Piece piece[kMostPieces];
+};
+
+void MakePlan(const char* format, FormatPlan& plan) {
+  plan.format = format;
+  plan.pieces = 0;
+  plan.kind = std::strcmp(format, kStyledNumberCell) == 0 ? FormatPlan::kStyledNumber
+              : std::strcmp(format, kNumberCell) == 0     ? FormatPlan::kNumber
+                                                          : FormatPlan::kPlain;
+  if (plan.kind != FormatPlan::kPlain) return;
+  // Formats too long or with too many pieces for a plan go the C library's way.
+  constexpr size_t kLongest = 60000;
+  for (const char* p = format;;) {
+    const char* percent = std::strchr(p, '%');
+    const char* end = percent != nullptr ? percent : p + std::strlen(p);
+    const char conversion = percent != nullptr ? percent[1] : '\0';
+    if ((conversion != 's' && conversion != 'd' && conversion != '%' && conversion != '\0') ||
+        plan.pieces == FormatPlan::kMostPieces || static_cast<size_t>(end - format) > kLongest) {
+      plan.kind = FormatPlan::kOther;
+      return;
+    }
+    plan.piece[plan.pieces++] = {static_cast<unsigned short>(p - format), static_cast<unsigned short>(end - p),
+                                 conversion};
+    if (percent == nullptr) return;
+    p = percent + 2;
   }
-  return true;
+}
+
+// The library's read-only memory, where its formats are: a format there never
+// changes, so its plan is kept (per thread) from one call to the next.
+struct LibraryText {
+  static constexpr int kMostSegments = 4;
+  uintptr_t from[kMostSegments] = {};
+  uintptr_t to[kMostSegments] = {};
+  int segments = 0;
+
+  bool holds(const char* p) const {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    for (int i = 0; i < segments; ++i) {
+      if (at >= from[i] && at < to[i]) return true;
+    }
+    return false;
+  }
+};
+
+const LibraryText& TheLibraryText() {
+  static const LibraryText text = [] {
+    LibraryText found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          auto& t = *static_cast<LibraryText*>(data);
+          if (info->dlpi_name == nullptr || std::strstr(info->dlpi_name, "libxlsxwriter") == nullptr) return 0;
+          for (int i = 0; i < info->dlpi_phnum && t.segments < LibraryText::kMostSegments; ++i) {
+            const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+            if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0) continue;
+            t.from[t.segments] = info->dlpi_addr + segment.p_vaddr;
+            t.to[t.segments] = t.from[t.segments] + segment.p_memsz;
+            ++t.segments;
+          }
+          return 1;
+        },
+        &found);
+    return found;
+  }();
+  return text;
+}
+
+constexpr size_t kPlans = 64;
+thread_local FormatPlan t_plans[kPlans];
+
+// The plan of `format`: kept when it is the library's, else made in `room`.
+const FormatPlan& PlanOf(const char* format, FormatPlan& room) {
+  if (t_faults == nullptr || !TheLibraryText().holds(format)) {
+    MakePlan(format, room);
+    return room;
+  }
+  FormatPlan& kept = t_plans[(reinterpret_cast<uintptr_t>(format) >> 3) % kPlans];
+  if (kept.format != format) MakePlan(format, kept);
+  return kept;
+}
+
+// Writes on the library's streams: under a scope only its own thread writes
+// them, so they are not locked for each piece.
+size_t Put(const char* data, size_t size, FILE* stream) {
+  return t_faults != nullptr ? fwrite_unlocked(data, 1, size, stream) : std::fwrite(data, 1, size, stream);
 }
 
 // The text printf makes of a plain format, put together here: the library's
 // text cells and tags came to about three million calls of the C library's
 // printf for 10,000 subjects, most of the workbook's time that was not its own work.
 // Returns what fprintf would.
-int PrintPlain(FILE* stream, const char* format, va_list args) {
+int PrintPlain(FILE* stream, const FormatPlan& plan, va_list args) {
   char buffer[512];
   size_t used = 0;
   size_t total = 0;
   bool ok = true;
   const auto flush = [&] {
-    ok = ok && std::fwrite(buffer, 1, used, stream) == used;
+    ok = ok && Put(buffer, used, stream) == used;
     total += used;
     used = 0;
   };
@@ -115,7 +213,7 @@ int PrintPlain(FILE* stream, const char* format, va_list args) {
     if (n > sizeof buffer - used) {
       flush();
       if (n > sizeof buffer) {  // a long text goes as it is
-        ok = ok && std::fwrite(text, 1, n, stream) == n;
+        ok = ok && Put(text, n, stream) == n;
         total += n;
         return;
       }
@@ -123,25 +221,20 @@ int PrintPlain(FILE* stream, const char* format, va_list args) {
     std::memcpy(buffer + used, text, n);
     used += n;
   };
-  for (const char* p = format;;) {
-    const char* percent = std::strchr(p, '%');
-    if (percent == nullptr) {
-      put(p, std::strlen(p));
-      break;
-    }
-    put(p, static_cast<size_t>(percent - p));
-    if (percent[1] == 's') {
+  for (size_t i = 0; i < plan.pieces; ++i) {
+    const FormatPlan::Piece& piece = plan.piece[i];
+    put(plan.format + piece.at, piece.length);
+    if (piece.conversion == 's') {
       const char* text = va_arg(args, const char*);
       if (text == nullptr) text = "(null)";  // as the C library prints it
       put(text, std::strlen(text));
-    } else if (percent[1] == 'd') {
+    } else if (piece.conversion == 'd') {
       char digits[16];
       const char* end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
       put(digits, static_cast<size_t>(end - digits));
-    } else {
+    } else if (piece.conversion == '%') {
       put("%", 1);
     }
-    p = percent + 2;
   }
   flush();
   return ok && total <= INT_MAX ? static_cast<int>(total) : -1;
@@ -156,11 +249,14 @@ int PrintPlain(FILE* stream, const char* format, va_list args) {
 // anything else is printed as it was. The library is built with the C
 // library's checked printf, which this is.
 extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
+  using polvec::batch::FormatPlan;
   va_list args;
   va_start(args, format);
   int result;
-  const bool styled = std::strcmp(format, polvec::batch::kStyledNumberCell) == 0;
-  if (styled || std::strcmp(format, polvec::batch::kNumberCell) == 0) {
+  FormatPlan room;
+  const FormatPlan& plan = polvec::batch::PlanOf(format, room);
+  if (plan.kind == FormatPlan::kNumber || plan.kind == FormatPlan::kStyledNumber) {
+    const bool styled = plan.kind == FormatPlan::kStyledNumber;
     const char* reference = va_arg(args, const char*);
     const int style = styled ? va_arg(args, int) : 0;
     const double number = va_arg(args, double);
@@ -171,8 +267,8 @@ extern "C" int __fprintf_chk(FILE* stream, int flag, const char* format, ...) {
     va_copy(copy, args);
     result = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-  } else if (stream != stderr && polvec::batch::IsPlainFormat(format)) {
-    result = polvec::batch::PrintPlain(stream, format, args);
+  } else if (stream != stderr && plan.kind == FormatPlan::kPlain) {
+    result = polvec::batch::PrintPlain(stream, plan, args);
   } else {
     result = __vfprintf_chk(stream, flag, format, args);
   }

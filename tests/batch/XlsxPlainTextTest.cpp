@@ -179,6 +179,8 @@ class XlsxPlainTextTest : public QObject {
                                       << QByteArray();
     QTest::newRow("a percent sign") << QByteArray("100%% %s%%") << QByteArray("s") << QByteArray("done") << 0
                                     << QByteArray();
+    QTest::newRow("more pieces than are taken apart") << QByteArray("<%s>" + QByteArray("%%").repeated(14) + "</t>")
+                                                      << QByteArray("s") << QByteArray("t") << 0 << QByteArray();
     QTest::newRow("no conversion") << QByteArray("</sheetData>") << QByteArray("") << QByteArray() << 0 << QByteArray();
     QTest::newRow("nothing") << QByteArray("") << QByteArray("") << QByteArray() << 0 << QByteArray();
   }
@@ -192,6 +194,13 @@ class XlsxPlainTextTest : public QObject {
     const char* firstText = first == "<null>" ? nullptr : first.constData();
     const auto ours = Printed([](FILE* f, const char* fmt, auto... a) { return __fprintf_chk(f, 1, fmt, a...); },
                               format.constData(), kinds, firstText, number, second.constData());
+    // The same on a workbook's thread, where the library's streams are written unlocked.
+    polvec::batch::XlsxFaults faults;
+    const auto scoped = [&] {
+      const polvec::batch::XlsxCallScope scope(faults);
+      return Printed([](FILE* f, const char* fmt, auto... a) { return __fprintf_chk(f, 1, fmt, a...); },
+                     format.constData(), kinds, firstText, number, second.constData());
+    }();
     const auto libc = Printed(
         [](FILE* f, const char* fmt, auto... a) {
           // The C library's own text, not through the hook.
@@ -203,6 +212,8 @@ class XlsxPlainTextTest : public QObject {
         format.constData(), kinds, firstText, number, second.constData());
     QCOMPARE(QByteArray::fromStdString(ours.first), QByteArray::fromStdString(libc.first));
     QCOMPARE(ours.second, libc.second);
+    QCOMPARE(QByteArray::fromStdString(scoped.first), QByteArray::fromStdString(libc.first));
+    QCOMPARE(scoped.second, libc.second);
   }
 };
 
