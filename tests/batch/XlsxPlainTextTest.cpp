@@ -140,6 +140,9 @@ class XlsxPlainTextTest : public QObject {
   }
 
   void cellRoomPastSizeRefused() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer's own calloc stops the program at a product past size_t");
+#endif
     polvec::batch::XlsxFaults faults;
     const polvec::batch::XlsxCallScope scope(faults);
     volatile size_t count = SIZE_MAX / 8;  // a product the compiler does not see
