@@ -14,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "batch/WorkerThreads.h"
+
 namespace polvec::batch {
 namespace {
 
@@ -199,8 +201,7 @@ PartsRead ReadSheetInParts(int fd, uint64_t offset, uint64_t packedSize, uint64_
   bounds.push_back({packedSize, rawSize});
   const size_t parts = bounds.size() - 1;
   // Consecutive parts in stretches of about the same deflated size.
-  const unsigned threads =
-      std::max(1u, std::min({kMostThreads, std::thread::hardware_concurrency(), static_cast<unsigned>(parts)}));
+  const unsigned threads = std::max(1u, std::min({kMostThreads, CoreCount(), static_cast<unsigned>(parts)}));
   std::vector<Stretch> stretches;
   for (size_t i = 0; i < parts;) {
     Stretch stretch;

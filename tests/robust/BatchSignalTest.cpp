@@ -4,6 +4,7 @@
 // and says it was interrupted; a second signal ends it at once, and the next
 // batch into the folder clears what it left.
 
+#include <sched.h>
 #include <signal.h>
 
 #include <QTest>
@@ -126,7 +127,11 @@ class BatchSignalTest : public QObject {
   // Ten thousand threads asked for: no more than one per subject and four per
   // core are started, and the tool says so.
   void threadsAreBounded() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores the tool may use: the ones this test may (a cpuset, taskset).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const auto cores = static_cast<unsigned>(CPU_COUNT(&allowed));
     const int subjects = static_cast<int>(4 * cores + 10);
     Group group(subjects);
     const ChildResult run = RunChild(group.batch({"--jobs", "9999", "--no-xlsx"}), {.workDir = group.root()});
